@@ -1,0 +1,23 @@
+# kestrune_warnings(<target>): the compiler warnings every Kestrune target builds with.
+#
+# -Wpedantic stays on: the MinGW-w64 Windows headers (windows.h, windowsx.h,
+# shellapi.h, commctrl.h and their macros such as MAKEINTRESOURCE and
+# GET_X_LPARAM) compile clean with it under GCC 12, because they are system headers.
+
+option(KESTRUNE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
+function(kestrune_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  endif()
+
+  if(KESTRUNE_WARNINGS_AS_ERRORS)
+    if(MSVC)
+      target_compile_options(${target} PRIVATE /WX)
+    else()
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()

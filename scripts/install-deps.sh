@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what building and testing Kestrune needs on Debian 12: the native
+# toolchain and GoogleTest, the MinGW-w64 cross toolchain, and Wine with an
+# X server (Xvfb) to run the Windows build. Installs only missing packages,
+# so it is cheap to run on every CI start.
+set -euo pipefail
+
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(
+  cmake g++ make python3
+  googletest libgtest-dev libgmock-dev
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  wine wine64
+  xvfb xauth x11-utils xdotool imagemagick
+)
+
+is_installed() {
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = "installed" ]
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo --preserve-env=DEBIAN_FRONTEND "$@"
+  else
+    echo "install-deps: need root (or sudo) to run: $*" >&2
+    exit 1
+  fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  is_installed "$package" || missing+=("$package")
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages already installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+as_root apt-get update </dev/null
+as_root apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs one command inside a private Wine session: its own X display (Xvfb),
+# its own Wine prefix and its own wineserver, all torn down when it ends.
+#
+#   scripts/wine-session.sh <prefix-dir> <command...>
+#   e.g. scripts/wine-session.sh /tmp/kestrune-prefix ctest --test-dir build/windows
+#
+# Exits with the command's exit code. With KESTRUNE_USE_DISPLAY=1 and DISPLAY
+# set, uses that display (a developer's desktop) instead of starting Xvfb.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 <prefix-dir> <command...>" >&2
+  exit 2
+}
+
+[ "$#" -ge 2 ] || usage
+
+# CI may start us with stdin closed; give it /dev/null so the first file
+# opened here cannot land on descriptor 0.
+(exec 3<&0) 2>/dev/null || exec </dev/null
+
+prefix_arg=$1
+shift
+mkdir -p "$prefix_arg"
+export WINEPREFIX
+WINEPREFIX=$(cd "$prefix_arg" && pwd -P)
+
+# No debug chatter, no Mono/Gecko download prompts, no menu entries or
+# desktop files written into the host's home.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Debian's /usr/bin/wine falls back to this 64-bit loader without wine32.
+if [ -x /usr/lib/wine/wine64 ]; then
+  wine_loader=/usr/lib/wine/wine64
+else
+  wine_loader=$(command -v wine64 || command -v wine)
+fi
+
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-wine-session.XXXXXX")
+xvfb_pid=""
+wine_log="$session_dir/wine-helpers.log"
+
+end_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$session_dir"
+}
+command_pid=""
+
+# Passes a signal on to the running command, then ends the session.
+stop_on_signal() {
+  local signal=$1 code=$2
+  if [ -n "$command_pid" ]; then
+    kill "-$signal" "$command_pid" 2>/dev/null || true
+  fi
+  exit "$code"
+}
+
+trap end_session EXIT
+trap 'stop_on_signal INT 130' INT
+trap 'stop_on_signal TERM 143' TERM
+trap 'stop_on_signal HUP 129' HUP
+
+start_xvfb() {
+  local display_file="$session_dir/display"
+  # -displayfd: Xvfb picks a free display number and writes it once it is
+  # ready to accept clients, so parallel sessions never collide.
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp \
+    9>"$display_file" </dev/null >"$session_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    if [ -s "$display_file" ]; then
+      export DISPLAY=":$(head -n1 "$display_file")"
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "wine-session: Xvfb did not start:" >&2
+  cat "$session_dir/xvfb.log" >&2
+  exit 1
+}
+
+prepare_prefix() {
+  # A prefix is complete once wineboot has written its registry.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-session: creating Wine prefix $WINEPREFIX" >&2
+    "$wine_loader" wineboot --init </dev/null >>"$wine_log" 2>&1
+    wineserver -w
+  fi
+}
+
+start_wine_helpers() {
+  # A persistent wineserver keeps services.exe, explorer.exe and friends alive
+  # for the whole session. Started here, they hold this log open rather than
+  # the pipes of the command's test runner, which would otherwise wait for
+  # them to close after each test program has already finished.
+  wineserver -p
+  "$wine_loader" cmd /c exit </dev/null >>"$wine_log" 2>&1
+}
+
+if [ "${KESTRUNE_USE_DISPLAY:-0}" = "1" ] && [ -n "${DISPLAY:-}" ]; then
+  echo "wine-session: using display $DISPLAY" >&2
+else
+  start_xvfb
+fi
+
+prepare_prefix
+start_wine_helpers
+
+# In the background so a signal reaches the traps at once instead of after
+# the command ends; "<&0" keeps the caller's stdin, which bash would
+# otherwise replace with /dev/null for a background command.
+"$@" <&0 &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+exit "$status"

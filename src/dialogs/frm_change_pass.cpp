@@ -1,0 +1,94 @@
+#include "dialogs/frm_change_pass.h"
+
+#include <exception>
+
+#include "dialogs/frm_change_pass_design.h"
+#include "effects/move_exit.h"
+#include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
+#include "platform/ansi_text.h"
+#include "protect/stored_password.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr const char* kCannotStoreMessage =
+    "This password contains characters Kestrune cannot store. Please use English letters, digits and "
+    "ordinary punctuation.";
+constexpr const char* kNotSavedMessage =
+    "The new password is in use, but it could not be saved. Kestrune will try again when it closes.";
+
+}  // namespace
+
+FrmChangePass::FrmChangePass(Program& program)
+    : ProgramForm(program, FrmChangePassDesign()),
+      txtOld(C("txtOld")),
+      txtNew(C("txtNew")),
+      txtNewConfirm(C("txtNewConfirm")),
+      Command1(C("Command1")),
+      Command2(C("Command2")),
+      Text1(C("Text1")),
+      tmrOnTop(C("tmrOnTop")) {
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+}
+
+void FrmChangePass::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+
+void FrmChangePass::Form_Activate() {
+    if (!Lock().IsTrapped()) {
+        tmrOnTop.SetEnabled(false);
+    } else {
+        SetOnTop(Api(), hWnd());
+        Prog().frmTrap().tmrOnTop.SetEnabled(false);
+        tmrOnTop.SetEnabled(true);
+        ConfineToSelf();
+    }
+    txtOld.SetEnabled(!Lock().CurrentPassword.empty());
+    SetFocusTo(txtOld.Enabled() ? txtOld : txtNew);
+}
+
+void FrmChangePass::tmrOnTop_Timer() {
+    if (Lock().IsTrapped()) ConfineToSelf();
+}
+
+bool FrmChangePass::AcceptsNewPassword() {
+    txtNew.SetText(LowerCaseAnsi(txtNew.Text()));
+    txtNewConfirm.SetText(LowerCaseAnsi(txtNewConfirm.Text()));
+    txtOld.SetText(LowerCaseAnsi(txtOld.Text()));
+    if (!Lock().CurrentPassword.empty() && txtOld.Text() != Lock().CurrentPassword) return false;
+    if (txtNew.Text() != txtNewConfirm.Text()) return false;
+    // A password whose characters the cipher cannot carry would be lost on
+    // the next start and lock the owner out: refuse it now.
+    if (!SurvivesStorage(txtNew.Text())) {
+        Rt().MsgBox(kCannotStoreMessage);
+        return false;
+    }
+    return true;
+}
+
+void FrmChangePass::Command1_Click() {
+    if (!AcceptsNewPassword()) return;
+    Lock().CurrentPassword = txtNew.Text();
+    Text1.SetText(txtNew.Text());
+    Prog().frmTrap().Command2.SetEnabled(true);
+    try {
+        StorePassword(Rt(), *this, Text1.Text());
+    } catch (const std::exception&) {
+        Rt().MsgBox(kNotSavedMessage);
+    }
+    ExitDown(Prog(), *this);
+}
+
+void FrmChangePass::Command2_Click() { ExitDown(Prog(), *this); }
+
+void FrmChangePass::Form_QueryUnload(int&, int) {
+    tmrOnTop.SetEnabled(false);
+    if (Lock().IsTrapped()) Prog().frmTrap().tmrOnTop.SetEnabled(true);
+    SetNotOnTop(Api(), hWnd());
+    if (Lock().IsTrapped()) Prog().frmTrap().Timer1.SetEnabled(true);
+}
+
+}  // namespace kestrune

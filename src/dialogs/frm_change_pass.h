@@ -1,0 +1,35 @@
+// The change-password dialog: sets the first password or changes it, in
+// either lock state; during a trap it holds the pointer itself.
+#pragma once
+
+#include "lock/program_form.h"
+#include "protect/cipher_window.h"
+
+namespace kestrune {
+
+class FrmChangePass : public ProgramForm, public CipherWindow {
+public:
+    explicit FrmChangePass(Program& program);
+
+    Control& txtOld;
+    Control& txtNew;
+    Control& txtNewConfirm;
+    Control& Command1;  // Okay
+    Control& Command2;  // Cancel
+    Control& Text1;
+    Control& tmrOnTop;
+
+    Control& CipherOutput() override { return Text1; }
+
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void tmrOnTop_Timer();
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    void ConfineToSelf();
+    bool AcceptsNewPassword();
+};
+
+}  // namespace kestrune

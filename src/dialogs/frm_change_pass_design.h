@@ -1,0 +1,10 @@
+// The change-password dialog as designed.
+#pragma once
+
+#include "platform/form.h"
+
+namespace kestrune {
+
+FormDesign FrmChangePassDesign();
+
+}  // namespace kestrune

@@ -1,0 +1,83 @@
+#include "dialogs/frm_pass.h"
+
+#include "dialogs/frm_pass_design.h"
+#include "effects/move_exit.h"
+#include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
+#include "platform/ansi_text.h"
+
+namespace kestrune {
+
+FrmPass::FrmPass(Program& program)
+    : ProgramForm(program, FrmPassDesign()),
+      Label1(C("Label1")),
+      Text1(C("Text1")),
+      cmdOkay(C("cmdOkay")),
+      Command1(C("Command1")),
+      tmrOnTop(C("tmrOnTop")) {
+    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+}
+
+void FrmPass::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+
+void FrmPass::Form_Load() { SetOnTop(Api(), hWnd()); }
+
+void FrmPass::Form_Activate() {
+    Prog().frmTrap().tmrOnTop.SetEnabled(false);
+    tmrOnTop.SetEnabled(true);
+    SetFocusTo(Text1);
+    ConfineToSelf();
+}
+
+void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
+
+void FrmPass::cmdOkay_Click() {
+    if (closing_) return;
+    Text1.SetText(LowerCaseAnsi(Text1.Text()));
+    if (Text1.Text() != Lock().CurrentPassword) {
+        Lock().Trapped = kTrue;
+        return;
+    }
+    closing_ = true;
+    FrmTrap& main = Prog().frmTrap();
+    main.Command3.SetEnabled(false);
+    main.Command2.SetEnabled(true);
+    main.cmdHide.SetEnabled(true);
+    std::uint32_t zero = 0;
+    Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 0, &zero, 0);
+    Lock().Trapped = kFalse;
+    tmrOnTop.SetEnabled(false);
+    main.tmrOnTop.SetEnabled(false);
+    ExitUp(Prog(), *this);
+}
+
+void FrmPass::Command1_Click() {
+    if (closing_) return;
+    closing_ = true;
+    FrmTrap& main = Prog().frmTrap();
+    main.Command3.SetEnabled(true);
+    main.Command2.SetEnabled(false);
+    Lock().Trapped = kTrue;
+    main.Timer1.SetEnabled(true);
+    ExitUp(Prog(), *this);
+}
+
+void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
+    // Closed from outside (Alt+F4, another program): that is a Cancel, so the
+    // trap is put back whole rather than left half-restored.
+    if (unloadMode == kUnloadFromControlMenu || unloadMode == kUnloadFromTaskManager) {
+        cancel = 1;
+        Program& program = Prog();
+        Rt().Post([&program] {
+            if (FrmPass* prompt = program.frmPass.IfExists()) prompt->Command1_Click();
+        });
+        return;
+    }
+    tmrOnTop.SetEnabled(false);
+    Prog().frmTrap().tmrOnTop.SetEnabled(true);
+    SetNotOnTop(Api(), hWnd());
+}
+
+}  // namespace kestrune

@@ -1,0 +1,33 @@
+// The password prompt: the only way to end a trap. While it is up it is
+// topmost and holds the pointer; the right password frees the pointer.
+#pragma once
+
+#include "lock/program_form.h"
+
+namespace kestrune {
+
+class FrmPass : public ProgramForm {
+public:
+    explicit FrmPass(Program& program);
+
+    Control& Label1;
+    Control& Text1;
+    Control& cmdOkay;
+    Control& Command1;  // Cancel
+    Control& tmrOnTop;
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void tmrOnTop_Timer();
+    void cmdOkay_Click();
+    void Command1_Click();
+
+private:
+    void ConfineToSelf();
+
+    // Set once a button has started the slide-out: the outcome is decided.
+    bool closing_ = false;
+};
+
+}  // namespace kestrune

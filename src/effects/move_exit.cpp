@@ -1,0 +1,79 @@
+#include "effects/move_exit.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_pass.h"
+#include "lock/frm_trap.h"
+
+namespace kestrune {
+
+namespace {
+
+enum class Edge { Left, Top };
+
+struct Slide {
+    Edge edge;
+    int step;
+    float threshold;
+};
+
+constexpr Slide kDown{Edge::Top, 300, 7200};
+constexpr Slide kLeft{Edge::Left, -300, -6300};
+constexpr Slide kRight{Edge::Left, 300, 9600};
+constexpr Slide kUp{Edge::Top, -300, -4500};
+
+float Position(Form& window, Edge edge) { return edge == Edge::Top ? window.Top() : window.Left(); }
+
+bool Passed(const Slide& slide, float position) {
+    return slide.step > 0 ? position > slide.threshold : position < slide.threshold;
+}
+
+// Moves the window until it has passed the threshold; false when the window
+// went away during the slide.
+bool SlideOff(Program& program, Form& window, const Slide& slide) {
+    do {
+        if (!window.Loaded()) return false;
+        const float next = NextSlidePosition(Position(window, slide.edge), slide.step);
+        if (slide.edge == Edge::Top) window.SetTop(next); else window.SetLeft(next);
+        program.Rt().DoEvents();
+        if (!window.Loaded()) return false;
+    } while (!Passed(slide, Position(window, slide.edge)));
+    return Passed(slide, Position(window, slide.edge));
+}
+
+template <class FormType>
+void UnloadIfLoaded(Program& program, FormSlot<FormType>& slot) {
+    if (FormType* form = slot.IfExists()) program.Rt().Unload(*form);
+}
+
+}  // namespace
+
+float NextSlidePosition(float position, int step) {
+    const float moved = std::floor(position) + static_cast<float>(step);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, moved);
+    float stored = moved;
+    std::from_chars(text, written.ptr, stored);
+    return stored;
+}
+
+void ExitDown(Program& program, Form& window) {
+    if (SlideOff(program, window, kDown)) UnloadIfLoaded(program, program.frmChangePass);
+}
+
+void ExitLeft(Program& program, Form& window) {
+    if (SlideOff(program, window, kLeft)) UnloadIfLoaded(program, program.frmTrap);
+}
+
+void ExitRight(Program& program, Form& window) {
+    if (SlideOff(program, window, kRight)) UnloadIfLoaded(program, program.frmTrap);
+}
+
+void ExitUp(Program& program, Form& window) {
+    if (SlideOff(program, window, kUp)) UnloadIfLoaded(program, program.frmPass);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,20 @@
+// Closing windows by sliding them off the screen: each procedure moves the
+// window 300 twips a step, letting pending events run after every step,
+// until its edge has passed a fixed screen position, then unloads its window.
+#pragma once
+
+#include "lock/program.h"
+#include "platform/form.h"
+
+namespace kestrune {
+
+void ExitDown(Program& program, Form& window);   // then unloads frmChangePass
+void ExitLeft(Program& program, Form& window);   // then unloads frmTrap
+void ExitRight(Program& program, Form& window);  // then unloads frmTrap
+void ExitUp(Program& program, Form& window);     // then unloads frmPass
+
+// One step's new position: rounded down to whole twips, moved by step, and
+// kept as a single-precision number read back from its decimal text.
+float NextSlidePosition(float position, int step);
+
+}  // namespace kestrune

@@ -1,0 +1,101 @@
+#include "lock/frm_trap.h"
+
+#include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_pass.h"
+#include "effects/move_exit.h"
+#include "lock/frm_trap_design.h"
+#include "lock/mod_trap.h"
+
+namespace kestrune {
+
+FrmTrap::FrmTrap(Program& program)
+    : ProgramForm(program, FrmTrapDesign()),
+      Frame1(C("Frame1")),
+      Command1(C("Command1")),
+      Command2(C("Command2")),
+      Command3(C("Command3")),
+      Command4(C("Command4")),
+      chkLoadWithWin(C("chkLoadWithWin")),
+      optHide(C("optHide")),
+      optTrapOnStart(C("optTrapOnStart")),
+      cmdHide(C("cmdHide")),
+      Text1(C("Text1")),
+      tmrOnTop(C("tmrOnTop")),
+      Timer1(C("Timer1")),
+      Timer2(C("Timer2")),
+      mnuShow(C("mnuShow")),
+      mnuHide(C("mnuHide")),
+      mnuTrap(C("mnuTrap")),
+      mnuExit(C("mnuExit")) {
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { command3_click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("cmdHide", [this] { cmdHide_Click(); });
+    OnClick("mnuShow", [this] { mnuShow_Click(); });
+    OnClick("mnuHide", [this] { mnuHide_Click(); });
+    OnClick("mnuTrap", [this] { mnuTrap_Click(); });
+    OnClick("mnuExit", [this] { mnuExit_Click(); });
+    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+    OnTimer("Timer1", [this] { Timer1_Timer(); });
+    OnTimer("Timer2", [this] { Timer2_Timer(); });
+}
+
+void FrmTrap::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+
+void FrmTrap::Command2_Click() {
+    Command3.SetEnabled(true);
+    Command2.SetEnabled(false);
+    cmdHide.SetEnabled(false);
+    Lock().Trapped = kTrue;
+    tmrOnTop.SetEnabled(true);
+    SetOnTop(Api(), hWnd());
+    ConfineToSelf();
+    std::uint32_t zero = 0;
+    Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 1, &zero, 0);
+}
+
+void FrmTrap::tmrOnTop_Timer() {
+    if (!Lock().IsTrapped()) {
+        tmrOnTop.SetEnabled(false);
+        return;
+    }
+    ConfineToSelf();
+}
+
+void FrmTrap::Timer1_Timer() {
+    Command3.SetEnabled(true);
+    Command2.SetEnabled(false);
+    Lock().Trapped = kTrue;
+    SetOnTop(Api(), hWnd());
+    ConfineToSelf();
+    Timer1.SetEnabled(false);
+}
+
+void FrmTrap::command3_click() {
+    SetNotOnTop(Api(), hWnd());
+    tmrOnTop.SetEnabled(false);
+    if (Lock().IsTrapped()) Prog().frmPass().tmrOnTop.SetEnabled(true);
+    Prog().frmPass().ShowModal(*this);
+}
+
+void FrmTrap::Command1_Click() { ExitRequest(); }
+
+void FrmTrap::ExitRequest() {
+    if (!Lock().IsTrapped()) {
+        ExitRight(Prog(), *this);
+        return;
+    }
+    SetNotOnTop(Api(), hWnd());
+    Prog().frmPass().ShowModal(*this);
+    if (Lock().IsFreed()) ExitLeft(Prog(), *this);
+}
+
+void FrmTrap::Command4_Click() {
+    SetNotOnTop(Api(), hWnd());
+    Prog().frmChangePass().ShowModal(*this);
+}
+
+void FrmTrap::Timer2_Timer() { Text1.SetText(Lock().CurrentPassword); }
+
+}  // namespace kestrune

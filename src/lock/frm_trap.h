@@ -1,0 +1,75 @@
+// The main window: the commands, the start-up options, the tray popup menu
+// and the hidden Text1 that mirrors the password and receives the cipher's output.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lock/program_form.h"
+#include "protect/cipher_window.h"
+#include "registry/creg_api.h"
+#include "registry/mod_reg.h"
+
+namespace kestrune {
+
+class FrmTrap : public ProgramForm, public CipherWindow {
+public:
+    explicit FrmTrap(Program& program);
+
+    Control& Frame1;
+    Control& Command1;  // E&xit
+    Control& Command2;  // &Trap Mouse
+    Control& Command3;  // &Free Mouse
+    Control& Command4;  // Change &Password
+    Control& chkLoadWithWin;
+    Control& optHide;
+    Control& optTrapOnStart;
+    Control& cmdHide;
+    Control& Text1;
+    Control& tmrOnTop;
+    Control& Timer1;
+    Control& Timer2;
+    Control& mnuShow;
+    Control& mnuHide;
+    Control& mnuTrap;
+    Control& mnuExit;
+
+    Control& CipherOutput() override { return Text1; }
+
+    // Start-up and shutdown.
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    // Tray icon and hiding.
+    void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
+    void Form_MouseMove(int button, int shift, float x, float y) override;
+    void cmdHide_Click();
+    void mnuShow_Click();
+    void mnuHide_Click();
+    void mnuTrap_Click();
+    void mnuExit_Click();
+    // Trapping.
+    void Command2_Click();
+    void tmrOnTop_Timer();
+    void Timer1_Timer();
+    // Freeing and exiting.
+    void command3_click();
+    void Command1_Click();
+    void ExitRequest();
+    // Changing the password.
+    void Command4_Click();
+    void Timer2_Timer();
+
+private:
+    void ConfineToSelf();
+    void ShowFromTray();
+    void RunShutdown();
+    void FillTrayIconData();
+    void WriteAutostartEntry();
+    void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
+                           std::uint32_t type);
+
+    std::unique_ptr<CRegAPI> regApi_;
+};
+
+}  // namespace kestrune

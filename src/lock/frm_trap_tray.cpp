@@ -1,0 +1,74 @@
+// The main window's tray icon and hiding: minimizing hides the window
+// completely, and the icon's mouse messages arrive as mouse moves.
+#include <cmath>
+#include <exception>
+
+#include "lock/frm_trap.h"
+
+namespace kestrune {
+
+void FrmTrap::Form_Unload(int&) { Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData); }
+
+void FrmTrap::Form_MouseMove(int, int, float x, float) {
+    try {
+        // The icon's callback is WM_MOUSEMOVE, so its mouse message comes in as x.
+        const double pixels = ScaleMode() == kScaleModePixels ? x : x / Rt().TwipsPerPixelX();
+        const long message = std::lround(pixels);
+        switch (message) {
+            case kWmLButtonDblClk:
+                ShowFromTray();
+                break;
+            case kWmRButtonUp:
+                if (mnuShow.Visible()) {
+                    Api().SetForegroundWindow(hWnd());
+                    PopupMenu("mnuFile", "mnuShow");
+                } else {
+                    PopupMenu("mnuFile", "mnuHide");
+                }
+                break;
+            default:  // a left button release, or an ordinary mouse move over the window
+                break;
+        }
+    } catch (const std::exception&) {
+        Rt().MsgBox("frmTrap MouseMove");
+    }
+}
+
+void FrmTrap::ShowFromTray() {
+    SetWindowState(kWindowStateNormal);
+    Api().SetForegroundWindow(hWnd());
+    Show();
+}
+
+void FrmTrap::Form_Resize() {
+    const bool minimized = WindowState() == kWindowStateMinimized;
+    if (minimized) Hide();
+    mnuShow.SetVisible(minimized);
+    mnuHide.SetVisible(!minimized);
+}
+
+void FrmTrap::cmdHide_Click() {
+    SetWindowState(kWindowStateMinimized);
+    mnuShow.SetVisible(true);
+    mnuHide.SetVisible(false);
+}
+
+void FrmTrap::mnuHide_Click() { cmdHide_Click(); }
+
+void FrmTrap::mnuShow_Click() {
+    ShowFromTray();
+    mnuShow.SetVisible(false);
+    mnuHide.SetVisible(true);
+}
+
+void FrmTrap::mnuTrap_Click() {
+    mnuShow_Click();
+    Command2_Click();
+}
+
+void FrmTrap::mnuExit_Click() {
+    mnuShow_Click();
+    ExitRequest();
+}
+
+}  // namespace kestrune

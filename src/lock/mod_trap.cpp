@@ -1,0 +1,13 @@
+#include "lock/mod_trap.h"
+
+namespace kestrune {
+
+void SetOnTop(Desktop& desktop, WindowHandle window) {
+    desktop.SetWindowPos(window, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+}
+
+void SetNotOnTop(Desktop& desktop, WindowHandle window) {
+    desktop.SetWindowPos(window, kHwndNoTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+}
+
+}  // namespace kestrune

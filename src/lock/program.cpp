@@ -1,0 +1,25 @@
+#include "lock/program.h"
+
+#include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_pass.h"
+#include "lock/frm_trap.h"
+
+namespace kestrune {
+
+Program::Program(Runtime& runtime)
+    : frmTrap(runtime, [this] { return std::make_unique<FrmTrap>(*this); }),
+      frmPass(runtime, [this] { return std::make_unique<FrmPass>(*this); }),
+      frmChangePass(runtime, [this] { return std::make_unique<FrmChangePass>(*this); }),
+      runtime_(&runtime) {}
+
+Program::~Program() = default;
+
+void Program::Start() {
+    runtime_->Deliver([this] { frmTrap(); });
+}
+
+void Program::RestoreTrayIcon() {
+    if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().Shell_NotifyIconA(kNimAdd, TrayIconData);
+}
+
+}  // namespace kestrune

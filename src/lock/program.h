@@ -1,0 +1,41 @@
+// The running program: its lock state, its tray icon record and its three
+// windows, each created when first touched.
+#pragma once
+
+#include "lock/lock_state.h"
+#include "platform/runtime.h"
+#include "platform/types.h"
+
+namespace kestrune {
+
+class FrmTrap;
+class FrmPass;
+class FrmChangePass;
+
+class Program {
+public:
+    explicit Program(Runtime& runtime);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Creates the main window, whose load runs the start-up sequence.
+    void Start();
+    // Puts the tray icon back after the shell restarted.
+    void RestoreTrayIcon();
+
+    Runtime& Rt() { return *runtime_; }
+    Desktop& Api() { return runtime_->Api(); }
+
+    LockState Lock;
+    NotifyIconData TrayIconData;
+
+    FormSlot<FrmTrap> frmTrap;
+    FormSlot<FrmPass> frmPass;
+    FormSlot<FrmChangePass> frmChangePass;
+
+private:
+    Runtime* runtime_;
+};
+
+}  // namespace kestrune

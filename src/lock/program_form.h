@@ -1,0 +1,23 @@
+// A window of this program: it knows the program, so its handlers can reach
+// the lock state and the other windows.
+#pragma once
+
+#include "lock/program.h"
+#include "platform/form.h"
+
+namespace kestrune {
+
+class ProgramForm : public Form {
+public:
+    ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
+
+protected:
+    Program& Prog() { return *program_; }
+    LockState& Lock() { return program_->Lock; }
+    Desktop& Api() { return program_->Api(); }
+
+private:
+    Program* program_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,11 @@
+// 8-bit ANSI text (Windows-1252) as the program handles it everywhere.
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+// Lower-cases by Windows-1252 rules, byte for byte, the same on every platform.
+std::string LowerCaseAnsi(const std::string& text);
+
+}  // namespace kestrune

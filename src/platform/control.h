@@ -1,0 +1,74 @@
+// A designed control of a form: its design (declared once, as data) and the
+// properties the program reads and sets while it runs. Setting a property
+// tells the owning form, which passes the change on to the native window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrune {
+
+class Form;
+
+enum class ControlKind { Button, TextBox, CheckBox, OptionButton, Label, Frame, Picture, Timer, MenuItem };
+
+struct ControlDesign {
+    ControlKind kind = ControlKind::Button;
+    std::string name;
+    std::string caption;  // caption, or the text of a text box
+    int left = 0, top = 0, width = 0, height = 0;  // twips, within the form's client area
+    bool enabled = true;
+    bool visible = true;
+    int tabIndex = -1;  // -1: takes no focus
+    bool isDefault = false;  // Enter clicks it
+    bool isCancel = false;   // Esc clicks it
+    char passwordChar = 0;
+    int maxLength = 0;  // 0: no limit
+    int interval = 0;   // timers, milliseconds
+    int value = 0;      // check box 0/1/2, option button 0/1
+    bool centered = false;
+    // Held only inside the process, never created as a native control, so
+    // no other program can read it.
+    bool inProcessOnly = false;
+};
+
+// Which property changed, so a native layer can update only that.
+enum class ControlProperty { Enabled, Visible, Text, Value, Interval };
+
+class Control {
+public:
+    Control(Form& owner, ControlDesign design);
+
+    const ControlDesign& Design() const { return design_; }
+    const std::string& Name() const { return design_.name; }
+    ControlKind Kind() const { return design_.kind; }
+    Form& Owner() const { return *owner_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Caption of buttons, labels and menu items; text of text boxes.
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& text);
+    int Value() const { return value_; }
+    void SetValue(int value);
+    int Interval() const { return interval_; }
+    void SetInterval(int interval);
+
+    // Input from the native control: updates the property without echoing it back.
+    void TakeTextFromUser(const std::string& text);
+
+private:
+    void Changed(ControlProperty property);
+
+    Form* owner_;
+    ControlDesign design_;
+    bool enabled_;
+    bool visible_;
+    std::string text_;
+    int value_;
+    int interval_;
+};
+
+}  // namespace kestrune

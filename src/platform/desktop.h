@@ -1,0 +1,47 @@
+// The desktop operations the program asks of Windows, one method per call,
+// with the arguments as the program passes them. Nothing the program does
+// depends on a result except where a method returns one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kestrune {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Windows and the pointer.
+    virtual Rect GetWindowRect(WindowHandle window) = 0;
+    virtual void ClipCursor(const Rect& rect) = 0;
+    // Lets the pointer go anywhere again (ClipCursor with no rectangle).
+    virtual void ReleaseCursorClip() = 0;
+    virtual void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                              int cy, std::uint32_t flags) = 0;
+    virtual void SetForegroundWindow(WindowHandle window) = 0;
+    virtual void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
+                                       std::uint32_t* pvParam, std::uint32_t winIni) = 0;
+    virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+
+    // Registry. Results are the platform's error codes (0 is success).
+    virtual long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
+                               std::uint32_t access, KeyHandle* result) = 0;
+    virtual long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
+                                 KeyHandle* result) = 0;
+    virtual long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
+                                std::uint32_t type, const std::uint8_t* data,
+                                std::uint32_t length) = 0;
+    // Reads a value's type and raw bytes.
+    virtual long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
+                                  std::vector<std::uint8_t>* data) = 0;
+    virtual long RegDeleteValueA(KeyHandle key, const std::string& valueName) = 0;
+    virtual long RegDeleteKeyA(KeyHandle key, const std::string& subKey) = 0;
+    virtual long RegCloseKey(KeyHandle key) = 0;
+};
+
+}  // namespace kestrune

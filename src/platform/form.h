@@ -1,0 +1,120 @@
+// A form: a window built from its designed controls, whose behaviour sits in
+// event handlers named after the control and the event. The form runtime
+// creates, shows and unloads it and delivers its events.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/types.h"
+
+namespace kestrune {
+
+class Runtime;
+
+enum class StartPosition { CenterScreen, CenterOwner };
+
+// Why a form is being unloaded, as Form_QueryUnload is told.
+enum UnloadMode : int {
+    kUnloadFromControlMenu = 0,  // the user or another program closed the window
+    kUnloadFromCode = 1,
+    kUnloadFromSessionEnd = 2,
+    kUnloadFromTaskManager = 3,
+};
+
+inline constexpr int kWindowStateNormal = 0;
+inline constexpr int kWindowStateMinimized = 1;
+inline constexpr int kScaleModeTwips = 1;
+inline constexpr int kScaleModePixels = 3;
+
+struct FormDesign {
+    std::string name;
+    int clientWidth = 0;   // twips
+    int clientHeight = 0;  // twips
+    bool showInTaskbar = false;
+    bool hasIcon = false;
+    StartPosition startPosition = StartPosition::CenterScreen;
+    std::string popupMenuName;  // the invisible top-level menu, if any
+    std::vector<ControlDesign> controls;  // menu items included, in menu order
+};
+
+class Form {
+public:
+    Form(Runtime& runtime, FormDesign design);
+    virtual ~Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const FormDesign& Design() const { return design_; }
+    const std::string& Name() const { return design_.name; }
+    Runtime& Rt() const { return *runtime_; }
+
+    Control& C(const std::string& name);
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    // Properties.
+    WindowHandle hWnd() const { return handle_; }
+    IconHandle Icon() const;
+    int WindowState() const;
+    void SetWindowState(int state);
+    float Top() const;
+    void SetTop(float twips);
+    float Left() const;
+    void SetLeft(float twips);
+    int ScaleMode() const { return kScaleModeTwips; }
+
+    // Methods.
+    void Show();
+    void ShowModal(Form& owner);
+    void Hide();
+    void Refresh();
+    void PopupMenu(const std::string& menuName, const std::string& defaultItem);
+    void SetFocusTo(Control& control);
+
+    // Events; each form overrides the ones it handles.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+    virtual void Form_MouseMove(int button, int shift, float x, float y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    // Click of a button, check box, option button or menu item; tick of a timer.
+    void RaiseClick(Control& control);
+    void RaiseTimer(Control& timer);
+
+    // Lifecycle, kept by the runtime.
+    bool Loaded() const { return loaded_; }
+    bool Visible() const { return visible_; }
+    Form* ModalOwner() const { return modalOwner_; }
+    void MarkLoaded(WindowHandle handle) { loaded_ = true, handle_ = handle; }
+    void MarkUnloaded() { loaded_ = false, visible_ = false, modalOwner_ = nullptr; }
+    void MarkVisible(bool visible) { visible_ = visible; }
+    void MarkModalOwner(Form* owner) { modalOwner_ = owner; }
+
+    // Called by its controls.
+    void ControlChanged(Control& control, ControlProperty property);
+    void ClearOtherOptions(Control& selected);
+
+protected:
+    void OnClick(const std::string& control, std::function<void()> handler);
+    void OnTimer(const std::string& timer, std::function<void()> handler);
+
+private:
+    Runtime* runtime_;
+    FormDesign design_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, std::function<void()>> clickHandlers_;
+    std::map<std::string, std::function<void()>> timerHandlers_;
+    WindowHandle handle_ = 0;
+    bool loaded_ = false;
+    bool visible_ = false;
+    Form* modalOwner_ = nullptr;
+};
+
+}  // namespace kestrune

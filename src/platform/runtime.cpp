@@ -1,0 +1,164 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/settings_store.h"
+
+namespace kestrune {
+
+namespace {
+
+void ForEachTimer(Form& form, const std::function<void(Control&)>& action) {
+    for (auto& control : form.Controls())
+        if (control->Kind() == ControlKind::Timer) action(*control);
+}
+
+}  // namespace
+
+Runtime::Runtime(FormHost& host, Desktop& desktop) : host_(&host), desktop_(&desktop) {
+    host_->Attach(*this);
+}
+
+void Runtime::Load(Form& form) {
+    if (form.Loaded()) return;
+    form.MarkLoaded(host_->CreateFormWindow(form));
+    loaded_.push_back(&form);
+    ForEachTimer(form, [&](Control& timer) {
+        if (timer.Enabled() && timer.Interval() > 0) host_->StartTimer(form, timer);
+    });
+    form.Form_Load();
+}
+
+bool Runtime::Unload(Form& form, int unloadMode) {
+    if (!form.Loaded()) return true;
+    int cancel = 0;
+    form.Form_QueryUnload(cancel, unloadMode);
+    if (cancel != 0 || !form.Loaded()) return cancel == 0;
+    form.Form_Unload(cancel);
+    if (cancel != 0 || !form.Loaded()) return cancel == 0;
+    ForEachTimer(form, [&](Control& timer) { host_->StopTimer(form, timer); });
+    // The owner of a modal form must be usable again before the form goes,
+    // or the platform hands the activation to another program.
+    if (Form* owner = form.ModalOwner(); owner && owner->Loaded()) host_->EnableFormWindow(*owner, true);
+    host_->DestroyFormWindow(form);
+    form.MarkUnloaded();
+    ForgetLoaded(form);
+    return true;
+}
+
+void Runtime::ForgetLoaded(Form& form) {
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &form), loaded_.end());
+}
+
+void Runtime::Show(Form& form) {
+    Load(form);
+    if (!form.Loaded()) return;
+    host_->ShowFormWindow(form, nullptr);
+    form.MarkVisible(true);
+}
+
+void Runtime::ShowModal(Form& form, Form& owner) {
+    Load(form);
+    if (!form.Loaded()) return;
+    form.MarkModalOwner(&owner);
+    host_->EnableFormWindow(owner, false);
+    host_->ShowFormWindow(form, &owner);
+    form.MarkVisible(true);
+    host_->RunUntil([&form] { return !form.Loaded(); });
+}
+
+void Runtime::Hide(Form& form) {
+    Load(form);
+    host_->HideFormWindow(form);
+    form.MarkVisible(false);
+}
+
+void Runtime::Retire(std::unique_ptr<Form> form) {
+    if (handlerDepth_ == 0) return;  // nothing can be using it: let it go now
+    retired_.push_back(std::move(form));
+}
+
+void Runtime::Run() {
+    host_->RunUntil([this] { return loaded_.empty(); });
+}
+
+void Runtime::DoEvents() { host_->PumpPending(); }
+
+void Runtime::MsgBox(const std::string& text) { host_->MessageBox(text, kAppTitle); }
+
+void Runtime::Post(std::function<void()> work) {
+    host_->Post([this, work = std::move(work)] { Deliver(work); });
+}
+
+std::string Runtime::GetSetting(const std::string& app, const std::string& section,
+                                const std::string& key, const std::string& defaultValue) {
+    return ReadSetting(*desktop_, app, section, key, defaultValue);
+}
+
+void Runtime::SaveSetting(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& value) {
+    WriteSetting(*desktop_, app, section, key, value);
+}
+
+void Runtime::Deliver(const std::function<void()>& handler) {
+    ++handlerDepth_;
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        // Nothing caught it: report it and end, as the program cannot go on safely.
+        host_->MessageBox(error.what(), kAppTitle);
+        for (Form* form : std::vector<Form*>(loaded_)) {
+            host_->DestroyFormWindow(*form);
+            form->MarkUnloaded();
+        }
+        loaded_.clear();
+    }
+    if (--handlerDepth_ == 0) retired_.clear();
+}
+
+void Runtime::UserClicked(Form& form, Control& control) {
+    Deliver([&] {
+        if (!form.Loaded() || !control.Enabled()) return;
+        if (control.Kind() == ControlKind::OptionButton) control.SetValue(1);
+        if (control.Kind() == ControlKind::CheckBox) control.SetValue(control.Value() == 1 ? 0 : 1);
+        form.RaiseClick(control);
+    });
+}
+
+void Runtime::UserTyped(Form& form, Control& control, const std::string& text) {
+    if (form.Loaded()) control.TakeTextFromUser(text);
+}
+
+void Runtime::TimerTicked(Form& form, Control& timer) {
+    Deliver([&] {
+        if (form.Loaded() && timer.Enabled()) form.RaiseTimer(timer);
+    });
+}
+
+void Runtime::Activated(Form& form) {
+    Deliver([&] {
+        if (form.Loaded()) form.Form_Activate();
+    });
+}
+
+void Runtime::Resized(Form& form) {
+    Deliver([&] {
+        if (form.Loaded()) form.Form_Resize();
+    });
+}
+
+void Runtime::CloseRequested(Form& form, int unloadMode) {
+    Deliver([&] { Unload(form, unloadMode); });
+}
+
+void Runtime::MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels) {
+    Deliver([&] {
+        if (!form.Loaded()) return;
+        const float twipsPerPixel = host_->TwipsPerPixelX();
+        form.Form_MouseMove(button, shift, static_cast<float>(xPixels) * twipsPerPixel,
+                            static_cast<float>(yPixels) * twipsPerPixel);
+    });
+}
+
+}  // namespace kestrune

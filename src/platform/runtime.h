@@ -1,0 +1,98 @@
+// The form runtime: loads, shows and unloads forms, delivers their events
+// one at a time, and offers the services the handlers use (event pump,
+// message box, per-user settings, the program's folder and name).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/form.h"
+#include "platform/form_host.h"
+
+namespace kestrune {
+
+inline constexpr const char* kAppTitle = "Kestrune";
+
+class Runtime {
+public:
+    Runtime(FormHost& host, Desktop& desktop);
+
+    FormHost& Host() { return *host_; }
+    Desktop& Api() { return *desktop_; }
+
+    // Lifecycle.
+    void Load(Form& form);
+    // Returns false when Form_QueryUnload cancelled the unload.
+    bool Unload(Form& form, int unloadMode = kUnloadFromCode);
+    void Show(Form& form);
+    void ShowModal(Form& form, Form& owner);
+    void Hide(Form& form);
+    // Keeps an unloaded form's object alive until no handler can be using it.
+    void Retire(std::unique_ptr<Form> form);
+    // Runs until the last form has been unloaded.
+    void Run();
+    bool AnyFormLoaded() const { return !loaded_.empty(); }
+
+    // Services.
+    void DoEvents();
+    void MsgBox(const std::string& text);
+    void Post(std::function<void()> work);
+    std::string GetSetting(const std::string& app, const std::string& section,
+                           const std::string& key, const std::string& defaultValue);
+    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value);
+    std::string AppPath() { return host_->AppPath(); }
+    std::string ExeName() { return host_->ExeName(); }
+    float TwipsPerPixelX() { return host_->TwipsPerPixelX(); }
+
+    // Events reported by the host. Each runs its handler to the end; an
+    // error no handler catches is reported in a message box and ends the program.
+    void UserClicked(Form& form, Control& control);
+    void UserTyped(Form& form, Control& control, const std::string& text);
+    void TimerTicked(Form& form, Control& timer);
+    void Activated(Form& form);
+    void Resized(Form& form);
+    void CloseRequested(Form& form, int unloadMode);
+    void MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels);
+    void Deliver(const std::function<void()>& handler);
+
+private:
+    void ForgetLoaded(Form& form);
+
+    FormHost* host_;
+    Desktop* desktop_;
+    std::vector<Form*> loaded_;
+    std::vector<std::unique_ptr<Form>> retired_;
+    int handlerDepth_ = 0;
+};
+
+// A form known by name: touching it creates and loads it when it does not
+// exist, and after it was unloaded a later touch creates a fresh one.
+template <class FormType>
+class FormSlot {
+public:
+    FormSlot(Runtime& runtime, std::function<std::unique_ptr<FormType>()> make)
+        : runtime_(&runtime), make_(std::move(make)) {}
+
+    FormType& operator()() {
+        if (!current_ || !current_->Loaded()) {
+            if (current_) runtime_->Retire(std::move(current_));
+            current_ = make_();
+            runtime_->Load(*current_);
+        }
+        return *current_;
+    }
+    // True while the form exists, without creating it.
+    bool Exists() const { return current_ && current_->Loaded(); }
+    FormType* IfExists() const { return Exists() ? current_.get() : nullptr; }
+
+private:
+    Runtime* runtime_;
+    std::function<std::unique_ptr<FormType>()> make_;
+    std::unique_ptr<FormType> current_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,58 @@
+#include "platform/settings_store.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/runtime_error.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::uint32_t kKeyQueryValue = 0x0001;
+constexpr std::uint32_t kKeyAllAccess = 0xF003F;
+
+// A string value's text ends at its first NUL, if it has one.
+std::string TextOf(const std::vector<std::uint8_t>& data) {
+    std::string text(data.begin(), data.end());
+    const auto nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+}  // namespace
+
+std::string SettingsKeyPath(const std::string& app, const std::string& section) {
+    return std::string(kSettingsRoot) + "\\" + app + "\\" + section;
+}
+
+std::string ReadSetting(Desktop& desktop, const std::string& app, const std::string& section,
+                        const std::string& key, const std::string& defaultValue) {
+    KeyHandle handle = 0;
+    if (desktop.RegOpenKeyExA(kHKeyCurrentUser, SettingsKeyPath(app, section), 0, kKeyQueryValue,
+                              &handle) != kErrorSuccess)
+        return defaultValue;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    const long result = desktop.RegQueryValueExA(handle, key, &type, &data);
+    desktop.RegCloseKey(handle);
+    if (result != kErrorSuccess || type != kRegSz) return defaultValue;
+    return TextOf(data);
+}
+
+void WriteSetting(Desktop& desktop, const std::string& app, const std::string& section,
+                  const std::string& key, const std::string& value) {
+    KeyHandle handle = 0;
+    if (desktop.RegCreateKeyExA(kHKeyCurrentUser, SettingsKeyPath(app, section), kKeyAllAccess,
+                                &handle) != kErrorSuccess)
+        throw RuntimeError(kErrInvalidProcedureCall, "The setting " + key + " could not be saved");
+    std::vector<std::uint8_t> data(value.begin(), value.end());
+    data.push_back(0);
+    const long result = desktop.RegSetValueExA(handle, key, 0, kRegSz, data.data(),
+                                               static_cast<std::uint32_t>(data.size()));
+    desktop.RegCloseKey(handle);
+    if (result != kErrorSuccess)
+        throw RuntimeError(kErrInvalidProcedureCall, "The setting " + key + " could not be saved");
+}
+
+}  // namespace kestrune

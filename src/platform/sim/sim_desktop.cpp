@@ -1,0 +1,66 @@
+#include "platform/sim/sim_desktop.h"
+
+namespace kestrune::sim {
+
+Rect SimDesktop::GetWindowRect(WindowHandle window) {
+    const SimWindow* found = screen_->Find(window);
+    return found ? found->rect : Rect{};
+}
+
+void SimDesktop::ClipCursor(const Rect& rect) { screen_->ClipPointer(rect); }
+
+void SimDesktop::ReleaseCursorClip() { screen_->ReleaseClip(); }
+
+void SimDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int, int,
+                              std::uint32_t flags) {
+    if (insertAfter == kHwndTopmost) screen_->SetTopmost(window, true);
+    if (insertAfter == kHwndNoTopmost) screen_->SetTopmost(window, false);
+    if ((flags & kSwpNoMove) == 0) screen_->Move(window, x, y);
+}
+
+void SimDesktop::SetForegroundWindow(WindowHandle window) {
+    if (screen_->Find(window)) screen_->SetForeground(window);
+}
+
+void SimDesktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t*,
+                                       std::uint32_t) {
+    if (action != kSpiSetScreenSaverRunning) return;
+    screen_->SetSystemKeysOff(uiParam != 0);
+}
+
+void SimDesktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
+    if (message == kNimAdd) screen_->AddTrayIcon(data);
+    if (message == kNimDelete) screen_->DeleteTrayIcon(data);
+}
+
+long SimDesktop::RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t,
+                               std::uint32_t, KeyHandle* result) {
+    return registry_->Open(root, subKey, result);
+}
+
+long SimDesktop::RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t,
+                                 KeyHandle* result) {
+    return registry_->Create(root, subKey, result);
+}
+
+long SimDesktop::RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t,
+                                std::uint32_t type, const std::uint8_t* data, std::uint32_t length) {
+    return registry_->SetValue(key, valueName, type, data, length);
+}
+
+long SimDesktop::RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
+                                  std::vector<std::uint8_t>* data) {
+    return registry_->QueryValue(key, valueName, type, data);
+}
+
+long SimDesktop::RegDeleteValueA(KeyHandle key, const std::string& valueName) {
+    return registry_->DeleteValue(key, valueName);
+}
+
+long SimDesktop::RegDeleteKeyA(KeyHandle key, const std::string& subKey) {
+    return registry_->DeleteKey(key, subKey);
+}
+
+long SimDesktop::RegCloseKey(KeyHandle key) { return registry_->Close(key); }
+
+}  // namespace kestrune::sim

@@ -1,0 +1,263 @@
+#include "platform/sim/sim_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/form.h"
+#include "platform/runtime.h"
+
+namespace kestrune::sim {
+
+namespace {
+
+int TwipsToPixels(float twips) { return static_cast<int>(std::lround(twips / SimHost::kTwipsPerPixel)); }
+
+Rect OuterRect(const FormDesign& design, int left, int top) {
+    const int width = TwipsToPixels(static_cast<float>(design.clientWidth)) + 2 * SimHost::kFramePixels;
+    const int height = TwipsToPixels(static_cast<float>(design.clientHeight)) + 2 * SimHost::kFramePixels;
+    return Rect{left, top, left + width, top + height};
+}
+
+}  // namespace
+
+SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
+    screen_->OnActivate([this](WindowHandle handle) {
+        if (Form* form = FormAt(handle); form && runtime_) runtime_->Activated(*form);
+    });
+}
+
+WindowHandle SimHost::HandleOf(const Form& form) const {
+    const auto found = handles_.find(&form);
+    return found == handles_.end() ? 0 : found->second;
+}
+
+Form* SimHost::FormAt(WindowHandle handle) const {
+    const SimWindow* window = screen_->Find(handle);
+    return window ? window->form : nullptr;
+}
+
+Form* SimHost::FormNamed(const std::string& name) const {
+    const SimWindow* window = screen_->FindByName(name);
+    return window ? window->form : nullptr;
+}
+
+WindowHandle SimHost::CreateFormWindow(Form& form) {
+    const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0), &form);
+    handles_[&form] = handle;
+    twips_[&form] = {0.0f, 0.0f};
+    windowState_[&form] = kWindowStateNormal;
+    placed_[&form] = false;
+    return handle;
+}
+
+void SimHost::DestroyFormWindow(Form& form) {
+    const WindowHandle handle = HandleOf(form);
+    for (auto timer = timers_.begin(); timer != timers_.end();)
+        timer = timer->second.form == &form ? timers_.erase(timer) : std::next(timer);
+    placed_.erase(&form);
+    twips_.erase(&form);
+    windowState_.erase(&form);
+    focus_.erase(&form);
+    handles_.erase(&form);
+    screen_->SetVisible(handle, false);
+    MoveForegroundAwayFrom(handle);
+    screen_->RemoveWindow(handle);
+}
+
+void SimHost::Place(Form& form, Form* owner) {
+    const FormDesign& design = form.Design();
+    const Rect size = OuterRect(design, 0, 0);
+    Rect area = SimScreen::kBounds;
+    if (design.startPosition == StartPosition::CenterOwner && owner)
+        area = screen_->Find(HandleOf(*owner))->rect;
+    const int left = area.left + (area.Width() - size.Width()) / 2;
+    const int top = area.top + (area.Height() - size.Height()) / 2;
+    MoveForm(form, static_cast<float>(left * kTwipsPerPixel), static_cast<float>(top * kTwipsPerPixel));
+    placed_[&form] = true;
+}
+
+void SimHost::ShowFormWindow(Form& form, Form* owner) {
+    const WindowHandle handle = HandleOf(form);
+    if (!placed_[&form]) Place(form, owner);
+    screen_->SetVisible(handle, true);
+    screen_->BringToFront(handle);
+    if (focus_[&form].empty()) {
+        const Control* first = nullptr;
+        for (const auto& control : form.Controls()) {
+            const int tab = control->Design().tabIndex;
+            if (tab >= 0 && control->Enabled() && control->Visible() &&
+                (!first || tab < first->Design().tabIndex))
+                first = control.get();
+        }
+        if (first) focus_[&form] = first->Name();
+    }
+    screen_->SetForeground(handle);
+    const auto waiting = whenShown_.find(form.Name());
+    if (waiting == whenShown_.end()) return;
+    for (auto& action : waiting->second) At(now_ + kReactionMs, std::move(action));
+    whenShown_.erase(waiting);
+}
+
+void SimHost::HideFormWindow(Form& form) {
+    const WindowHandle handle = HandleOf(form);
+    screen_->SetVisible(handle, false);
+    MoveForegroundAwayFrom(handle);
+}
+
+void SimHost::MoveForegroundAwayFrom(WindowHandle handle) {
+    if (screen_->Foreground() != handle) return;
+    // Activation passes to the owner, else to the front-most visible window.
+    const Form* form = FormAt(handle);
+    if (form && form->ModalOwner() && form->ModalOwner()->Loaded()) {
+        screen_->SetForeground(HandleOf(*form->ModalOwner()));
+        return;
+    }
+    for (WindowHandle other : screen_->ZOrder()) {
+        const SimWindow* window = screen_->Find(other);
+        if (other != handle && window->visible && !window->minimized) {
+            screen_->SetForeground(other);
+            return;
+        }
+    }
+    screen_->SetForeground(0);
+}
+
+void SimHost::EnableFormWindow(Form& form, bool enabled) {
+    if (SimWindow* window = screen_->Find(HandleOf(form))) window->enabled = enabled;
+}
+
+float SimHost::FormTop(Form& form) { return twips_[&form].second; }
+float SimHost::FormLeft(Form& form) { return twips_[&form].first; }
+
+void SimHost::MoveForm(Form& form, float leftTwips, float topTwips) {
+    twips_[&form] = {leftTwips, topTwips};
+    screen_->Move(HandleOf(form), TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+}
+
+int SimHost::FormWindowState(Form& form) { return windowState_[&form]; }
+
+void SimHost::SetFormWindowState(Form& form, int state) {
+    if (windowState_[&form] == state) return;
+    windowState_[&form] = state;
+    const WindowHandle handle = HandleOf(form);
+    screen_->Find(handle)->minimized = state == kWindowStateMinimized;
+    if (state == kWindowStateMinimized) MoveForegroundAwayFrom(handle);
+    if (runtime_) runtime_->Resized(form);
+}
+
+void SimHost::StartTimer(Form& form, Control& timer) {
+    const int period = std::max(timer.Interval(), kTimerFloorMs);
+    timers_[&timer] = TimerState{&form, &timer, now_ + period, period};
+}
+
+void SimHost::StopTimer(Form&, Control& timer) { timers_.erase(&timer); }
+
+bool SimHost::TimerRunning(const Form& form, const std::string& timerName) const {
+    for (const auto& [control, state] : timers_)
+        if (state.form == &form && control->Name() == timerName) return true;
+    return false;
+}
+
+std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
+                                    const std::string& defaultItem) {
+    (void)menuName;
+    PopupShown popup{{}, defaultItem};
+    for (const auto& control : form.Controls())
+        if (control->Kind() == ControlKind::MenuItem && control->Visible()) popup.items.push_back(control->Name());
+    lastPopup_ = popup;
+    const std::string choice = popupChoice_.value_or("");
+    popupChoice_.reset();
+    const bool offered = std::find(popup.items.begin(), popup.items.end(), choice) != popup.items.end();
+    return offered ? choice : "";
+}
+
+void SimHost::MessageBox(const std::string& text, const std::string& title) {
+    messageBoxes_.push_back(title + ": " + text);
+}
+
+void SimHost::At(long long timeMs, std::function<void()> action) {
+    pending_.push_back(Pending{timeMs, order_++, std::move(action)});
+}
+
+void SimHost::WhenShown(const std::string& formName, std::function<void()> action) {
+    whenShown_[formName].push_back(std::move(action));
+}
+
+void SimHost::Post(std::function<void()> work) { At(now_, std::move(work)); }
+
+bool SimHost::DeliverNext(long long limit) {
+    // Input and posted work come before timers due at the same moment, as on Windows.
+    auto input = std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    auto timer = std::min_element(timers_.begin(), timers_.end(),
+                                  [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+    const bool haveInput = input != pending_.end() && input->due <= limit;
+    const bool haveTimer = timer != timers_.end() && timer->second.due <= limit;
+    if (!haveInput && !haveTimer) return false;
+    if (haveInput && (!haveTimer || input->due <= timer->second.due)) {
+        now_ = std::max(now_, input->due);
+        auto action = std::move(input->action);
+        pending_.erase(input);
+        action();
+        return true;
+    }
+    now_ = std::max(now_, timer->second.due);
+    TimerState& state = timer->second;
+    state.due = now_ + state.period;
+    Form* form = state.form;
+    Control* control = state.control;
+    if (runtime_) runtime_->TimerTicked(*form, *control);
+    return true;
+}
+
+void SimHost::DeliverAllDue() {
+    // Each timer ticks at most once per pump, however late it is.
+    std::vector<const Control*> ticked;
+    for (;;) {
+        auto input = std::find_if(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due <= now_; });
+        if (input != pending_.end()) {
+            auto action = std::move(input->action);
+            pending_.erase(input);
+            action();
+            continue;
+        }
+        auto timer = std::find_if(timers_.begin(), timers_.end(), [&](const auto& t) {
+            return t.second.due <= now_ && std::find(ticked.begin(), ticked.end(), t.first) == ticked.end();
+        });
+        if (timer == timers_.end()) return;
+        ticked.push_back(timer->first);
+        timer->second.due = now_ + timer->second.period;
+        if (runtime_) runtime_->TimerTicked(*timer->second.form, *timer->second.control);
+    }
+}
+
+void SimHost::PumpPending() {
+    ++pumps_;
+    ++now_;  // a pump takes a moment of real time
+    DeliverAllDue();
+}
+
+void SimHost::RunUntil(const std::function<bool()>& done) {
+    const long long start = now_;
+    while (!done()) {
+        if (now_ - start > kStuckAfterMs)
+            throw SimulationStuck{"nothing ended this loop within " + std::to_string(kStuckAfterMs) + " ms"};
+        if (!DeliverNext(start + kStuckAfterMs + 1))
+            throw SimulationStuck{"this loop waits for an event that can never come"};
+    }
+}
+
+void SimHost::RunFor(long long ms) {
+    const long long end = now_ + ms;
+    while (DeliverNext(end)) {
+    }
+    now_ = std::max(now_, end);
+}
+
+std::string SimHost::FocusedControl(Form& form) const {
+    const auto found = focus_.find(&form);
+    return found == focus_.end() ? "" : found->second;
+}
+
+}  // namespace kestrune::sim

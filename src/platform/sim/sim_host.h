@@ -1,0 +1,133 @@
+// The form runtime's native face on the simulated screen, with a virtual
+// clock: timers, posted work and the scripted user's actions are delivered
+// in time order, and only while the program is idle, pumping or in a modal loop.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/form_host.h"
+#include "platform/sim/sim_screen.h"
+
+namespace kestrune::sim {
+
+// Thrown (not as a std::exception, so no handler swallows it) when a loop
+// can never end: the test fails instead of hanging.
+struct SimulationStuck {
+    std::string what;
+};
+
+struct PopupShown {
+    std::vector<std::string> items;  // names of the visible items, separators included
+    std::string defaultItem;
+};
+
+class SimHost : public FormHost {
+public:
+    // The fixed dialog frame around every form's client area.
+    static constexpr int kFramePixels = 3;
+    static constexpr int kTwipsPerPixel = 15;
+    // The longest a loop may wait for something to end it.
+    static constexpr long long kStuckAfterMs = 10 * 60 * 1000;
+
+    explicit SimHost(SimScreen& screen);
+
+    // FormHost.
+    void Attach(Runtime& runtime) override { runtime_ = &runtime; }
+    WindowHandle CreateFormWindow(Form& form) override;
+    void DestroyFormWindow(Form& form) override;
+    void ShowFormWindow(Form& form, Form* owner) override;
+    void HideFormWindow(Form& form) override;
+    void RefreshFormWindow(Form&) override { ++refreshes_; }
+    void EnableFormWindow(Form& form, bool enabled) override;
+    void ControlChanged(Form&, Control&, ControlProperty) override {}
+    void SetFocusTo(Form& form, Control& control) override { focus_[&form] = control.Name(); }
+    float FormTop(Form& form) override;
+    float FormLeft(Form& form) override;
+    void MoveForm(Form& form, float leftTwips, float topTwips) override;
+    int FormWindowState(Form& form) override;
+    void SetFormWindowState(Form& form, int state) override;
+    IconHandle AppIcon() override { return kAppIcon; }
+    float TwipsPerPixelX() override { return kTwipsPerPixel; }
+    void StartTimer(Form& form, Control& timer) override;
+    void StopTimer(Form& form, Control& timer) override;
+    std::string TrackPopupMenu(Form& form, const std::string& menuName,
+                               const std::string& defaultItem) override;
+    void PumpPending() override;
+    void RunUntil(const std::function<bool()>& done) override;
+    void Post(std::function<void()> work) override;
+    void MessageBox(const std::string& text, const std::string& title) override;
+    std::string AppPath() override { return appPath_; }
+    std::string ExeName() override { return exeName_; }
+
+    // The clock and the script.
+    long long Now() const { return now_; }
+    void At(long long timeMs, std::function<void()> action);
+    void After(long long delayMs, std::function<void()> action) { At(now_ + delayMs, std::move(action)); }
+    // Runs the action a person's moment after the named form is next shown.
+    void WhenShown(const std::string& formName, std::function<void()> action);
+    // Delivers everything that falls due in the next ms milliseconds.
+    void RunFor(long long ms);
+
+    // What a person sees.
+    Form* FormAt(WindowHandle handle) const;
+    Form* FormNamed(const std::string& name) const;
+    std::string FocusedControl(Form& form) const;
+    const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
+    const std::optional<PopupShown>& LastPopup() const { return lastPopup_; }
+    void ChooseFromNextPopup(const std::string& item) { popupChoice_ = item; }
+    bool TimerRunning(const Form& form, const std::string& timerName) const;
+    int PumpCount() const { return pumps_; }
+
+    void SetAppLocation(const std::string& path, const std::string& exeName) {
+        appPath_ = path, exeName_ = exeName;
+    }
+
+private:
+    static constexpr IconHandle kAppIcon = 0x2001;
+    static constexpr long long kReactionMs = 50;
+
+    struct Pending {
+        long long due = 0;
+        long long order = 0;
+        std::function<void()> action;
+    };
+    struct TimerState {
+        Form* form = nullptr;
+        Control* control = nullptr;
+        long long due = 0;
+        int period = 0;
+    };
+
+    WindowHandle HandleOf(const Form& form) const;
+    void Place(Form& form, Form* owner);
+    void MoveForegroundAwayFrom(WindowHandle handle);
+    // Delivers the earliest event due no later than limit; false when there is none.
+    bool DeliverNext(long long limit);
+    void DeliverAllDue();
+
+    SimScreen* screen_;
+    Runtime* runtime_ = nullptr;
+    long long now_ = 0;
+    long long order_ = 0;
+    std::vector<Pending> pending_;
+    std::map<std::string, std::vector<std::function<void()>>> whenShown_;
+    std::map<const Control*, TimerState> timers_;
+    std::map<const Form*, WindowHandle> handles_;
+    std::map<const Form*, std::pair<float, float>> twips_;  // left, top
+    std::map<const Form*, int> windowState_;
+    std::map<const Form*, std::string> focus_;
+    std::map<const Form*, bool> placed_;
+    std::vector<std::string> messageBoxes_;
+    std::optional<PopupShown> lastPopup_;
+    std::optional<std::string> popupChoice_;
+    std::string appPath_ = "C:\\Program Files\\Kestrune";
+    std::string exeName_ = "kestrune";
+    int refreshes_ = 0;
+    int pumps_ = 0;
+};
+
+}  // namespace kestrune::sim

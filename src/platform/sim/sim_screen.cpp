@@ -1,0 +1,120 @@
+#include "platform/sim/sim_screen.h"
+
+#include <algorithm>
+
+namespace kestrune::sim {
+
+namespace {
+
+std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t highExclusive) {
+    return std::max(low, std::min(value, highExclusive - 1));
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+WindowHandle SimScreen::AddWindow(const std::string& name, const Rect& rect, Form* form) {
+    const WindowHandle handle = nextHandle_;
+    nextHandle_ += 0x10;
+    windows_[handle] = SimWindow{handle, name, form, rect};
+    zOrder_.push_back(handle);
+    BringToFront(handle);
+    return handle;
+}
+
+void SimScreen::RemoveWindow(WindowHandle handle) {
+    windows_.erase(handle);
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), handle), zOrder_.end());
+}
+
+SimWindow* SimScreen::Find(WindowHandle handle) {
+    const auto found = windows_.find(handle);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+const SimWindow* SimScreen::Find(WindowHandle handle) const {
+    const auto found = windows_.find(handle);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+const SimWindow* SimScreen::FindByName(const std::string& name) const {
+    const SimWindow* any = nullptr;
+    for (const auto& [handle, window] : windows_) {
+        if (window.name != name) continue;
+        if (window.visible) return &window;
+        any = &window;
+    }
+    return any;
+}
+
+void SimScreen::Move(WindowHandle handle, int left, int top) {
+    SimWindow* window = Find(handle);
+    if (!window) return;
+    const int width = window->rect.Width(), height = window->rect.Height();
+    window->rect = Rect{left, top, left + width, top + height};
+}
+
+void SimScreen::SetVisible(WindowHandle handle, bool visible) {
+    if (SimWindow* window = Find(handle)) window->visible = visible;
+}
+
+void SimScreen::BringToFront(WindowHandle handle) {
+    SimWindow* window = Find(handle);
+    if (!window) return;
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), handle), zOrder_.end());
+    // A window goes to the front of its own band: topmost windows stay above the rest.
+    auto place = zOrder_.begin();
+    if (!window->topmost)
+        while (place != zOrder_.end() && Find(*place)->topmost) ++place;
+    zOrder_.insert(place, handle);
+}
+
+void SimScreen::SetTopmost(WindowHandle handle, bool topmost) {
+    SimWindow* window = Find(handle);
+    if (!window) return;
+    window->topmost = topmost;
+    BringToFront(handle);
+}
+
+bool SimScreen::IsAbove(WindowHandle upper, WindowHandle lower) const {
+    const auto a = std::find(zOrder_.begin(), zOrder_.end(), upper);
+    const auto b = std::find(zOrder_.begin(), zOrder_.end(), lower);
+    return a != zOrder_.end() && b != zOrder_.end() && a < b;
+}
+
+WindowHandle SimScreen::WindowAt(Point point) const {
+    for (WindowHandle handle : zOrder_) {
+        const SimWindow* window = Find(handle);
+        if (window->visible && !window->minimized && window->rect.Contains(point.x, point.y))
+            return handle;
+    }
+    return 0;
+}
+
+void SimScreen::SetForeground(WindowHandle handle) {
+    if (handle == foreground_) return;
+    foreground_ = handle;
+    clip_.reset();
+    if (activateListener_ && handle != 0) activateListener_(handle);
+}
+
+void SimScreen::MovePointer(Point to) {
+    const Rect bounds = clip_.value_or(kBounds);
+    pointer_ = Point{Clamp(to.x, bounds.left, bounds.right), Clamp(to.y, bounds.top, bounds.bottom)};
+}
+
+void SimScreen::ClipPointer(const Rect& rect) {
+    ++clipCalls_;
+    clip_ = Intersect(rect, kBounds);
+    MovePointer(pointer_);
+}
+
+void SimScreen::AddTrayIcon(const NotifyIconData& data) { trayIcons_[{data.hWnd, data.uID}] = data; }
+
+void SimScreen::DeleteTrayIcon(const NotifyIconData& data) { trayIcons_.erase({data.hWnd, data.uID}); }
+
+}  // namespace kestrune::sim

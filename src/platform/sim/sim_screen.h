@@ -1,0 +1,92 @@
+// The simulated screen: windows with outer rectangles in pixels, a stacking
+// order with a topmost band, the foreground window, a pointer that the clip
+// rectangle really holds, the system-keys flag and the notification area.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kestrune {
+class Form;
+}
+
+namespace kestrune::sim {
+
+struct SimWindow {
+    WindowHandle handle = 0;
+    std::string name;
+    Form* form = nullptr;  // null for another program's window
+    Rect rect;
+    bool visible = false;
+    bool enabled = true;
+    bool topmost = false;
+    bool minimized = false;
+};
+
+class SimScreen {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+    static constexpr Rect kBounds{0, 0, kWidth, kHeight};
+    // Where the program's icon sits in the notification area.
+    static constexpr Point kTrayIconSpot{1000, 755};
+
+    WindowHandle AddWindow(const std::string& name, const Rect& rect, Form* form);
+    void RemoveWindow(WindowHandle handle);
+    SimWindow* Find(WindowHandle handle);
+    const SimWindow* Find(WindowHandle handle) const;
+    // The visible window of that name, or any window of that name when none is visible.
+    const SimWindow* FindByName(const std::string& name) const;
+    void Move(WindowHandle handle, int left, int top);
+    void SetVisible(WindowHandle handle, bool visible);
+
+    // Stacking, front first.
+    const std::vector<WindowHandle>& ZOrder() const { return zOrder_; }
+    void BringToFront(WindowHandle handle);
+    void SetTopmost(WindowHandle handle, bool topmost);
+    bool IsAbove(WindowHandle upper, WindowHandle lower) const;
+    // The front-most visible window under the point, or 0.
+    WindowHandle WindowAt(Point point) const;
+
+    // The foreground window; a change drops any pointer clip, as Windows does.
+    WindowHandle Foreground() const { return foreground_; }
+    void SetForeground(WindowHandle handle);
+    void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
+
+    // The pointer goes where it is moved unless the clip rectangle holds it.
+    Point Pointer() const { return pointer_; }
+    void MovePointer(Point to);
+    const std::optional<Rect>& Clip() const { return clip_; }
+    void ClipPointer(const Rect& rect);
+    void ReleaseClip() { clip_.reset(); }
+    int ClipCallCount() const { return clipCalls_; }
+
+    bool SystemKeysOff() const { return systemKeysOff_; }
+    void SetSystemKeysOff(bool off) { systemKeysOff_ = off; }
+
+    void AddTrayIcon(const NotifyIconData& data);
+    void DeleteTrayIcon(const NotifyIconData& data);
+    const std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData>& TrayIcons() const {
+        return trayIcons_;
+    }
+
+private:
+    std::map<WindowHandle, SimWindow> windows_;
+    std::vector<WindowHandle> zOrder_;
+    WindowHandle nextHandle_ = 0x10010;
+    WindowHandle foreground_ = 0;
+    std::function<void(WindowHandle)> activateListener_;
+    Point pointer_{kWidth / 2, kHeight / 2};
+    std::optional<Rect> clip_;
+    int clipCalls_ = 0;
+    bool systemKeysOff_ = false;
+    std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
+};
+
+}  // namespace kestrune::sim

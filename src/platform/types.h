@@ -1,0 +1,89 @@
+// Plain values that cross the platform seam: handles, rectangles, the
+// constants of the desktop calls the program makes, and the tray record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrune {
+
+// Handles are opaque numbers handed out by the platform and passed back to it
+// unchanged. They are pointer-sized so that a 64-bit Windows handle survives.
+using WindowHandle = std::uintptr_t;
+using IconHandle = std::uintptr_t;
+using KeyHandle = std::uintptr_t;
+
+// HKEY_CURRENT_USER: 0x80000001, sign-extended as Windows does on 64 bits.
+inline constexpr KeyHandle kHKeyCurrentUser =
+    static_cast<KeyHandle>(static_cast<std::intptr_t>(static_cast<std::int32_t>(0x80000001u)));
+
+// A rectangle in screen pixels, right and bottom exclusive, as GetWindowRect gives it.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    bool Contains(std::int32_t x, std::int32_t y) const {
+        return x >= left && x < right && y >= top && y < bottom;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// SetWindowPos
+inline constexpr WindowHandle kHwndTopmost = static_cast<WindowHandle>(-1);
+inline constexpr WindowHandle kHwndNoTopmost = static_cast<WindowHandle>(-2);
+inline constexpr std::uint32_t kSwpNoSize = 0x0001;
+inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+
+// SystemParametersInfoA
+inline constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
+
+// Shell_NotifyIconA
+inline constexpr std::uint32_t kNimAdd = 0;
+inline constexpr std::uint32_t kNimDelete = 2;
+inline constexpr std::uint32_t kNifMessage = 1;
+inline constexpr std::uint32_t kNifIcon = 2;
+inline constexpr std::uint32_t kNifTip = 4;
+
+// Mouse messages, as the tray icon reports them through its callback message.
+inline constexpr std::uint32_t kWmMouseMove = 0x200;
+inline constexpr std::uint32_t kWmLButtonUp = 0x202;
+inline constexpr std::uint32_t kWmLButtonDblClk = 0x203;
+inline constexpr std::uint32_t kWmRButtonUp = 0x205;
+
+// Registry
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kKeyAccess0x3F = 0x3F;  // query, set, create sub key, enumerate, notify, create link
+inline constexpr long kErrorSuccess = 0;
+inline constexpr long kErrorFileNotFound = 2;
+inline constexpr long kErrorAccessDenied = 5;
+inline constexpr long kErrorInvalidHandle = 6;
+
+// The size of the notification-area icon record in the platform's layout:
+// 88 bytes on 32-bit Windows, 104 on 64-bit, where handles are 8 bytes wide.
+inline constexpr std::uint32_t kNotifyIconDataSize = sizeof(void*) == 8 ? 104 : 88;
+
+// The notification-area icon record. The tip is kept as the program fills it
+// (text, a NUL, then space fill) and each layer copies it into the platform's
+// fixed 64-byte field.
+struct NotifyIconData {
+    std::uint32_t cbSize = 0;
+    WindowHandle hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    IconHandle hIcon = 0;
+    std::string szTip;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,50 @@
+#include "protect/cipher.h"
+
+#include <array>
+#include <cmath>
+
+namespace kestrune {
+
+namespace {
+
+struct Shift {
+    int offset;
+    bool add;
+};
+
+// Position class 0..5 -> offset and direction. Every stored password was
+// enciphered with this table: changing any entry makes them all unreadable.
+constexpr std::array<Shift, 6> kShiftTable{{
+    {3, true},   // class 0: every sixth character
+    {5, false},  // class 1
+    {2, true},   // class 2
+    {7, false},  // class 3
+    {4, true},   // class 4
+    {1, false},  // class 5
+}};
+
+}  // namespace
+
+int FoldKey(const std::string& key) {
+    long sum = 0;
+    for (unsigned char c : key) sum += c;
+    return static_cast<int>(std::floor(static_cast<double>(sum) * 0.1 / 6));
+}
+
+std::string CipherPass(const std::string& text, int foldedKey, CipherDirection direction) {
+    std::string output;
+    int positionClass = 0;
+    for (unsigned char c : text) {
+        positionClass = (positionClass + 1) % 6;
+        const Shift shift = kShiftTable[static_cast<size_t>(positionClass)];
+        const bool add = direction == CipherDirection::Encipher ? shift.add : !shift.add;
+        const int amount = foldedKey - shift.offset;
+        int code = add ? c + amount : c - amount;
+        code += direction == CipherDirection::Encipher ? positionClass : -positionClass;
+        if (code < 0 || code > 255) continue;
+        output += static_cast<char>(static_cast<unsigned char>(code));
+    }
+    return output;
+}
+
+}  // namespace kestrune

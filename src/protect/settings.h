@@ -1,0 +1,14 @@
+// Where the program's settings live and what they are called.
+#pragma once
+
+namespace kestrune {
+
+inline constexpr const char* kSettingsApp = "Olvenmark";
+inline constexpr const char* kSettingsSection = "Kestrune";
+
+inline constexpr const char* kSettingPassword = "Password";
+inline constexpr const char* kSettingTrapOnStart = "TrapOnStart";
+inline constexpr const char* kSettingHideOnStart = "HideOnStart";
+inline constexpr const char* kSettingLoadWithWin = "LoadWithWin";
+
+}  // namespace kestrune

@@ -1,0 +1,34 @@
+#include "protect/stored_password.h"
+
+#include "protect/cipher.h"
+#include "protect/cipher_keys.h"
+#include "protect/settings.h"
+
+namespace kestrune {
+
+void EncipherForStorage(CipherWindow& window, const std::string& plain) {
+    Control& text1 = window.CipherOutput();
+    text1.SetText(plain);
+    for (const char* key : kCipherKeys) window.Crypt(text1.Text(), key);
+}
+
+void DecipherFromStorage(CipherWindow& window) {
+    Control& text1 = window.CipherOutput();
+    for (const char* key : kCipherKeys) window.DeCrypt(text1.Text(), key);
+}
+
+void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain) {
+    EncipherForStorage(window, plain);
+    runtime.SaveSetting(kSettingsApp, kSettingsSection, kSettingPassword, window.CipherOutput().Text());
+}
+
+bool SurvivesStorage(const std::string& plain) {
+    std::string text = plain;
+    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+    // A NUL would end the stored string value early.
+    if (text.find('\0') != std::string::npos) return false;
+    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Decipher);
+    return text == plain;
+}
+
+}  // namespace kestrune

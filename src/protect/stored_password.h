@@ -1,0 +1,24 @@
+// The password as it is stored: three passes of the cipher, one per key,
+// done through a window's Crypt and DeCrypt and its hidden Text1.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime.h"
+#include "protect/cipher_window.h"
+
+namespace kestrune {
+
+// Enciphers plain for storage; the result is left in window's Text1.
+void EncipherForStorage(CipherWindow& window, const std::string& plain);
+
+// Deciphers what window's Text1 holds; the result is left in Text1.
+void DecipherFromStorage(CipherWindow& window);
+
+// Enciphers plain and writes it under "Password".
+void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain);
+
+// Whether plain comes back unchanged after being stored and read again.
+bool SurvivesStorage(const std::string& plain);
+
+}  // namespace kestrune

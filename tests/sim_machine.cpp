@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "sim_machine.h"
+
+#include "protect/cipher.h"
+#include "protect/cipher_keys.h"
+
+namespace kestrune::testing {
+
+std::string StoredForm(const std::string& plain) {
+    std::string text = plain;
+    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+    return text;
+}
+
+namespace {
+
+constexpr Point kCorners[] = {{0, 0}, {sim::SimScreen::kWidth - 1, 0}, {0, sim::SimScreen::kHeight - 1},
+                              {sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1}};
+
+}  // namespace
+
+bool ProgramTest::PointerReachesScreenCorners() {
+    for (Point corner : kCorners) {
+        m.user.MovePointer(corner);
+        if (!(m.screen.Pointer() == corner)) return false;
+    }
+    return true;
+}
+
+bool ProgramTest::PointerHeldIn(const Rect& rect) {
+    for (Point corner : kCorners) {
+        m.user.MovePointer(corner);
+        const Point at = m.screen.Pointer();
+        if (!rect.Contains(at.x, at.y)) return false;
+    }
+    return true;
+}
+
+}  // namespace kestrune::testing

@@ -1,0 +1,84 @@
+// A fresh simulated Windows desk, and the program running on it, for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_pass.h"
+#include "lock/frm_trap.h"
+#include "lock/program.h"
+#include "platform/runtime.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_host.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_screen.h"
+#include "platform/sim/sim_user.h"
+
+namespace kestrune::testing {
+
+inline constexpr const char* kSettingsPath = "Software\\Olvenmark\\Kestrune";
+inline constexpr const char* kRunPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+struct SimMachine {
+    sim::SimScreen screen;
+    sim::SimRegistry registry;
+    sim::SimDesktop desktop{screen, registry};
+    sim::SimHost host{screen};
+    Runtime runtime{host, desktop};
+    sim::SimUser user{screen, host, runtime};
+
+    SimMachine() {
+        // Every Windows profile has an autostart key.
+        KeyHandle run = 0;
+        registry.Create(kHKeyCurrentUser, kRunPath, &run);
+        registry.Close(run);
+    }
+};
+
+// What start-up reads: the password as the program stores it, and the options.
+std::string StoredForm(const std::string& plain);
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void StorePassword(const std::string& plain) { m.registry.PutText(kSettingsPath, "Password", StoredForm(plain)); }
+    void StoreSetting(const std::string& name, const std::string& value) { m.registry.PutText(kSettingsPath, name, value); }
+
+    // Starts the program and lets its first timer ticks run.
+    void Start() {
+        program = std::make_unique<Program>(m.runtime);
+        program->Start();
+        m.host.RunFor(50);
+    }
+
+    FrmTrap& Main() { return *program->frmTrap.IfExists(); }
+    Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    Rect WindowRect(const std::string& formName) { return m.screen.FindByName(formName)->rect; }
+    bool Trapped() { return program->Lock.IsTrapped(); }
+    bool IsShown(const std::string& formName) {
+        const sim::SimWindow* window = m.screen.FindByName(formName);
+        return window && window->visible && !window->minimized;
+    }
+    // Tries to push the pointer to every corner of the screen; true when it reaches them all.
+    bool PointerReachesScreenCorners();
+    // True when the pointer, pushed towards every corner, never leaves rect.
+    bool PointerHeldIn(const Rect& rect);
+
+    // When the prompt next appears, types entry and presses Enter (or Esc).
+    void AnswerPrompt(const std::string& entry) {
+        m.host.WhenShown("frmPass", [this, entry] {
+            m.user.TypeInto("frmPass", "Text1", entry);
+            m.user.PressEnter("frmPass");
+        });
+    }
+    void CancelPrompt() {
+        m.host.WhenShown("frmPass", [this] { m.user.PressEsc("frmPass"); });
+    }
+
+    SimMachine m;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace kestrune::testing
