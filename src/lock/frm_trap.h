@@ -64,6 +64,7 @@ private:
     void ConfineToSelf();
     void ShowFromTray();
     void RunShutdown();
+    void UnloadDialogs();
     void FillTrayIconData();
     void WriteAutostartEntry();
     void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,

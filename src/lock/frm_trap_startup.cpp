@@ -85,7 +85,14 @@ void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
         RunShutdown();
     } catch (const std::exception&) {
         Rt().MsgBox("QueryUnload");
+        // The dialogs go too, or the program would live on without a window or an icon.
+        UnloadDialogs();
     }
+}
+
+void FrmTrap::UnloadDialogs() {
+    if (FrmPass* prompt = Prog().frmPass.IfExists()) Rt().Unload(*prompt);
+    if (FrmChangePass* dialog = Prog().frmChangePass.IfExists()) Rt().Unload(*dialog);
 }
 
 void FrmTrap::RunShutdown() {
@@ -105,8 +112,7 @@ void FrmTrap::RunShutdown() {
     rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1));
     rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, BooleanToText(optHide.Value() == 1));
     rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value()));
-    rt.Unload(Prog().frmPass());
-    rt.Unload(Prog().frmChangePass());
+    UnloadDialogs();
 }
 
 void FrmTrap::WriteAutostartEntry() {

@@ -78,8 +78,11 @@ void SimHost::Place(Form& form, Form* owner) {
 
 void SimHost::ShowFormWindow(Form& form, Form* owner) {
     const WindowHandle handle = HandleOf(form);
-    if (!placed_[&form]) Place(form, owner);
+    const bool firstShow = !placed_[&form];
+    if (firstShow) Place(form, owner);
     screen_->SetVisible(handle, true);
+    // A window is sized when it first appears, and says so.
+    if (firstShow && runtime_) runtime_->Resized(form);
     screen_->BringToFront(handle);
     if (focus_[&form].empty()) {
         const Control* first = nullptr;

@@ -1,0 +1,226 @@
+// Starting from the stored settings and writing them back at the end.
+#include <gtest/gtest.h>
+
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+class StartupShutdown : public ProgramTest {
+protected:
+    void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "Command1")); }
+    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    std::optional<std::string> Autostart() { return m.registry.GetText(kRunPath, "Kestrune"); }
+};
+
+TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
+    Start();
+    EXPECT_FALSE(Main().Command2.Enabled());
+    EXPECT_FALSE(Main().Command3.Enabled());
+    EXPECT_EQ(Main().optHide.Value(), 0);
+    EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
+    EXPECT_EQ(Main().chkLoadWithWin.Value(), 0);
+    EXPECT_EQ(program->Lock.Trapped, "False");
+    EXPECT_TRUE(IsShown("frmTrap"));
+    const Rect rect = MainRect();
+    EXPECT_EQ(rect.left + rect.right, sim::SimScreen::kWidth - (sim::SimScreen::kWidth - rect.Width()) % 2);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, sim::SimScreen::kHeight / 2, 1);
+    EXPECT_EQ(m.host.FocusedControl(Main()), "cmdHide");
+    EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+    EXPECT_FALSE(Main().tmrOnTop.Enabled());
+}
+
+TEST_F(StartupShutdown, TrapOnStartWithNoPasswordStartsTrappedAndAnEmptyEntryFrees) {
+    StoreSetting("TrapOnStart", "True");
+    Start();
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(Main().tmrOnTop.Enabled());
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+    EXPECT_TRUE(m.screen.SystemKeysOff());
+    AnswerPrompt("");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    EXPECT_FALSE(Trapped());
+    EXPECT_TRUE(PointerReachesScreenCorners());
+}
+
+TEST_F(StartupShutdown, HideOnStartLeavesOnlyTheIcon) {
+    StorePassword("secret");
+    StoreSetting("HideOnStart", "True");
+    StoreSetting("TrapOnStart", "True");  // the option group keeps only one of the two
+    Start();
+    EXPECT_FALSE(Trapped());
+    EXPECT_FALSE(IsShown("frmTrap"));
+    EXPECT_EQ(Main().optHide.Value(), 1);
+    EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
+    EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+    EXPECT_TRUE(Main().mnuShow.Visible());
+    ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonDblClk));
+    EXPECT_TRUE(IsShown("frmTrap"));
+    EXPECT_FALSE(Main().mnuShow.Visible());
+    EXPECT_TRUE(Main().mnuHide.Visible());
+}
+
+TEST_F(StartupShutdown, ExitWritesEverySettingEvenWhenNothingChanged) {
+    StorePassword("secret");
+    Start();
+    m.registry.PutText(kSettingsPath, "Password", "stale");
+    ExitWhileFree();
+    EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+    EXPECT_EQ(Setting("TrapOnStart"), "False");
+    EXPECT_EQ(Setting("HideOnStart"), "False");
+    EXPECT_EQ(Setting("LoadWithWin"), "0");
+    EXPECT_TRUE(m.screen.TrayIcons().empty());
+    EXPECT_FALSE(m.runtime.AnyFormLoaded());
+    EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
+}
+
+TEST_F(StartupShutdown, ExitWritesTheChosenOptions) {
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
+    ExitWhileFree();
+    EXPECT_EQ(Setting("TrapOnStart"), "True");
+    EXPECT_EQ(Setting("HideOnStart"), "False");
+    EXPECT_EQ(Setting("LoadWithWin"), "1");
+}
+
+TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndClearingRemovesIt) {
+    m.host.SetAppLocation("C:\\Program Files\\Kestrune", "kestrune");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
+    ExitWhileFree();
+    const auto value = m.registry.Get(kRunPath, "Kestrune");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->type, kRegSz);
+    EXPECT_EQ(Autostart(), "\"C:\\Program Files\\Kestrune\\kestrune.exe\"");
+
+    SimMachine next;
+    next.registry.PutText(kRunPath, "Kestrune", *Autostart());
+    next.registry.PutText(kSettingsPath, "LoadWithWin", "1");
+    Program run(next.runtime);
+    run.Start();
+    ASSERT_TRUE(next.user.Click("frmTrap", "chkLoadWithWin"));
+    ASSERT_TRUE(next.user.Click("frmTrap", "Command1"));
+    EXPECT_FALSE(next.registry.Get(kRunPath, "Kestrune"));
+    EXPECT_TRUE(next.registry.KeyExists(kRunPath));
+}
+
+TEST_F(StartupShutdown, AFolderThatEndsWithABackslashGetsNoSecondOne) {
+    m.host.SetAppLocation("D:\\", "lock");
+    StoreSetting("LoadWithWin", "1");
+    Start();
+    ExitWhileFree();
+    EXPECT_EQ(Autostart(), "\"D:\\lock.exe\"");
+}
+
+TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {
+    Start();
+    m.host.WhenShown("frmChangePass", [&] {
+        m.user.TypeInto("frmChangePass", "txtNew", "Tr0ub4dor");
+        m.user.TypeInto("frmChangePass", "txtNewConfirm", "tr0ub4dor");
+        m.user.PressEnter("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
+    ExitWhileFree();
+
+    SimMachine next;
+    for (const char* name : {"Password", "TrapOnStart", "HideOnStart", "LoadWithWin"})
+        next.registry.PutText(kSettingsPath, name, *Setting(name));
+    Program run(next.runtime);
+    run.Start();
+    next.host.RunFor(30);
+    EXPECT_TRUE(run.Lock.IsTrapped());
+    EXPECT_EQ(run.Lock.CurrentPassword, "tr0ub4dor");
+    next.host.WhenShown("frmPass", [&] {
+        next.user.TypeInto("frmPass", "Text1", "TR0UB4DOR");
+        next.user.PressEnter("frmPass");
+    });
+    ASSERT_TRUE(next.user.Click("frmTrap", "Command3"));
+    EXPECT_FALSE(run.Lock.IsTrapped());
+}
+
+TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStartupRuns) {
+    struct Case {
+        const char* setting;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"TrapOnStart", "yes"}, {"TrapOnStart", ""},     {"HideOnStart", "maybe"},
+        {"LoadWithWin", "3"},   {"LoadWithWin", "99999"}, {"LoadWithWin", "on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
+        SimMachine fresh;
+        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        fresh.registry.PutText(kSettingsPath, c.setting, c.value);
+        Program run(fresh.runtime);
+        run.Start();
+        FrmTrap& main = *run.frmTrap.IfExists();
+        EXPECT_EQ(main.optTrapOnStart.Value(), 0);
+        EXPECT_EQ(main.optHide.Value(), 0);
+        EXPECT_EQ(main.chkLoadWithWin.Value(), 0);
+        EXPECT_EQ(run.Lock.CurrentPassword, "secret");
+        EXPECT_TRUE(main.Command2.Enabled());
+        EXPECT_EQ(fresh.screen.TrayIcons().size(), 1u);
+        EXPECT_TRUE(fresh.host.MessageBoxes().empty());
+    }
+}
+
+TEST_F(StartupShutdown, OptionsReadAsTheRuntimeConvertsThem) {
+    StoreSetting("TrapOnStart", "false");
+    StoreSetting("HideOnStart", " TRUE ");
+    StoreSetting("LoadWithWin", "1.4");
+    Start();
+    EXPECT_EQ(Main().optHide.Value(), 1);
+    EXPECT_EQ(Main().chkLoadWithWin.Value(), 1);
+    EXPECT_FALSE(IsShown("frmTrap"));
+}
+
+TEST_F(StartupShutdown, ClosingTheMainWindowWhileTrappedAsksForThePasswordAndEndsNothingWithoutIt) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    bool prompted = false;
+    m.host.WhenShown("frmPass", [&] {
+        prompted = true;
+        m.user.PressEsc("frmPass");
+    });
+    ASSERT_TRUE(m.user.Close("frmTrap"));  // Alt+F4, or a close sent by another program
+    m.host.RunFor(500);
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(program->frmTrap.Exists());
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+
+    AnswerPrompt("secret");
+    ASSERT_TRUE(m.user.Close("frmTrap"));
+    m.host.RunFor(500);
+    EXPECT_FALSE(m.runtime.AnyFormLoaded());
+    EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+}
+
+TEST_F(StartupShutdown, TheSessionEndingSavesAndEndsEvenWhileTrapped) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.runtime.CloseRequested(Main(), kUnloadFromSessionEnd);
+    EXPECT_FALSE(m.runtime.AnyFormLoaded());
+    EXPECT_EQ(Setting("HideOnStart"), "True");
+    EXPECT_TRUE(m.screen.TrayIcons().empty());
+}
+
+TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
+    StorePassword("secret");
+    Start();
+    m.registry.FailWrites(true);
+    ExitWhileFree();
+    ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m.host.MessageBoxes()[0], "Kestrune: QueryUnload");
+    EXPECT_FALSE(m.runtime.AnyFormLoaded());
+    EXPECT_TRUE(m.screen.TrayIcons().empty());
+}
+
+}  // namespace
+}  // namespace kestrune::testing
