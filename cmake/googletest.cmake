@@ -22,6 +22,9 @@ function(kestrune_build_googletest_from_source)
   endif()
 
   # Static CRT to match the -static link of the program; no install rules.
+  # CMP0077: let these plain variables set GoogleTest's option()s, which its
+  # old cmake_minimum_required() would otherwise ignore with a warning.
+  set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
   set(gtest_force_shared_crt OFF)
   set(BUILD_GMOCK ON)
   set(INSTALL_GTEST OFF)

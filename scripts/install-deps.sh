@@ -12,7 +12,12 @@ packages=(
   googletest libgtest-dev libgmock-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb x11-utils xdotool imagemagick
+  # Wine loads these X libraries at run time; they are only "Recommends",
+  # which --no-install-recommends skips. Without libxi6 (XInput2) Wine
+  # silently refuses ClipCursor, the call Kestrune is built around.
+  libxi6 libxfixes3 libxrandr2 libxrender1 libxext6 libxcursor1
+  libxinerama1 libxcomposite1 libxxf86vm1 libfreetype6 fonts-dejavu-core
 )
 
 is_installed() {

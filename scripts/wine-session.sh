@@ -7,6 +7,8 @@
 #
 # Exits with the command's exit code. With KESTRUNE_USE_DISPLAY=1 and DISPLAY
 # set, uses that display (a developer's desktop) instead of starting Xvfb.
+# Ending the session stops every Wine process of the prefix, so give each
+# concurrent session a prefix of its own.
 set -euo pipefail
 
 usage() {
@@ -50,6 +52,7 @@ end_session() {
   fi
   rm -rf "$session_dir"
 }
+
 command_pid=""
 
 # Passes a signal on to the running command, then ends the session.
@@ -92,8 +95,14 @@ prepare_prefix() {
   # A prefix is complete once wineboot has written its registry.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-session: creating Wine prefix $WINEPREFIX" >&2
-    "$wine_loader" wineboot --init </dev/null >>"$wine_log" 2>&1
+    local started=$SECONDS
+    if ! "$wine_loader" wineboot --init </dev/null >>"$wine_log" 2>&1; then
+      echo "wine-session: wineboot failed:" >&2
+      cat "$wine_log" >&2
+      exit 1
+    fi
     wineserver -w
+    echo "wine-session: prefix ready after $((SECONDS - started)) s" >&2
   fi
 }
 

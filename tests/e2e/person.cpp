@@ -1,0 +1,65 @@
+#include "person.h"
+
+namespace e2e {
+
+namespace {
+
+void SendKey(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+void SendMouseButton(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void Settle(int ms) { Sleep(ms); }
+
+void MovePointer(int x, int y) { SetCursorPos(x, y); }
+
+void Click(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Settle(50);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    Settle();
+}
+
+void PressKey(WORD virtualKey) {
+    SendKey(virtualKey, false);
+    SendKey(virtualKey, true);
+    Settle();
+}
+
+void Type(const std::string& text) {
+    for (char c : text) {
+        const SHORT scan = VkKeyScanA(c);
+        const WORD key = LOBYTE(scan);
+        const bool shift = (HIBYTE(scan) & 1) != 0;
+        if (shift) SendKey(VK_SHIFT, false);
+        SendKey(key, false);
+        SendKey(key, true);
+        if (shift) SendKey(VK_SHIFT, true);
+    }
+    Settle(100);
+}
+
+void PressAltF4() {
+    SendKey(VK_MENU, false);
+    SendKey(VK_F4, false);
+    SendKey(VK_F4, true);
+    SendKey(VK_MENU, true);
+    Settle();
+}
+
+}  // namespace e2e

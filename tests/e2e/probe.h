@@ -1,0 +1,42 @@
+// Looking at the running program from outside, as another program can:
+// its windows, their controls, texts, rectangles and styles.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The program's three windows, told apart by the texts of their controls.
+enum class Window { Main, Prompt, ChangePassword };
+
+HWND FindProgramWindow(Window which);
+// Waits up to timeoutMs for the window to exist and be visible (or to be gone).
+HWND WaitForWindow(Window which, int timeoutMs = 5000);
+bool WaitUntilGone(Window which, int timeoutMs = 5000);
+
+// The child control whose text is text (mnemonic ampersands included).
+HWND FindControl(HWND window, const std::string& text);
+// The n-th edit control of the window, in creation order.
+HWND FindEdit(HWND window, int n);
+
+std::string TextOf(HWND window);  // WM_GETTEXT, as any program can send it
+RECT RectOf(HWND window);
+bool IsTopmost(HWND window);
+bool IsShown(HWND window);
+bool IsChecked(HWND control);
+DWORD ProcessOf(HWND window);
+
+// Every top-level window of the process and every child of each.
+std::vector<HWND> AllWindowsOf(DWORD processId);
+
+RECT CurrentClip();
+POINT PointerPosition();
+RECT ScreenRect();
+
+bool SameRect(const RECT& a, const RECT& b);
+std::string Describe(const RECT& rect);
+
+}  // namespace e2e

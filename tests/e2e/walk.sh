@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Walks the real program under Wine as its owner would, looking from outside
+# between the driver's phases (xdotool moves the X pointer itself).
+# Run inside scripts/wine-session.sh, which provides the display and the prefix.
+#
+#   tests/e2e/walk.sh <kestrune.exe> <kestrune-driver.exe> [screenshot-dir]
+#
+# Prints a PASS or FAIL line per check and ends with "N passed, M failed".
+set -uo pipefail
+
+program_exe=$(realpath "$1")
+driver_exe=$(realpath "$2")
+shots=${3:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+
+if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; else wine=$(command -v wine64 || command -v wine); fi
+log=$(mktemp)
+program_pid=""
+
+phase() {
+    timeout 120 "$wine" "$driver_exe" "$@" </dev/null 2>/dev/null | tr -d '\r' | tee -a "$log"
+}
+
+start_program() {
+    "$wine" "$program_exe" </dev/null >/dev/null 2>&1 &
+    program_pid=$!
+}
+
+# The program has ended once its Wine process has.
+wait_program_end() {
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        kill -0 "$program_pid" 2>/dev/null || { echo "PASS the program's process ended" | tee -a "$log"; return; }
+        sleep 0.1
+    done
+    echo "FAIL the program's process ended" | tee -a "$log"
+    kill "$program_pid" 2>/dev/null
+}
+
+shot() {
+    [ -n "$shots" ] || return 0
+    sleep 0.5
+    import -window root "$shots/$1.png" 2>/dev/null || echo "(screenshot $1 failed)" >&2
+}
+
+pointer_by_xdotool() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    shift 2
+    phase pointer-at "$@"
+}
+
+# A first run: nothing stored yet.
+"$wine" reg delete 'HKCU\Software\Olvenmark' /f >/dev/null 2>&1
+"$wine" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Kestrune /f >/dev/null 2>&1
+
+start_program
+phase first-run
+shot main-window
+phase open-change
+shot change-password-dialog
+phase close-change
+phase trap
+pointer_by_xdotool 0 0
+phase foreground-steal
+phase escape-attempts
+phase show-prompt
+shot password-prompt
+phase free
+pointer_by_xdotool 0 0 0 0
+phase hide-and-tray
+phase options-and-exit
+wait_program_end
+
+start_program
+phase restart-trapped
+wait_program_end
+
+start_program
+phase restart-hidden
+wait_program_end
+
+passed=$(grep -c '^PASS' "$log")
+failed=$(grep -c '^FAIL' "$log")
+rm -f "$log"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
