@@ -35,8 +35,6 @@ FrmChangePass::FrmChangePass(Program& program)
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
 }
 
-void FrmChangePass::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
-
 void FrmChangePass::Form_Activate() {
     if (!Lock().IsTrapped()) {
         tmrOnTop.SetEnabled(false);

@@ -28,7 +28,6 @@ public:
     void Command2_Click();
 
 private:
-    void ConfineToSelf();
     bool AcceptsNewPassword();
 };
 

@@ -20,8 +20,6 @@ FrmPass::FrmPass(Program& program)
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
 }
 
-void FrmPass::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
-
 void FrmPass::Form_Load() { SetOnTop(Api(), hWnd()); }
 
 void FrmPass::Form_Activate() {

@@ -24,7 +24,6 @@ public:
     void Command1_Click();
 
 private:
-    void ConfineToSelf();
 
     // Set once a button has started the slide-out: the outcome is decided.
     bool closing_ = false;

@@ -41,8 +41,6 @@ FrmTrap::FrmTrap(Program& program)
     OnTimer("Timer2", [this] { Timer2_Timer(); });
 }
 
-void FrmTrap::ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
-
 void FrmTrap::Command2_Click() {
     Command3.SetEnabled(true);
     Command2.SetEnabled(false);

@@ -61,7 +61,6 @@ public:
     void Timer2_Timer();
 
 private:
-    void ConfineToSelf();
     void ShowFromTray();
     void RunShutdown();
     void UnloadDialogs();

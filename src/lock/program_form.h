@@ -12,6 +12,9 @@ public:
     ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
 
 protected:
+    // Holds the pointer inside this window's outer rectangle, as it is now.
+    void ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+
     Program& Prog() { return *program_; }
     LockState& Lock() { return program_->Lock; }
     Desktop& Api() { return program_->Api(); }
