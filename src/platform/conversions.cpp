@@ -66,13 +66,24 @@ bool TextToBoolean(const std::string& text) {
     return *number != 0.0;
 }
 
-std::int16_t TextToInteger(const std::string& text) {
+namespace {
+
+double RoundedWithin(const std::string& text, double lowest, double highest) {
     const auto number = ParseNumber(text);
     if (!number) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
     const double rounded = std::nearbyint(*number);  // default rounding mode: half to even
-    if (!std::isfinite(rounded) || rounded < -32768.0 || rounded > 32767.0)
-        throw RuntimeError(kErrOverflow, "Overflow");
-    return static_cast<std::int16_t>(rounded);
+    if (!std::isfinite(rounded) || rounded < lowest || rounded > highest) throw RuntimeError(kErrOverflow, "Overflow");
+    return rounded;
+}
+
+}  // namespace
+
+std::int16_t TextToInteger(const std::string& text) {
+    return static_cast<std::int16_t>(RoundedWithin(text, INT16_MIN, INT16_MAX));
+}
+
+std::int32_t TextToLong(const std::string& text) {
+    return static_cast<std::int32_t>(RoundedWithin(text, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace kestrune

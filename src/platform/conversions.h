@@ -16,5 +16,7 @@ bool TextToBoolean(const std::string& text);
 // A number rounded half to even; out of range is an overflow, anything else
 // that is not a number a type mismatch.
 std::int16_t TextToInteger(const std::string& text);
+// The same, for a 32-bit number.
+std::int32_t TextToLong(const std::string& text);
 
 }  // namespace kestrune

@@ -15,7 +15,7 @@ std::string AsText(const RegistryData& value) {
 
 std::int32_t AsNumber(const RegistryData& value) {
     if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
-    return TextToInteger(std::get<std::string>(value));
+    return TextToLong(std::get<std::string>(value));
 }
 
 }  // namespace
