@@ -123,6 +123,16 @@ TEST_F(TrapCycle, TheRightPasswordInAnotherCaseFrees) {
     EXPECT_TRUE(PointerReachesScreenCorners());
 }
 
+TEST_F(TrapCycle, FreedMeansFreeEvenWhereThePlatformKeepsTheLastClip) {
+    m.screen.KeepClipOnForegroundChange(true);
+    StartWithPassword("secret");
+    Trap();
+    AnswerPrompt("secret");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    m.host.RunFor(100);
+    ExpectFree();
+}
+
 TEST_F(TrapCycle, AWrongPasswordKeepsThePromptUpAndThePointerInIt) {
     StartWithPassword("secret");
     Trap();

@@ -98,7 +98,7 @@ WindowHandle SimScreen::WindowAt(Point point) const {
 void SimScreen::SetForeground(WindowHandle handle) {
     if (handle == foreground_) return;
     foreground_ = handle;
-    clip_.reset();
+    if (!keepClipOnForegroundChange_) clip_.reset();
     if (activateListener_ && handle != 0) activateListener_(handle);
 }
 

@@ -54,8 +54,10 @@ public:
     // The front-most visible window under the point, or 0.
     WindowHandle WindowAt(Point point) const;
 
-    // The foreground window; a change drops any pointer clip, as Windows does.
+    // The foreground window; a change drops any pointer clip, as Windows
+    // does, unless told to keep it, as Wine does.
     WindowHandle Foreground() const { return foreground_; }
+    void KeepClipOnForegroundChange(bool keep) { keepClipOnForegroundChange_ = keep; }
     void SetForeground(WindowHandle handle);
     void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
 
@@ -84,6 +86,7 @@ private:
     std::function<void(WindowHandle)> activateListener_;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;
+    bool keepClipOnForegroundChange_ = false;
     int clipCalls_ = 0;
     bool systemKeysOff_ = false;
     std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
