@@ -18,6 +18,8 @@ packages=(
   # silently refuses ClipCursor, the call Kestrune is built around.
   libxi6 libxfixes3 libxrandr2 libxrender1 libxext6 libxcursor1
   libxinerama1 libxcomposite1 libxxf86vm1 libfreetype6 fonts-dejavu-core
+  # Wine's own Tahoma and MS Sans Serif, so dialogs measure text as on Windows.
+  fonts-wine
 )
 
 is_installed() {
