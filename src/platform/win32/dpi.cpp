@@ -1,0 +1,51 @@
+#include "platform/win32/dpi.h"
+
+#include <cmath>
+
+namespace kestrune {
+
+namespace {
+
+// The per-monitor calls arrived in Windows 10; looked up by name so that the
+// program still starts on an older Windows, where the system DPI is all there is.
+template <class Function>
+Function User32Function(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+}  // namespace
+
+void BecomeDpiAware() {
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    // Fails harmlessly when the manifest has already set the awareness.
+    if (auto setContext = User32Function<SetContext>("SetProcessDpiAwarenessContext"))
+        setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    else
+        SetProcessDPIAware();
+}
+
+UINT SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+}
+
+UINT WindowDpi(HWND window) {
+    using GetDpi = UINT(WINAPI*)(HWND);
+    static const GetDpi getDpiForWindow = User32Function<GetDpi>("GetDpiForWindow");
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+    return dpi != 0 ? dpi : SystemDpi();
+}
+
+int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+
+double PixelsToTwips(int pixels, UINT dpi) {
+    return static_cast<double>(pixels) * kTwipsPerInch / static_cast<double>(dpi);
+}
+
+int TwipsToNearestPixel(double twips, UINT dpi) {
+    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / kTwipsPerInch));
+}
+
+}  // namespace kestrune

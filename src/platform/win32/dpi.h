@@ -1,0 +1,26 @@
+// Dots per inch and the twips the forms are designed in (1440 to the inch).
+// The program is per-monitor DPI aware, so each window is laid out at the
+// DPI of the monitor it is on.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+namespace kestrune {
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;  // 96: 15 twips a pixel
+
+// Asks for per-monitor (v2) DPI awareness where Windows offers it, else
+// system awareness. The manifest asks the same; this covers a missing one.
+void BecomeDpiAware();
+
+// The DPI of the primary monitor as the process sees it (the system DPI).
+UINT SystemDpi();
+// The DPI of the monitor the window is on.
+UINT WindowDpi(HWND window);
+
+int TwipsToPixels(int twips, UINT dpi);
+double PixelsToTwips(int pixels, UINT dpi);
+int TwipsToNearestPixel(double twips, UINT dpi);
+
+}  // namespace kestrune

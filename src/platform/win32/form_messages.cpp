@@ -1,0 +1,139 @@
+// The window procedures: what Windows tells a form's window, reported to
+// the runtime as the form's events.
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_host.h"
+
+namespace kestrune {
+
+namespace {
+
+std::string WindowText(HWND window) {
+    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1);
+    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// The mouse buttons and shift keys as the mouse events report them.
+int MouseButtons(WPARAM keys) {
+    return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
+}
+
+int ShiftState(WPARAM keys) {
+    return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+// Not the notices other windows get when one is maximized or restored.
+bool IsOwnResize(WPARAM kind) { return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED; }
+
+bool IsClick(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::OptionButton;
+}
+
+}  // namespace
+
+LRESULT CALLBACK Win32Host::FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!window || !window->host->runtime_) return DefWindowProcA(hwnd, message, wParam, lParam);
+    RecordsInUse inUse(*window->host);
+    return window->host->OnFormMessage(*window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Host::AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!host || !host->runtime_) return DefWindowProcA(hwnd, message, wParam, lParam);
+    RecordsInUse inUse(*host);
+    return host->OnAppMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunPostedWork) {
+        RunNextPostedWork();
+        return 0;
+    }
+    if (message == taskbarCreatedMessage_ && message != 0) {
+        if (shellRestartHandler_) runtime_->Deliver(shellRestartHandler_);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Each branch reads what it needs before it calls the runtime: a handler
+// may unload the form, and its record is then no longer the host's.
+LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(window, wParam);
+            return 0;
+        case WM_TIMER:
+            OnTimer(window, static_cast<UINT_PTR>(wParam));
+            return 0;
+        case WM_ACTIVATE:
+            OnActivate(window, wParam);
+            return 0;
+        case WM_SIZE:
+            if (IsOwnResize(wParam)) runtime_->Resized(*window.form);
+            return 0;
+        case WM_CLOSE:  // the runtime decides whether the window goes
+            runtime_->CloseRequested(*window.form, kUnloadFromControlMenu);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return OnQueryEndSession(window);
+        case WM_ENDSESSION:
+            if (wParam) runtime_->CloseRequested(*window.form, kUnloadFromSessionEnd);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(window, wParam, lParam);
+            return 0;
+        case WM_NEXTDLGCTL:
+            OnNextDialogControl(window, wParam, lParam);
+            return 0;
+        case DM_GETDEFID:
+            return DefaultButtonId(window);
+        case kPassActivationOn:
+            PassActivationOn(window, reinterpret_cast<HWND>(wParam));
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        default:
+            return DefWindowProcA(window.hwnd, message, wParam, lParam);
+    }
+}
+
+void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
+    NativeControl* native = window.WithId(LOWORD(wParam));
+    if (!native) return;  // Enter or Esc on a form without a default or cancel button
+    Form& form = *window.form;
+    Control& control = *native->control;
+    const WORD notification = HIWORD(wParam);
+    if (IsClick(control.Kind()) && notification == BN_CLICKED) {
+        runtime_->UserClicked(form, control);
+    } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE && !window.pushingText) {
+        runtime_->UserTyped(form, control, WindowText(native->hwnd));
+    }
+}
+
+// Also the tray icon's callback message: then x is the mouse message the
+// icon reports (the low word of lParam) and the program reads it from there.
+void Win32Host::OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam) {
+    runtime_->MouseMoved(*window.form, MouseButtons(wParam), ShiftState(wParam), GET_X_LPARAM(lParam),
+                         GET_Y_LPARAM(lParam));
+}
+
+// Returns whether Windows may end the session: not when the form refused to unload.
+LRESULT Win32Host::OnQueryEndSession(FormWindow& window) {
+    const HWND hwnd = window.hwnd;
+    runtime_->CloseRequested(*window.form, kUnloadFromSessionEnd);
+    return IsWindow(hwnd) ? FALSE : TRUE;
+}
+
+void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
+    window.dpi = dpi;
+    SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(window);
+}
+
+}  // namespace kestrune

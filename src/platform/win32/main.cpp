@@ -1,0 +1,43 @@
+// Kestrune on Windows: the program's forms on the real desktop.
+#include <exception>
+
+#include "lock/program.h"
+#include "platform/runtime.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_host.h"
+#include "platform/win32/windows_api.h"
+
+namespace {
+
+void LoadCommonControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+int Run(HINSTANCE instance) {
+    kestrune::Win32Desktop desktop;
+    kestrune::Win32Host host(instance);
+    kestrune::Runtime runtime(host, desktop);
+    kestrune::Program program(runtime);
+    host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
+    program.Start();
+    runtime.Run();
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    kestrune::BecomeDpiAware();
+    LoadCommonControls();
+    try {
+        return Run(instance);
+    } catch (const std::exception& error) {
+        // Only start-up can get here: the runtime reports a handler's errors itself.
+        MessageBoxA(nullptr, error.what(), kestrune::kAppTitle, MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}

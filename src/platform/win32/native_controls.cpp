@@ -1,0 +1,196 @@
+#include "platform/win32/native_controls.h"
+
+#include <stdexcept>
+
+#include "platform/win32/control_order.h"
+#include "platform/win32/password_box.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kFirstControlId = 100;  // above IDOK and IDCANCEL
+
+const char* ClassNameOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::TextBox:
+            return WC_EDITA;
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            return WC_STATICA;
+        default:
+            return WC_BUTTONA;
+    }
+}
+
+DWORD KindStyle(const ControlDesign& design) {
+    switch (design.kind) {
+        case ControlKind::Button:
+            return design.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        case ControlKind::TextBox:
+            return ES_LEFT | ES_AUTOHSCROLL | (design.passwordChar != 0 ? ES_PASSWORD : 0);
+        case ControlKind::CheckBox:
+            return BS_3STATE;  // not automatic: the runtime toggles the value; 2 shows greyed
+        case ControlKind::OptionButton:
+            return BS_RADIOBUTTON;  // not automatic: the runtime selects and clears
+        case ControlKind::Label:
+            return design.centered ? SS_CENTER : SS_LEFT;
+        case ControlKind::Frame:
+            return BS_GROUPBOX;
+        case ControlKind::Picture:
+            return SS_ICON | SS_CENTERIMAGE;
+        default:
+            return 0;
+    }
+}
+
+DWORD StyleOf(const Control& control, bool startsGroup) {
+    const ControlDesign& design = control.Design();
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | KindStyle(design);
+    if (control.Visible()) style |= WS_VISIBLE;
+    if (!control.Enabled()) style |= WS_DISABLED;
+    if (TakesFocus(design.kind) && design.tabIndex >= 0) style |= WS_TABSTOP;
+    if (startsGroup) style |= WS_GROUP;
+    return style;
+}
+
+DWORD ExStyleOf(ControlKind kind) { return kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0; }
+
+const Control* FirstButtonWhere(const Form& form, bool ControlDesign::*flag) {
+    for (const auto& control : form.Controls())
+        if (control->Kind() == ControlKind::Button && control->Design().*flag && HasNativeWindow(control->Design()))
+            return control.get();
+    return nullptr;
+}
+
+// Dialog keys find these ids: Enter sends IDOK, Esc IDCANCEL.
+int IdOf(const Control& control, std::size_t designIndex, const Form& form) {
+    if (&control == FirstButtonWhere(form, &ControlDesign::isDefault)) return IDOK;
+    if (&control == FirstButtonWhere(form, &ControlDesign::isCancel)) return IDCANCEL;
+    return kFirstControlId + static_cast<int>(designIndex);
+}
+
+void SetUpTextBox(HWND box, const ControlDesign& design) {
+    if (design.passwordChar != 0) {
+        SendMessageA(box, EM_SETPASSWORDCHAR, static_cast<unsigned char>(design.passwordChar), 0);
+        KeepTextFromOtherPrograms(box);
+    }
+    if (design.maxLength > 0) SendMessageA(box, EM_LIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
+}
+
+HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& control, DWORD style, int id) {
+    const ControlKind kind = control.Kind();
+    const char* text = kind == ControlKind::Picture ? "" : control.Text().c_str();
+    HWND native = CreateWindowExA(ExStyleOf(kind), ClassNameOf(kind), text, style, 0, 0, 0, 0, window.hwnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (!native) throw std::runtime_error("The control " + control.Name() + " could not be created");
+    if (kind == ControlKind::TextBox) SetUpTextBox(native, control.Design());
+    if (kind == ControlKind::CheckBox || kind == ControlKind::OptionButton)
+        SendMessageA(native, BM_SETCHECK, static_cast<WPARAM>(control.Value()), 0);
+    return native;
+}
+
+void SetTabStop(HWND control, bool tabStop) {
+    const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
+    const LONG_PTR wanted = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    if (wanted != style) SetWindowLongPtrA(control, GWL_STYLE, wanted);
+}
+
+bool IsOption(const NativeControl& native) { return native.control->Kind() == ControlKind::OptionButton; }
+
+// Of a group of option buttons only the chosen one (or, with none chosen,
+// the first) is a tab stop, as in dialog boxes: Tab enters the group at the
+// choice, and the arrow keys move within it.
+void UpdateOptionTabStops(FormWindow& window) {
+    auto& controls = window.controls;
+    for (std::size_t first = 0; first < controls.size();) {
+        if (!IsOption(controls[first])) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        std::size_t chosen = first;
+        for (; end < controls.size() && IsOption(controls[end]); ++end)
+            if (controls[end].control->Value() == 1 && controls[chosen].control->Value() != 1) chosen = end;
+        for (std::size_t index = first; index < end; ++index)
+            SetTabStop(controls[index].hwnd, index == chosen && controls[index].control->Design().tabIndex >= 0);
+        first = end;
+    }
+}
+
+// A control that is losing its visibility or its enabled state must not
+// keep the focus, or the keyboard would have nowhere to go.
+void MoveFocusAwayFrom(FormWindow& window, HWND control) {
+    if (GetFocus() != control) return;
+    HWND next = GetNextDlgTabItem(window.hwnd, control, FALSE);
+    SetFocus(next && next != control ? next : window.hwnd);
+}
+
+void PushText(FormWindow& window, NativeControl& native) {
+    if (native.control->Kind() == ControlKind::Picture) return;
+    window.pushingText = true;
+    SetWindowTextA(native.hwnd, native.control->Text().c_str());
+    window.pushingText = false;
+}
+
+}  // namespace
+
+void CreateNativeControls(FormWindow& window, HINSTANCE instance) {
+    const auto& controls = window.form->Controls();
+    std::vector<const ControlDesign*> designs;
+    for (const auto& control : controls) designs.push_back(&control->Design());
+
+    bool afterOption = false;
+    for (std::size_t index : NativeCreationOrder(designs)) {
+        const Control& control = *controls[index];
+        const bool option = control.Kind() == ControlKind::OptionButton;
+        // Every control starts a group but an option button after another:
+        // consecutive option buttons are one group for the arrow keys.
+        const DWORD style = StyleOf(control, !(option && afterOption));
+        const int id = IdOf(control, index, *window.form);
+        window.controls.push_back({controls[index].get(), CreateControlWindow(window, instance, control, style, id), id});
+        afterOption = option;
+    }
+    UpdateOptionTabStops(window);
+}
+
+void LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon) {
+    for (NativeControl& native : window.controls) {
+        const ControlDesign& design = native.control->Design();
+        // The icon first: setting it resizes the control to the icon.
+        if (design.kind == ControlKind::Picture)
+            SendMessageA(native.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(pictureIcon), 0);
+        MoveWindow(native.hwnd, TwipsToPixels(design.left, window.dpi), TwipsToPixels(design.top, window.dpi),
+                   TwipsToPixels(design.width, window.dpi), TwipsToPixels(design.height, window.dpi), TRUE);
+        SendMessageA(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+}
+
+void PushControlProperty(FormWindow& window, NativeControl& native, ControlProperty property) {
+    const Control& control = *native.control;
+    switch (property) {
+        case ControlProperty::Enabled:
+            if (!control.Enabled()) MoveFocusAwayFrom(window, native.hwnd);
+            EnableWindow(native.hwnd, control.Enabled());
+            break;
+        case ControlProperty::Visible:
+            if (!control.Visible()) MoveFocusAwayFrom(window, native.hwnd);
+            ShowWindow(native.hwnd, control.Visible() ? SW_SHOWNA : SW_HIDE);
+            break;
+        case ControlProperty::Text:
+            PushText(window, native);
+            break;
+        case ControlProperty::Value:
+            SendMessageA(native.hwnd, BM_SETCHECK, static_cast<WPARAM>(control.Value()), 0);
+            if (control.Kind() == ControlKind::OptionButton) UpdateOptionTabStops(window);
+            break;
+        case ControlProperty::Interval:
+            break;  // timers have no native control
+    }
+}
+
+bool CanTakeFocus(HWND form, HWND control) {
+    return control && IsChild(form, control) && IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+}  // namespace kestrune

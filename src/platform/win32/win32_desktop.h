@@ -1,0 +1,40 @@
+// The desktop calls the program makes, carried out by Windows itself.
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/win32/cursor_clip.h"
+
+namespace kestrune {
+
+class Win32Desktop : public Desktop {
+public:
+    Rect GetWindowRect(WindowHandle window) override;
+    // Cheap to call on every timer tick: an unchanged clip is applied again
+    // only every CursorClip::kRefreshMs.
+    void ClipCursor(const Rect& rect) override;
+    void ReleaseCursorClip() override;
+    void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                      std::uint32_t flags) override;
+    void SetForegroundWindow(WindowHandle window) override;
+    void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
+                               std::uint32_t winIni) override;
+    void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+
+    // Registry (win32_registry.cpp).
+    long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
+                       std::uint32_t access, KeyHandle* result) override;
+    long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
+                         KeyHandle* result) override;
+    long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
+                        std::uint32_t type, const std::uint8_t* data, std::uint32_t length) override;
+    long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
+                          std::vector<std::uint8_t>* data) override;
+    long RegDeleteValueA(KeyHandle key, const std::string& valueName) override;
+    long RegDeleteKeyA(KeyHandle key, const std::string& subKey) override;
+    long RegCloseKey(KeyHandle key) override;
+
+private:
+    CursorClip clip_;
+};
+
+}  // namespace kestrune
