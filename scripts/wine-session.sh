@@ -104,6 +104,18 @@ prepare_prefix() {
     wineserver -w
     echo "wine-session: prefix ready after $((SECONDS - started)) s" >&2
   fi
+  install_windows_fonts
+}
+
+# Debian's wine does not load the fonts of fonts-wine by itself. Copied into
+# the prefix they give Wine Tahoma and MS Sans Serif, the faces Windows has,
+# so dialogs measure their text as they do on Windows.
+install_windows_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] || return 0
+  for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/sserife.fon; do
+    [ -e "$fonts/${font##*/}" ] || cp "$font" "$fonts/"
+  done
 }
 
 start_wine_helpers() {

@@ -1,7 +1,7 @@
 #include "effects/move_exit.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "dialogs/frm_change_pass.h"
@@ -52,12 +52,11 @@ void UnloadIfLoaded(Program& program, FormSlot<FormType>& slot) {
 }  // namespace
 
 float NextSlidePosition(float position, int step) {
+    // Rounded down and moved by a whole step, the position is a whole number,
+    // so its decimal text is the text of an integer.
     const float moved = std::floor(position) + static_cast<float>(step);
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, moved);
-    float stored = moved;
-    std::from_chars(text, written.ptr, stored);
-    return stored;
+    const std::string text = std::to_string(static_cast<long long>(moved));
+    return std::strtof(text.c_str(), nullptr);
 }
 
 void ExitDown(Program& program, Form& window) {

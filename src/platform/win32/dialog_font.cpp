@@ -1,16 +1,44 @@
 #include "platform/win32/dialog_font.h"
 
+
 #include "platform/win32/dpi.h"
 
 namespace kestrune {
 
 namespace {
 
+constexpr int kPointSize = 8;
+// The forms were laid out in MS Sans Serif 8 pt. Microsoft Sans Serif is its
+// TrueType twin and scales cleanly; Wine ships the former.
+constexpr const char* kFaces[] = {"Microsoft Sans Serif", "MS Sans Serif"};
+
 HFONT StockGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+// The font only if the system really has that face, not a substitute.
+HFONT CreateFace(const char* face, UINT dpi) {
+    LOGFONTA wanted{};
+    wanted.lfHeight = -MulDiv(kPointSize, static_cast<int>(dpi), 72);
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+    HFONT font = CreateFontIndirectA(&wanted);
+    if (!font) return nullptr;
+    char actual[LF_FACESIZE] = {};
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    GetTextFaceA(screen, LF_FACESIZE, actual);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    if (lstrcmpiA(actual, face) == 0) return font;
+    DeleteObject(font);
+    return nullptr;
+}
 
 // The stock font is sized for the system DPI; a window on a monitor of
 // another DPI needs it scaled.
 HFONT CreateGuiFontFor(UINT dpi) {
+    for (const char* face : kFaces)
+        if (HFONT font = CreateFace(face, dpi)) return font;
     LOGFONTA font{};
     if (!GetObjectA(StockGuiFont(), sizeof(font), &font)) return nullptr;
     font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));

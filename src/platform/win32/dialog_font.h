@@ -1,4 +1,4 @@
-// The font of every control: the default GUI font (MS Shell Dlg, 8 pt), the
+// The font of every control: MS Sans Serif 8 pt (or the default GUI font), the
 // font the forms' layouts were designed with, made once for each DPI.
 #pragma once
 
