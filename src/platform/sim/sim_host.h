@@ -41,7 +41,7 @@ public:
     void DestroyFormWindow(Form& form) override;
     void ShowFormWindow(Form& form, Form* owner) override;
     void HideFormWindow(Form& form) override;
-    void RefreshFormWindow(Form&) override { ++refreshes_; }
+    void RefreshFormWindow(Form&) override {}
     void EnableFormWindow(Form& form, bool enabled) override;
     void ControlChanged(Form&, Control&, ControlProperty) override {}
     void SetFocusTo(Form& form, Control& control) override { focus_[&form] = control.Name(); }
@@ -126,7 +126,6 @@ private:
     std::optional<std::string> popupChoice_;
     std::string appPath_ = "C:\\Program Files\\Kestrune";
     std::string exeName_ = "kestrune";
-    int refreshes_ = 0;
     int pumps_ = 0;
 };
 
