@@ -36,7 +36,7 @@ TEST_F(ChangePassword, SettingTheFirstPasswordStoresItAtOnceAndEnablesTrap) {
         EXPECT_EQ(StoredPassword(), StoredForm("hunter2"));
     });
     EXPECT_FALSE(program->frmChangePass.Exists());
-    EXPECT_EQ(program->Lock.CurrentPassword, "hunter2");
+    EXPECT_EQ(program->Lock.CurrentPassword(), "hunter2");
     EXPECT_TRUE(Main().Command2.Enabled());
     EXPECT_NE(StoredPassword(), "hunter2");
 }
@@ -67,7 +67,7 @@ TEST_F(ChangePassword, AWrongOldPasswordOrAMismatchStaysUpSilentlyAndChangesNoth
             fresh.user.PressEnter("frmChangePass");
             fresh.host.RunFor(200);
             EXPECT_TRUE(run.frmChangePass.Exists());
-            EXPECT_EQ(run.Lock.CurrentPassword, "secret");
+            EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
             EXPECT_EQ(fresh.registry.GetText(kSettingsPath, "Password"), StoredForm("secret"));
             EXPECT_TRUE(fresh.host.MessageBoxes().empty());
             checked = true;
@@ -76,7 +76,7 @@ TEST_F(ChangePassword, AWrongOldPasswordOrAMismatchStaysUpSilentlyAndChangesNoth
         ASSERT_TRUE(fresh.user.Click("frmTrap", "Command4"));
         EXPECT_TRUE(checked);
         EXPECT_FALSE(run.frmChangePass.Exists());
-        EXPECT_EQ(run.Lock.CurrentPassword, "secret");
+        EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ChangePassword, OldPasswordIsCheckedWithoutRegardToCase) {
         Fill("SECRET", "Next", "NEXT");
         m.user.PressEnter("frmChangePass");
     });
-    EXPECT_EQ(program->Lock.CurrentPassword, "next");
+    EXPECT_EQ(program->Lock.CurrentPassword(), "next");
 }
 
 TEST_F(ChangePassword, APasswordThatCannotBeStoredIsRefusedWithAReason) {
@@ -104,7 +104,7 @@ TEST_F(ChangePassword, APasswordThatCannotBeStoredIsRefusedWithAReason) {
         EXPECT_NE(m.host.MessageBoxes()[0].find("Kestrune: "), std::string::npos);
         m.user.PressEsc("frmChangePass");
     });
-    EXPECT_EQ(program->Lock.CurrentPassword, "secret");
+    EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
     EXPECT_EQ(StoredPassword(), StoredForm("secret"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ChangePassword, TwoEmptyNewFieldsClearThePassword) {
         Fill("secret", "", "");
         m.user.PressEnter("frmChangePass");
     });
-    EXPECT_EQ(program->Lock.CurrentPassword, "");
+    EXPECT_EQ(program->Lock.CurrentPassword(), "");
     EXPECT_EQ(StoredPassword(), "");
     EXPECT_TRUE(Main().Command2.Enabled());
 }
@@ -175,7 +175,7 @@ TEST_F(ChangePassword, CancelWhileFreeLeavesEverythingAsItWas) {
     });
     EXPECT_FALSE(program->frmChangePass.Exists());
     EXPECT_FALSE(Trapped());
-    EXPECT_EQ(program->Lock.CurrentPassword, "secret");
+    EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
     EXPECT_FALSE(Main().Timer1.Enabled());
     EXPECT_TRUE(PointerReachesScreenCorners());
 }

@@ -72,7 +72,7 @@ TEST_F(SlideOut, ClicksAndTicksAreDeliveredDuringTheSlide) {
     InChangeDialog([&](FrmChangePass& dialog) {
         const long long before = m.host.Now();
         const std::string mirrored = program->frmTrap.IfExists()->Text1.Text();
-        program->Lock.CurrentPassword = "changed meanwhile";
+        program->Lock.SetCurrentPassword("changed meanwhile");
         dialog.SetTop(0.0f);
         ExitDown(*program, dialog);
         msDuringSlide = static_cast<int>(m.host.Now() - before);

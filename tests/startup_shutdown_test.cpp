@@ -131,7 +131,7 @@ TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {
     run.Start();
     next.host.RunFor(30);
     EXPECT_TRUE(run.Lock.IsTrapped());
-    EXPECT_EQ(run.Lock.CurrentPassword, "tr0ub4dor");
+    EXPECT_EQ(run.Lock.CurrentPassword(), "tr0ub4dor");
     next.host.WhenShown("frmPass", [&] {
         next.user.TypeInto("frmPass", "Text1", "TR0UB4DOR");
         next.user.PressEnter("frmPass");
@@ -160,7 +160,7 @@ TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStart
         EXPECT_EQ(main.optTrapOnStart.Value(), 0);
         EXPECT_EQ(main.optHide.Value(), 0);
         EXPECT_EQ(main.chkLoadWithWin.Value(), 0);
-        EXPECT_EQ(run.Lock.CurrentPassword, "secret");
+        EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
         EXPECT_TRUE(main.Command2.Enabled());
         EXPECT_EQ(fresh.screen.TrayIcons().size(), 1u);
         EXPECT_TRUE(fresh.host.MessageBoxes().empty());

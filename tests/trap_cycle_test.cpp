@@ -276,7 +276,7 @@ TEST_F(TrapCycle, WithNoPasswordSetATrapIsFreedByAnEmptyEntry) {
 TEST_F(TrapCycle, Text1MirrorsThePasswordWithinOneTick) {
     StartWithPassword("secret");
     EXPECT_EQ(Main().Text1.Text(), "secret");
-    program->Lock.CurrentPassword = "other";
+    program->Lock.SetCurrentPassword("other");
     m.host.RunFor(kTimerFloorMs);
     EXPECT_EQ(Main().Text1.Text(), "other");
 }

@@ -44,7 +44,7 @@ void FrmChangePass::Form_Activate() {
         tmrOnTop.SetEnabled(true);
         ConfineToSelf();
     }
-    txtOld.SetEnabled(!Lock().CurrentPassword.empty());
+    txtOld.SetEnabled(!Lock().CurrentPassword().empty());
     SetFocusTo(txtOld.Enabled() ? txtOld : txtNew);
 }
 
@@ -56,7 +56,7 @@ bool FrmChangePass::AcceptsNewPassword() {
     txtNew.SetText(LowerCaseAnsi(txtNew.Text()));
     txtNewConfirm.SetText(LowerCaseAnsi(txtNewConfirm.Text()));
     txtOld.SetText(LowerCaseAnsi(txtOld.Text()));
-    if (!Lock().CurrentPassword.empty() && txtOld.Text() != Lock().CurrentPassword) return false;
+    if (!Lock().CurrentPassword().empty() && txtOld.Text() != Lock().CurrentPassword()) return false;
     if (txtNew.Text() != txtNewConfirm.Text()) return false;
     // A password whose characters the cipher cannot carry would be lost on
     // the next start and lock the owner out: refuse it now.
@@ -69,7 +69,7 @@ bool FrmChangePass::AcceptsNewPassword() {
 
 void FrmChangePass::Command1_Click() {
     if (!AcceptsNewPassword()) return;
-    Lock().CurrentPassword = txtNew.Text();
+    Lock().SetCurrentPassword(txtNew.Text());
     Text1.SetText(txtNew.Text());
     Prog().frmTrap().Command2.SetEnabled(true);
     try {

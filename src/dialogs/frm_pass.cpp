@@ -34,7 +34,7 @@ void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 void FrmPass::cmdOkay_Click() {
     if (closing_) return;
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
-    if (Text1.Text() != Lock().CurrentPassword) {
+    if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
         return;
     }

@@ -94,6 +94,12 @@ void FrmTrap::Command4_Click() {
     Prog().frmChangePass().ShowModal(*this);
 }
 
-void FrmTrap::Timer2_Timer() { Text1.SetText(Lock().CurrentPassword); }
+// Keeps Text1 equal to the password. A change of the password wakes the
+// timer; once the two agree it rests, so an idle program is not woken
+// a hundred times a second for nothing.
+void FrmTrap::Timer2_Timer() {
+    Text1.SetText(Lock().CurrentPassword());
+    Timer2.SetEnabled(false);
+}
 
 }  // namespace kestrune

@@ -32,8 +32,8 @@ void FrmTrap::Form_Load() {
     Runtime& rt = Rt();
     Step([&] { Text1.SetText(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingPassword, "")); });
     Step([&] { DecipherFromStorage(*this); });
-    Step([&] { Lock().CurrentPassword = Text1.Text(); });
-    Step([&] { Command2.SetEnabled(!Lock().CurrentPassword.empty()); });
+    Step([&] { Lock().SetCurrentPassword(Text1.Text()); });
+    Step([&] { Command2.SetEnabled(!Lock().CurrentPassword().empty()); });
     Step([&] { Lock().Trapped = kFalse; });
     Step([&] {
         Show();

@@ -10,7 +10,11 @@ Program::Program(Runtime& runtime)
     : frmTrap(runtime, [this] { return std::make_unique<FrmTrap>(*this); }),
       frmPass(runtime, [this] { return std::make_unique<FrmPass>(*this); }),
       frmChangePass(runtime, [this] { return std::make_unique<FrmChangePass>(*this); }),
-      runtime_(&runtime) {}
+      runtime_(&runtime) {
+    Lock.OnPasswordChanged([this] {
+        if (FrmTrap* main = frmTrap.IfExists()) main->Timer2.SetEnabled(true);
+    });
+}
 
 Program::~Program() = default;
 

@@ -13,7 +13,7 @@ RECT EffectiveClip(const RECT& wanted, const RECT& screen);
 class CursorClip {
 public:
     // How long an unchanged clip goes without being applied again.
-    static constexpr ULONGLONG kRefreshMs = 100;
+    static constexpr ULONGLONG kRefreshMs = 500;
 
     // Applies the clip when Windows does not hold exactly it (another program
     // or a change of foreground window released it), and at least every

@@ -1,0 +1,242 @@
+// The Windows layer's helpers that compute without touching the desktop:
+// the tray record, the program's folder and name, the clip refresh rule,
+// the order native controls are created in, and twips at each DPI.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/types.h"
+#include "platform/win32/app_files.h"
+#include "platform/win32/control_order.h"
+#include "platform/win32/cursor_clip.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/notify_icon.h"
+
+namespace kestrune {
+namespace {
+
+// --- The tray record -------------------------------------------------------
+
+NotifyIconData TrayRecord(const std::string& tip) {
+    NotifyIconData data;
+    data.cbSize = kNotifyIconDataSize;
+    data.hWnd = 0x12345678ABull;  // wider than 32 bits: must not be cut
+    data.uID = 7;
+    data.uFlags = kNifMessage | kNifIcon | kNifTip;
+    data.uCallbackMessage = kWmMouseMove;
+    data.hIcon = 0xFEDCBA9876ull;
+    data.szTip = tip;
+    return data;
+}
+
+TEST(TrayRecord, KeepsTheWindowIdFlagsCallbackAndIcon) {
+    const NOTIFYICONDATAA native = ToNotifyIconDataA(TrayRecord("Kestrune"));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hWnd), 0x12345678ABull);
+    EXPECT_EQ(native.uID, 7u);
+    EXPECT_EQ(native.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(native.uCallbackMessage, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hIcon), 0xFEDCBA9876ull);
+}
+
+TEST(TrayRecord, TellsTheShellTheVersionOneSize) {
+    const NOTIFYICONDATAA native = ToNotifyIconDataA(TrayRecord("Kestrune"));
+    // Measured on the structure itself: everything up to the end of a 64-byte tip.
+    EXPECT_EQ(native.cbSize, offsetof(NOTIFYICONDATAA, szTip) + 64);
+    EXPECT_EQ(native.cbSize, sizeof(void*) == 8 ? 104u : 88u);
+}
+
+struct TipCase {
+    const char* what;
+    std::string tip;       // as the program fills it
+    std::string expected;  // the shell's field up to and including its first NUL
+    std::string rest;      // the bytes after that NUL that are copied too
+};
+
+class TrayTip : public ::testing::TestWithParam<TipCase> {};
+
+TEST_P(TrayTip, IsCopiedByteForByteWithANulWithinSixtyFourBytes) {
+    const TipCase& tipCase = GetParam();
+    const NOTIFYICONDATAA native = ToNotifyIconDataA(TrayRecord(tipCase.tip));
+    const char* tip = native.szTip;
+    const void* nul = std::memchr(tip, '\0', 64);
+    ASSERT_NE(nul, nullptr) << tipCase.what << ": the shell would read past the version-1 tip";
+    EXPECT_EQ(std::string(tip, static_cast<const char*>(nul) + 1), tipCase.expected) << tipCase.what;
+    const std::size_t after = tipCase.expected.size();
+    EXPECT_EQ(std::string(tip + after, tipCase.rest.size()), tipCase.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tips, TrayTip,
+    ::testing::Values(
+        // The program's own tip: name, NUL, then spaces to 64 bytes; the last is cut for the NUL.
+        TipCase{"padded", std::string("Kestrune") + '\0' + std::string(55, ' '), std::string("Kestrune") + '\0',
+                std::string(54, ' ') + '\0'},
+        TipCase{"short, no NUL", "Kestrune", std::string("Kestrune") + '\0', ""},
+        TipCase{"ANSI bytes above 127", "Caf\xe9 \xa9", std::string("Caf\xe9 \xa9") + '\0', ""},
+        TipCase{"longer than the field", std::string(70, 'x'), std::string(63, 'x') + '\0', ""},
+        TipCase{"exactly 63 bytes", std::string(63, 'y'), std::string(63, 'y') + '\0', ""},
+        TipCase{"empty", "", std::string(1, '\0'), ""}),
+    [](const ::testing::TestParamInfo<TipCase>& info) { return "Case" + std::to_string(info.index); });
+
+// --- The program's folder and name ------------------------------------------
+
+struct PathCase {
+    std::string path;
+    std::string folder;
+    std::string baseName;
+};
+
+class ProgramPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ProgramPath, SplitsIntoFolderAndBaseName) {
+    EXPECT_EQ(FolderOf(GetParam().path), GetParam().folder);
+    EXPECT_EQ(ExeBaseNameOf(GetParam().path), GetParam().baseName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramPath,
+    ::testing::Values(PathCase{"C:\\Program Files\\Kestrune\\kestrune.exe", "C:\\Program Files\\Kestrune", "kestrune"},
+                      PathCase{"C:\\k.exe", "C:\\", "k"},
+                      PathCase{"D:\\a.b\\Kestrune.EXE", "D:\\a.b", "Kestrune"},
+                      PathCase{"E:\\tools\\kestrune.Exe", "E:\\tools", "kestrune"},
+                      PathCase{"C:\\tools\\kestrune", "C:\\tools", "kestrune"},
+                      PathCase{"C:\\tools\\kestrune.exe.old", "C:\\tools", "kestrune.exe.old"},
+                      PathCase{"\\\\server\\share\\kestrune.exe", "\\\\server\\share", "kestrune"}));
+
+// --- Keeping the pointer clipped ----------------------------------------------
+
+struct ClipCase {
+    RECT wanted;
+    RECT screen;
+    RECT expected;
+};
+
+class Clip : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(Clip, IsTheWantedRectangleCutToTheScreen) {
+    const RECT clip = EffectiveClip(GetParam().wanted, GetParam().screen);
+    const RECT& expected = GetParam().expected;
+    EXPECT_TRUE(clip.left == expected.left && clip.top == expected.top && clip.right == expected.right &&
+                clip.bottom == expected.bottom)
+        << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, Clip,
+                         ::testing::Values(ClipCase{{100, 50, 500, 200}, {0, 0, 1024, 768}, {100, 50, 500, 200}},
+                                           ClipCase{{900, -20, 1200, 100}, {0, 0, 1024, 768}, {900, 0, 1024, 100}},
+                                           ClipCase{{-1200, 10, -900, 90}, {-1280, 0, 1920, 1080}, {-1200, 10, -900, 90}},
+                                           ClipCase{{2000, 10, 2300, 90}, {0, 0, 1024, 768}, {0, 0, 0, 0}}));
+
+struct RefreshCase {
+    bool held;
+    ULONGLONG msSinceApplied;
+    bool mustApply;
+};
+
+class ClipRefresh : public ::testing::TestWithParam<RefreshCase> {};
+
+TEST_P(ClipRefresh, AppliesWhenNotHeldAndOncePerRefreshPeriodWhenHeld) {
+    EXPECT_EQ(CursorClip::MustApply(GetParam().held, GetParam().msSinceApplied), GetParam().mustApply);
+}
+
+constexpr ULONGLONG kPeriod = CursorClip::kRefreshMs;
+
+INSTANTIATE_TEST_SUITE_P(Rule, ClipRefresh,
+                         ::testing::Values(RefreshCase{false, 0, true}, RefreshCase{false, 10, true},
+                                           RefreshCase{true, 0, false}, RefreshCase{true, 10, false},
+                                           RefreshCase{true, kPeriod - 1, false}, RefreshCase{true, kPeriod, true},
+                                           RefreshCase{true, 10 * kPeriod, true}));
+
+// --- The order native controls are created in ---------------------------------
+
+ControlDesign Design(ControlKind kind, int tabIndex = -1, bool inProcessOnly = false) {
+    ControlDesign design;
+    design.kind = kind;
+    design.tabIndex = tabIndex;
+    design.inProcessOnly = inProcessOnly;
+    return design;
+}
+
+struct OrderCase {
+    const char* what;
+    std::vector<ControlDesign> designs;
+    std::vector<std::size_t> expected;
+};
+
+class CreationOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(CreationOrder, FollowsTabIndexWithLabelsBeforeTheirControlAndFramesLast) {
+    std::vector<const ControlDesign*> designs;
+    for (const ControlDesign& design : GetParam().designs) designs.push_back(&design);
+    EXPECT_EQ(NativeCreationOrder(designs), GetParam().expected) << GetParam().what;
+}
+
+using K = ControlKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CreationOrder,
+    ::testing::Values(
+        OrderCase{"a prompt: label, box, two buttons, timer",
+                  {Design(K::Label), Design(K::TextBox, 0), Design(K::Button, 1), Design(K::Button, 2),
+                   Design(K::Timer)},
+                  {0, 1, 2, 3}},
+        OrderCase{"tab order differs from design order; the frame comes first in design",
+                  {Design(K::Frame), Design(K::Button, 2), Design(K::Label), Design(K::TextBox, 0),
+                   Design(K::Button, 1)},
+                  {2, 3, 4, 1, 0}},
+        OrderCase{"two labels before one box keep their design order",
+                  {Design(K::Button, 1), Design(K::Label), Design(K::Picture), Design(K::TextBox, 0)},
+                  {1, 2, 3, 0}},
+        OrderCase{"a label leads to the next control that gets a window, past an in-process box",
+                  {Design(K::Label), Design(K::TextBox, 0, true), Design(K::Button, 1), Design(K::Button, 0)},
+                  {3, 0, 2}},
+        OrderCase{"a trailing label goes after every focusable control but before the frames",
+                  {Design(K::Frame), Design(K::Button, 1), Design(K::Frame), Design(K::Button, 0), Design(K::Label)},
+                  {3, 1, 4, 0, 2}},
+        OrderCase{"timers, menu items and in-process controls get no window",
+                  {Design(K::MenuItem), Design(K::Timer), Design(K::TextBox, 1, true), Design(K::CheckBox, 0),
+                   Design(K::MenuItem)},
+                  {3}},
+        OrderCase{"option buttons in tab order", {Design(K::OptionButton, 7), Design(K::OptionButton, 6)}, {1, 0}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return "Case" + std::to_string(info.index); });
+
+// --- Twips at each DPI -------------------------------------------------------------
+
+struct TwipsCase {
+    int twips;
+    UINT dpi;
+    int pixels;
+};
+
+class Twips : public ::testing::TestWithParam<TwipsCase> {};
+
+TEST_P(Twips, BecomeTheNearestPixel) {
+    EXPECT_EQ(TwipsToPixels(GetParam().twips, GetParam().dpi), GetParam().pixels);
+    EXPECT_EQ(TwipsToNearestPixel(GetParam().twips, GetParam().dpi), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, Twips,
+                         ::testing::Values(TwipsCase{1440, 96, 96}, TwipsCase{1440, 120, 120},
+                                           TwipsCase{1440, 144, 144}, TwipsCase{15, 96, 1},
+                                           TwipsCase{6045, 96, 403}, TwipsCase{6045, 120, 504},
+                                           TwipsCase{5970, 144, 597}, TwipsCase{255, 120, 21},
+                                           TwipsCase{285, 120, 24}, TwipsCase{1148, 144, 115},
+                                           TwipsCase{1142, 144, 114}, TwipsCase{-60, 96, -4},
+                                           TwipsCase{-1148, 144, -115}));
+
+TEST(Twips, PixelsSurviveTheWayToTwipsAndBack) {
+    for (UINT dpi : {96u, 120u, 144u})
+        for (int pixels : {0, 1, 7, 33, 403, 1919}) {
+            EXPECT_EQ(TwipsToNearestPixel(PixelsToTwips(pixels, dpi), dpi), pixels) << pixels << " at " << dpi;
+        }
+    EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440.0);
+    EXPECT_DOUBLE_EQ(PixelsToTwips(1, 120), 12.0);
+}
+
+}  // namespace
+}  // namespace kestrune
