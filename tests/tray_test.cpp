@@ -90,6 +90,15 @@ TEST_F(Tray, OtherMouseMessagesAndOrdinaryMovesDoNothing) {
     EXPECT_TRUE(m.host.MessageBoxes().empty());
 }
 
+TEST_F(Tray, AFailureInTheIconHandlerIsReportedAndTheProgramGoesOn) {
+    m.host.FailNextPopup();
+    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{"Kestrune: frmTrap MouseMove"});
+    EXPECT_TRUE(m.runtime.AnyFormLoaded());
+    ASSERT_TRUE(RightClickAndChoose("mnuHide"));
+    EXPECT_FALSE(IsShown("frmTrap"));
+}
+
 TEST_F(Tray, TrapMouseFromThePopupWhileHiddenRestoresTheWindowAndTrapsInIt) {
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
     ASSERT_TRUE(RightClickAndChoose("mnuTrap"));

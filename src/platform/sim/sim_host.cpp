@@ -5,6 +5,7 @@
 
 #include "platform/form.h"
 #include "platform/runtime.h"
+#include "platform/runtime_error.h"
 
 namespace kestrune::sim {
 
@@ -164,6 +165,10 @@ bool SimHost::TimerRunning(const Form& form, const std::string& timerName) const
 std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
                                     const std::string& defaultItem) {
     (void)menuName;
+    if (failNextPopup_) {
+        failNextPopup_ = false;
+        throw RuntimeError(kErrInvalidProcedureCall, "The menu could not be shown");
+    }
     PopupShown popup{{}, defaultItem};
     for (const auto& control : form.Controls())
         if (control->Kind() == ControlKind::MenuItem && control->Visible()) popup.items.push_back(control->Name());

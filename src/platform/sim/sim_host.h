@@ -79,6 +79,8 @@ public:
     const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
     const std::optional<PopupShown>& LastPopup() const { return lastPopup_; }
     void ChooseFromNextPopup(const std::string& item) { popupChoice_ = item; }
+    // The next popup menu fails, as when the system is out of menu resources.
+    void FailNextPopup() { failNextPopup_ = true; }
     bool TimerRunning(const Form& form, const std::string& timerName) const;
     int PumpCount() const { return pumps_; }
 
@@ -124,6 +126,7 @@ private:
     std::vector<std::string> messageBoxes_;
     std::optional<PopupShown> lastPopup_;
     std::optional<std::string> popupChoice_;
+    bool failNextPopup_ = false;
     std::string appPath_ = "C:\\Program Files\\Kestrune";
     std::string exeName_ = "kestrune";
     int pumps_ = 0;
