@@ -107,7 +107,7 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
 
 TEST_F(StartupShutdown, AFolderThatEndsWithABackslashGetsNoSecondOne) {
     m.host.SetAppLocation("D:\\", "lock");
-    StoreSetting("LoadWithWin", "1");
+    m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
     Start();
     ExitWhileFree();
     EXPECT_EQ(Autostart(), "\"D:\\lock.exe\"");
@@ -170,10 +170,8 @@ TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStart
 TEST_F(StartupShutdown, OptionsReadAsTheRuntimeConvertsThem) {
     StoreSetting("TrapOnStart", "false");
     StoreSetting("HideOnStart", " TRUE ");
-    StoreSetting("LoadWithWin", "1.4");
     Start();
     EXPECT_EQ(Main().optHide.Value(), 1);
-    EXPECT_EQ(Main().chkLoadWithWin.Value(), 1);
     EXPECT_FALSE(IsShown("frmTrap"));
 }
 
@@ -217,7 +215,10 @@ TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillE
     m.registry.FailWrites(true);
     ExitWhileFree();
     ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
-    EXPECT_EQ(m.host.MessageBoxes()[0], "Kestrune: QueryUnload");
+    EXPECT_EQ(m.host.MessageBoxes()[0],
+              "Kestrune: These settings could not be saved and keep their earlier values: Password, TrapOnStart, "
+              "HideOnStart, LoadWithWin.");
+    EXPECT_EQ(Setting("Password"), StoredForm("secret"));
     EXPECT_FALSE(m.runtime.AnyFormLoaded());
     EXPECT_TRUE(m.screen.TrayIcons().empty());
 }

@@ -1,5 +1,7 @@
 #include "dialogs/frm_change_pass_design.h"
 
+#include "protect/settings.h"
+
 namespace kestrune {
 
 namespace {
@@ -11,7 +13,7 @@ ControlDesign Label(const std::string& name, const std::string& caption, int lef
 ControlDesign PasswordBox(const std::string& name, int top, int tabIndex) {
     ControlDesign design{ControlKind::TextBox, name, "", 1845, top, 1740, 285};
     design.passwordChar = '*';
-    design.maxLength = 20;
+    design.maxLength = kPasswordMaxLength;
     design.tabIndex = tabIndex;
     return design;
 }

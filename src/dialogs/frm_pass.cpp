@@ -43,8 +43,7 @@ void FrmPass::cmdOkay_Click() {
     main.Command3.SetEnabled(false);
     main.Command2.SetEnabled(true);
     main.cmdHide.SetEnabled(true);
-    std::uint32_t zero = 0;
-    Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 0, &zero, 0);
+    SystemKeysOn(Api());
     Lock().Trapped = kFalse;
     tmrOnTop.SetEnabled(false);
     main.tmrOnTop.SetEnabled(false);

@@ -1,5 +1,7 @@
 #include "dialogs/frm_pass_design.h"
 
+#include "protect/settings.h"
+
 namespace kestrune {
 
 FormDesign FrmPassDesign() {
@@ -13,7 +15,7 @@ FormDesign FrmPassDesign() {
     ControlDesign text{ControlKind::TextBox, "Text1", "", 60, 420, 2280, 285};
     text.tabIndex = 0;
     text.passwordChar = '*';
-    text.maxLength = 20;
+    text.maxLength = kPasswordMaxLength;
     ControlDesign okay{ControlKind::Button, "cmdOkay", "Okay", 165, 810, 1005, 360};
     okay.tabIndex = 1;
     okay.isDefault = true;

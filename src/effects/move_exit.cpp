@@ -34,6 +34,9 @@ bool Passed(const Slide& slide, float position) {
 // Moves the window until it has passed the threshold; false when the window
 // went away during the slide.
 bool SlideOff(Program& program, Form& window, const Slide& slide) {
+    // A window no one sees goes at once: from where a minimized window sits
+    // (-32000 pixels) the slide would take minutes.
+    if (window.Loaded() && (!window.Visible() || window.WindowState() == kWindowStateMinimized)) return true;
     do {
         if (!window.Loaded()) return false;
         const float next = NextSlidePosition(Position(window, slide.edge), slide.step);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "lock/program_form.h"
 #include "protect/cipher_window.h"
@@ -11,6 +13,12 @@
 #include "registry/mod_reg.h"
 
 namespace kestrune {
+
+// Some settings could not be written at exit; what() names them for the owner.
+class UnsavedSettings : public std::runtime_error {
+public:
+    explicit UnsavedSettings(const std::vector<std::string>& names);
+};
 
 class FrmTrap : public ProgramForm, public CipherWindow {
 public:
@@ -66,10 +74,14 @@ private:
     void UnloadDialogs();
     void FillTrayIconData();
     void WriteAutostartEntry();
+    bool AutostartEntryExists();
     void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
                            std::uint32_t type);
 
     std::unique_ptr<CRegAPI> regApi_;
+    // The stored password was of the wrong kind or deciphered to text no one
+    // can type: the program runs without one and leaves the stored value alone.
+    bool storedPasswordUnreadable_ = false;
 };
 
 }  // namespace kestrune

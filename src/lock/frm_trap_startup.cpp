@@ -2,11 +2,16 @@
 // options, and writing them all back at the end.
 #include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
+#include "platform/ansi_text.h"
 #include "platform/conversions.h"
+#include "platform/settings_store.h"
 #include "protect/settings.h"
 #include "protect/stored_password.h"
 
@@ -17,6 +22,8 @@ namespace {
 constexpr const char* kRunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* kAutostartValueName = "Kestrune";
 constexpr size_t kTrayTipSize = 64;
+constexpr const char* kUnreadablePasswordText =
+    "The stored password cannot be read. Please set a new password with Change Password.";
 
 // A start-up step that fails is skipped and the next one runs.
 void Step(const std::function<void()>& step) {
@@ -30,9 +37,19 @@ void Step(const std::function<void()>& step) {
 
 void FrmTrap::Form_Load() {
     Runtime& rt = Rt();
-    Step([&] { Text1.SetText(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingPassword, "")); });
+    Step([&] {
+        const StoredValue stored = ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
+        storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
+        Text1.SetText(stored.text);
+    });
     Step([&] { DecipherFromStorage(*this); });
-    Step([&] { Lock().SetCurrentPassword(Text1.Text()); });
+    Step([&] {
+        // What this program stores is lower case; a stored password in any
+        // other case is still the one the owner types, as the prompt lower-cases.
+        const std::string password = LowerCaseAnsi(Text1.Text());
+        if (!CanBeTyped(password)) storedPasswordUnreadable_ = true;
+        Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : password);
+    });
     Step([&] { Command2.SetEnabled(!Lock().CurrentPassword().empty()); });
     Step([&] { Lock().Trapped = kFalse; });
     Step([&] {
@@ -46,15 +63,29 @@ void FrmTrap::Form_Load() {
         optHide.SetValue(TextToBoolean(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, kFalse)));
     });
     Step([&] {
-        if (optTrapOnStart.Value() == 1)
+        // A password no one can type would trap the owner for good.
+        if (optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_)
             Command2_Click();
         else
             SetWindowState(optHide.Value() == 1 ? kWindowStateMinimized : kWindowStateNormal);
     });
-    Step([&] { chkLoadWithWin.SetValue(TextToInteger(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingLoadWithWin, "0"))); });
+    // The autostart value itself says whether the program starts with Windows,
+    // so an unreadable LoadWithWin setting can never remove it.
+    Step([&] { chkLoadWithWin.SetValue(AutostartEntryExists() ? 1 : 0); });
     Step([&] { tmrOnTop.SetEnabled(Lock().IsTrapped()); });
     Step([&] { FillTrayIconData(); });
     Step([&] { Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData); });
+    if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });
+}
+
+bool FrmTrap::AutostartEntryExists() {
+    KeyHandle key = 0;
+    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) != kErrorSuccess) return false;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    const bool exists = Api().RegQueryValueExA(key, kAutostartValueName, &type, &data) == kErrorSuccess;
+    Api().RegCloseKey(key);
+    return exists;
 }
 
 void FrmTrap::FillTrayIconData() {
@@ -83,6 +114,8 @@ void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
     }
     try {
         RunShutdown();
+    } catch (const UnsavedSettings& unsaved) {
+        Rt().MsgBox(unsaved.what());
     } catch (const std::exception&) {
         Rt().MsgBox("QueryUnload");
         // The dialogs go too, or the program would live on without a window or an icon.
@@ -100,7 +133,17 @@ void FrmTrap::RunShutdown() {
     tmrOnTop.SetEnabled(false);
     Prog().frmPass().tmrOnTop.SetEnabled(false);
     Prog().frmChangePass().tmrOnTop.SetEnabled(false);
-    StorePassword(rt, *this, Text1.Text());
+    std::vector<std::string> unsaved;
+    const auto save = [&](const char* name, const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const std::exception&) {
+            unsaved.push_back(name);
+        }
+    };
+    // A stored password that could not be read stays exactly as it was; a
+    // new one the owner set was stored when it was set.
+    if (!storedPasswordUnreadable_) save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {
@@ -109,11 +152,20 @@ void FrmTrap::RunShutdown() {
         regApi_->KeyPrefix = "Software\\Microsoft\\Windows\\";
         regApi_->DeleteSetting("CurrentVersion", "Run", kAutostartValueName);
     }
-    rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1));
-    rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, BooleanToText(optHide.Value() == 1));
-    rt.SaveSetting(kSettingsApp, kSettingsSection, kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value()));
+    for (const auto& [name, value] : {std::pair{kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1)},
+                                      std::pair{kSettingHideOnStart, BooleanToText(optHide.Value() == 1)},
+                                      std::pair{kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())}})
+        save(name, [&] { rt.SaveSetting(kSettingsApp, kSettingsSection, name, value); });
     UnloadDialogs();
+    if (!unsaved.empty()) throw UnsavedSettings(unsaved);
 }
+
+UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
+    : std::runtime_error([&names] {
+          std::string text = "These settings could not be saved and keep their earlier values:";
+          for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " " : ", ") + names[i];
+          return text + ".";
+      }()) {}
 
 void FrmTrap::WriteAutostartEntry() {
     std::string folder = Rt().AppPath();

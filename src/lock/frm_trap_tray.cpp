@@ -4,10 +4,17 @@
 #include <exception>
 
 #include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
 
 namespace kestrune {
 
-void FrmTrap::Form_Unload(int&) { Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData); }
+// However the program ends, the trap ends with it: the pointer and the
+// system keys are given back and the icon goes.
+void FrmTrap::Form_Unload(int&) {
+    Api().ReleaseCursorClip();
+    SystemKeysOn(Api());
+    Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData);
+}
 
 void FrmTrap::Form_MouseMove(int, int, float x, float) {
     try {

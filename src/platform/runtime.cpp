@@ -21,7 +21,7 @@ Runtime::Runtime(FormHost& host, Desktop& desktop) : host_(&host), desktop_(&des
 }
 
 void Runtime::Load(Form& form) {
-    if (form.Loaded()) return;
+    if (form.Loaded() || ending_) return;
     form.MarkLoaded(host_->CreateFormWindow(form));
     loaded_.push_back(&form);
     ForEachTimer(form, [&](Control& timer) {
@@ -81,6 +81,26 @@ void Runtime::Retire(std::unique_ptr<Form> form) {
 
 void Runtime::Run() {
     host_->RunUntil([this] { return loaded_.empty(); });
+    if (!loaded_.empty()) Deliver([this] { EndAll(kUnloadFromCode); });
+}
+
+void Runtime::EndAll(int unloadMode) {
+    ending_ = true;
+    while (!loaded_.empty()) {
+        Form& form = *loaded_.front();
+        try {
+            Unload(form, unloadMode);
+        } catch (const std::exception&) {
+        }
+        if (!form.Loaded()) continue;
+        host_->DestroyFormWindow(form);
+        form.MarkUnloaded();
+        ForgetLoaded(form);
+    }
+}
+
+void Runtime::SessionEnded(bool ending) {
+    if (ending) Deliver([this] { EndAll(kUnloadFromSessionEnd); });
 }
 
 void Runtime::DoEvents() { host_->PumpPending(); }
@@ -106,13 +126,10 @@ void Runtime::Deliver(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        // Nothing caught it: report it and end, as the program cannot go on safely.
+        // Nothing caught it: report it and end, as the program cannot go on
+        // safely; the unload handlers still run, so the trap is undone.
         host_->MessageBox(error.what(), kAppTitle);
-        for (Form* form : std::vector<Form*>(loaded_)) {
-            host_->DestroyFormWindow(*form);
-            form->MarkUnloaded();
-        }
-        loaded_.clear();
+        EndAll(kUnloadFromCode);
     }
     if (--handlerDepth_ == 0) retired_.clear();
 }

@@ -32,8 +32,12 @@ public:
     void Hide(Form& form);
     // Keeps an unloaded form's object alive until no handler can be using it.
     void Retire(std::unique_ptr<Form> form);
-    // Runs until the last form has been unloaded.
+    // Runs until the last form has been unloaded; when the event loop ends
+    // first (a WM_QUIT from outside), unloads what is left.
     void Run();
+    // Unloads every form, each through its unload handlers; a form that
+    // fails or refuses is destroyed all the same. No form is created after it.
+    void EndAll(int unloadMode);
     bool AnyFormLoaded() const { return !loaded_.empty(); }
 
     // Services.
@@ -57,6 +61,10 @@ public:
     void Resized(Form& form);
     void CloseRequested(Form& form, int unloadMode);
     void MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels);
+    // The session asks whether it may end: always yes, and nothing changes yet.
+    bool SessionEndQueried() { return true; }
+    // The session ends (ending) or the end was cancelled (nothing happens).
+    void SessionEnded(bool ending);
     void Deliver(const std::function<void()>& handler);
 
 private:
@@ -67,6 +75,7 @@ private:
     std::vector<Form*> loaded_;
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;
+    bool ending_ = false;
 };
 
 // A form known by name: touching it creates and loads it when it does not

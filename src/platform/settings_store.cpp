@@ -26,18 +26,25 @@ std::string SettingsKeyPath(const std::string& app, const std::string& section) 
     return std::string(kSettingsRoot) + "\\" + app + "\\" + section;
 }
 
-std::string ReadSetting(Desktop& desktop, const std::string& app, const std::string& section,
-                        const std::string& key, const std::string& defaultValue) {
+StoredValue ReadStoredValue(Desktop& desktop, const std::string& app, const std::string& section,
+                            const std::string& key) {
     KeyHandle handle = 0;
     if (desktop.RegOpenKeyExA(kHKeyCurrentUser, SettingsKeyPath(app, section), 0, kKeyQueryValue,
                               &handle) != kErrorSuccess)
-        return defaultValue;
+        return {};
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
     const long result = desktop.RegQueryValueExA(handle, key, &type, &data);
     desktop.RegCloseKey(handle);
-    if (result != kErrorSuccess || type != kRegSz) return defaultValue;
-    return TextOf(data);
+    if (result != kErrorSuccess) return {};
+    if (type != kRegSz) return {StoredValue::Kind::OtherType, ""};
+    return {StoredValue::Kind::Text, TextOf(data)};
+}
+
+std::string ReadSetting(Desktop& desktop, const std::string& app, const std::string& section,
+                        const std::string& key, const std::string& defaultValue) {
+    const StoredValue stored = ReadStoredValue(desktop, app, section, key);
+    return stored.kind == StoredValue::Kind::Text ? stored.text : defaultValue;
 }
 
 void WriteSetting(Desktop& desktop, const std::string& app, const std::string& section,

@@ -1,7 +1,12 @@
 // Where the program's settings live and what they are called.
 #pragma once
 
+#include <cstddef>
+
 namespace kestrune {
+
+// The longest password the boxes take.
+inline constexpr std::size_t kPasswordMaxLength = 20;
 
 inline constexpr const char* kSettingsApp = "Olvenmark";
 inline constexpr const char* kSettingsSection = "Kestrune";

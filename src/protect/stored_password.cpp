@@ -22,6 +22,13 @@ void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& pl
     runtime.SaveSetting(kSettingsApp, kSettingsSection, kSettingPassword, window.CipherOutput().Text());
 }
 
+bool CanBeTyped(const std::string& password) {
+    if (password.size() > kPasswordMaxLength) return false;
+    for (const unsigned char c : password)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 bool SurvivesStorage(const std::string& plain) {
     std::string text = plain;
     for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);

@@ -18,6 +18,10 @@ void DecipherFromStorage(CipherWindow& window);
 // Enciphers plain and writes it under "Password".
 void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain);
 
+// Whether someone can type password into the prompt: the prompt takes at
+// most kPasswordMaxLength characters, and no control characters.
+bool CanBeTyped(const std::string& password);
+
 // Whether plain comes back unchanged after being stored and read again.
 bool SurvivesStorage(const std::string& plain);
 

@@ -79,9 +79,9 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             runtime_->CloseRequested(*window.form, kUnloadFromControlMenu);
             return 0;
         case WM_QUERYENDSESSION:
-            return OnQueryEndSession(window);
+            return runtime_->SessionEndQueried() ? TRUE : FALSE;
         case WM_ENDSESSION:
-            if (wParam) runtime_->CloseRequested(*window.form, kUnloadFromSessionEnd);
+            runtime_->SessionEnded(wParam != 0);
             return 0;
         case WM_MOUSEMOVE:
             OnMouseMove(window, wParam, lParam);
@@ -120,13 +120,6 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
 void Win32Host::OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam) {
     runtime_->MouseMoved(*window.form, MouseButtons(wParam), ShiftState(wParam), GET_X_LPARAM(lParam),
                          GET_Y_LPARAM(lParam));
-}
-
-// Returns whether Windows may end the session: not when the form refused to unload.
-LRESULT Win32Host::OnQueryEndSession(FormWindow& window) {
-    const HWND hwnd = window.hwnd;
-    runtime_->CloseRequested(*window.form, kUnloadFromSessionEnd);
-    return IsWindow(hwnd) ? FALSE : TRUE;
 }
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {

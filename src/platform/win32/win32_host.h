@@ -102,7 +102,6 @@ private:
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(FormWindow& window, WPARAM wParam);
     void OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam);
-    LRESULT OnQueryEndSession(FormWindow& window);
     void OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested);
 
     // form_activation.cpp
