@@ -26,4 +26,9 @@ void Program::RestoreTrayIcon() {
     if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().Shell_NotifyIconA(kNimAdd, TrayIconData);
 }
 
+void Program::AnotherCopyStarted() {
+    FrmTrap* main = frmTrap.IfExists();
+    if (main && !Lock.IsTrapped()) main->mnuShow_Click();
+}
+
 }  // namespace kestrune

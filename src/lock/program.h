@@ -23,6 +23,9 @@ public:
     void Start();
     // Puts the tray icon back after the shell restarted.
     void RestoreTrayIcon();
+    // Another copy was started and ended at once: the owner is shown this
+    // one instead, unless it is trapped, when nothing visible happens.
+    void AnotherCopyStarted();
 
     Runtime& Rt() { return *runtime_; }
     Desktop& Api() { return runtime_->Api(); }

@@ -242,13 +242,14 @@ void SimHost::DeliverAllDue() {
 
 void SimHost::PumpPending() {
     ++pumps_;
+    if (quit_) return;
     ++now_;  // a pump takes a moment of real time
     DeliverAllDue();
 }
 
 void SimHost::RunUntil(const std::function<bool()>& done) {
     const long long start = now_;
-    while (!done()) {
+    while (!done() && !quit_) {
         if (now_ - start > kStuckAfterMs)
             throw SimulationStuck{"nothing ended this loop within " + std::to_string(kStuckAfterMs) + " ms"};
         if (!DeliverNext(start + kStuckAfterMs + 1))
@@ -258,7 +259,7 @@ void SimHost::RunUntil(const std::function<bool()>& done) {
 
 void SimHost::RunFor(long long ms) {
     const long long end = now_ + ms;
-    while (DeliverNext(end)) {
+    while (!quit_ && DeliverNext(end)) {
     }
     now_ = std::max(now_, end);
 }

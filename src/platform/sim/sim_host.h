@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/form_host.h"
+#include "platform/runtime.h"
 #include "platform/sim/sim_screen.h"
 
 namespace kestrune::sim {
@@ -72,6 +73,12 @@ public:
     // Delivers everything that falls due in the next ms milliseconds.
     void RunFor(long long ms);
 
+    // What the system sends. A quit (WM_QUIT posted from outside) ends every
+    // event loop, the innermost first, and no later one runs.
+    void PostQuit() { quit_ = true; }
+    bool QueryEndSession() { return runtime_->SessionEndQueried(); }
+    void EndSession(bool ending) { runtime_->SessionEnded(ending); }
+
     // What a person sees.
     Form* FormAt(WindowHandle handle) const;
     Form* FormNamed(const std::string& name) const;
@@ -130,6 +137,7 @@ private:
     std::string appPath_ = "C:\\Program Files\\Kestrune";
     std::string exeName_ = "kestrune";
     int pumps_ = 0;
+    bool quit_ = false;
 };
 
 }  // namespace kestrune::sim

@@ -1,0 +1,325 @@
+// The program at its edges: the session ending or not, every way the
+// program can end, bad stored settings, and a second copy being started.
+#include <memory>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+constexpr const char* kUnreadablePassword =
+    "Kestrune: The stored password cannot be read. Please set a new password with Change Password.";
+constexpr const char* kOtherAutostart = "\"C:\\Tools\\kestrune.exe\"";
+
+sim::RegistryValue Dword(std::uint32_t value) {
+    return {kRegDword, {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
+}
+constexpr std::uint32_t kRegBinary = 3;
+sim::RegistryValue Binary() { return {kRegBinary, {0x53, 0x00, 0xFF, 0x10}}; }
+sim::RegistryValue Text(const std::string& text) {
+    sim::RegistryValue value{kRegSz, std::vector<std::uint8_t>(text.begin(), text.end())};
+    value.data.push_back(0);
+    return value;
+}
+
+class Edges : public ProgramTest {
+protected:
+    // A new desk with nothing stored, for the next case of a table.
+    void Fresh() {
+        std::destroy_at(&m);
+        std::construct_at(&m);
+    }
+    void Put(const std::string& name, const sim::RegistryValue& value) {
+        KeyHandle key = 0;
+        m.registry.Create(kHKeyCurrentUser, kSettingsPath, &key);
+        m.registry.SetValue(key, name, value.type, value.data.data(), static_cast<std::uint32_t>(value.data.size()));
+        m.registry.Close(key);
+    }
+    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    bool ProgramGone() { return !m.runtime.AnyFormLoaded(); }
+    // What a person and other programs see once the program has ended.
+    void ExpectEverythingGivenBack() {
+        EXPECT_TRUE(ProgramGone());
+        EXPECT_TRUE(m.screen.TrayIcons().empty());
+        EXPECT_FALSE(m.screen.SystemKeysOff());
+        EXPECT_FALSE(m.screen.Clip().has_value());
+        EXPECT_TRUE(PointerReachesScreenCorners());
+    }
+    void SetNewPassword(const std::string& password) {
+        m.host.WhenShown("frmChangePass", [this, password] {
+            m.user.TypeInto("frmChangePass", "txtNew", password);
+            m.user.TypeInto("frmChangePass", "txtNewConfirm", password);
+            m.user.PressEnter("frmChangePass");
+        });
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    }
+};
+
+TEST_F(Edges, ASessionEndThatIsOnlyAskedOrCancelledChangesNothing) {
+    enum class State { Free, Trapped, Hidden };
+    for (const State state : {State::Free, State::Trapped, State::Hidden}) {
+        for (const bool cancelled : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(state)) + (cancelled ? " cancelled" : " asked only"));
+            Fresh();
+            StorePassword("secret");
+            Start();
+            if (state == State::Trapped) {
+                ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+            }
+            if (state == State::Hidden) {
+                ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+            }
+            const Rect before = MainRect();
+
+            EXPECT_TRUE(m.host.QueryEndSession());
+            if (cancelled) m.host.EndSession(false);
+            m.host.RunFor(500);
+
+            EXPECT_TRUE(program->frmTrap.Exists());
+            EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+            EXPECT_EQ(IsShown("frmTrap"), state != State::Hidden);
+            EXPECT_EQ(Trapped(), state == State::Trapped);
+            EXPECT_EQ(m.screen.SystemKeysOff(), state == State::Trapped);
+            if (state == State::Trapped)
+                EXPECT_TRUE(PointerHeldIn(before));
+            else
+                EXPECT_TRUE(PointerReachesScreenCorners());
+            EXPECT_FALSE(Setting("TrapOnStart"));  // nothing saved: the session goes on
+        }
+    }
+}
+
+TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Exit with the password",
+         [this] {
+             AnswerPrompt("secret");
+             m.user.Click("frmTrap", "Command1");
+             m.host.RunFor(2000);
+         }},
+        {"the session ends", [this] { m.host.EndSession(true); }},
+        {"the session ends while the prompt is up",
+         [this] {
+             m.host.WhenShown("frmPass", [this] { m.host.EndSession(true); });
+             m.user.Click("frmTrap", "Command3");
+         }},
+        {"a handler fails", [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); }},
+        {"a handler fails while the prompt is up",
+         [this] {
+             m.host.WhenShown("frmPass",
+                                [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); });
+             m.user.Click("frmTrap", "Command3");
+         }},
+        {"a quit is posted from outside",
+         [this] {
+             m.host.PostQuit();
+             m.runtime.Run();
+         }},
+        {"a quit is posted while the prompt is up",
+         [this] {
+             m.host.WhenShown("frmPass", [this] { m.host.PostQuit(); });
+             m.user.Click("frmTrap", "Command3");
+             m.runtime.Run();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fresh();
+        StorePassword("secret");
+        Start();
+        ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.screen.SystemKeysOff());
+        c.leave();
+        ExpectEverythingGivenBack();
+        EXPECT_EQ(Setting("HideOnStart"), "True");
+        EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+    }
+}
+
+TEST_F(Edges, AFailedHandlerIsReportedOnce) {
+    Start();
+    m.runtime.Deliver([] { throw std::runtime_error("broken"); });
+    EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{"Kestrune: broken"});
+    ExpectEverythingGivenBack();
+}
+
+TEST_F(Edges, AHiddenWindowAskedToExitClosesWithoutSliding) {
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+    const long long before = m.host.Now();
+    const int pumps = m.host.PumpCount();
+    m.runtime.Deliver([this] { Main().ExitRequest(); });
+    EXPECT_TRUE(ProgramGone());
+    EXPECT_EQ(m.host.PumpCount(), pumps);
+    EXPECT_EQ(m.host.Now(), before);
+    EXPECT_EQ(Setting("HideOnStart"), "False");
+}
+
+TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
+    m.registry.DenyAccess(kSettingsPath);
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    m.host.RunFor(2000);
+    EXPECT_EQ(m.host.MessageBoxes(),
+              std::vector<std::string>{"Kestrune: These settings could not be saved and keep their earlier values: "
+                                       "Password, TrapOnStart, HideOnStart, LoadWithWin."});
+    ExpectEverythingGivenBack();
+}
+
+// A stored password of the wrong kind, or one no one can type into the prompt,
+// neither traps the owner at start nor is lost at exit.
+TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
+    struct Case {
+        const char* name;
+        std::optional<sim::RegistryValue> stored;
+        std::optional<std::string> password;  // what frees; none when it cannot be read
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, ""},
+        {"empty", Text(""), ""},
+        {"stored in capitals", Text(StoredForm("Secret1")), "secret1"},
+        {"21 characters", Text(StoredForm(std::string(21, 'a'))), std::nullopt},
+        {"a DWORD", Dword(1234), std::nullopt},
+        {"binary", Binary(), std::nullopt},
+        {"10 000 characters", Text(std::string(10000, 'x')), std::nullopt},
+        {"non-ASCII", Text("\xE9t\xE9"), "\xEF\x5C\xE3"},
+        {"\"True \"", Text("True "), "zzom&"},
+        {"\"-1\" (deciphers to a control character)", Text("-1"), std::nullopt},
+        {"\"1e9\"", Text("1e9"), "7m3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (c.stored) Put("Password", *c.stored);
+        StoreSetting("TrapOnStart", "True");
+        Start();
+        if (!c.password) {
+            EXPECT_FALSE(Trapped());
+            EXPECT_TRUE(PointerReachesScreenCorners());
+            EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{kUnreadablePassword});
+            ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+            m.host.RunFor(2000);
+            const auto kept = m.registry.Get(kSettingsPath, "Password");
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->type, c.stored->type);
+            EXPECT_EQ(kept->data, c.stored->data);
+        } else {
+            EXPECT_TRUE(Trapped());
+            EXPECT_TRUE(m.host.MessageBoxes().empty());
+            AnswerPrompt(*c.password);
+            ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+            m.host.RunFor(2000);
+            EXPECT_EQ(Setting("Password"), StoredForm(*c.password));
+        }
+        EXPECT_TRUE(ProgramGone());
+        EXPECT_EQ(Setting("TrapOnStart"), "True");
+    }
+}
+
+TEST_F(Edges, ANewPasswordReplacesOneThatCouldNotBeRead) {
+    Put("Password", Binary());
+    Start();
+    SetNewPassword("fresh");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    AnswerPrompt("FRESH");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    m.host.RunFor(2000);
+    EXPECT_TRUE(ProgramGone());
+    EXPECT_EQ(Setting("Password"), StoredForm("fresh"));
+}
+
+// Every bad value of an option gives a defined start, and the exit writes
+// back only what the owner could have chosen.
+TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
+    struct Value {
+        const char* name;
+        std::optional<sim::RegistryValue> stored;
+        bool readsTrue;
+    };
+    const Value values[] = {
+        {"missing", std::nullopt, false},
+        {"empty", Text(""), false},
+        {"a DWORD", Dword(1), false},
+        {"binary", Binary(), false},
+        {"10 000 characters", Text(std::string(10000, '1')), true},
+        {"non-ASCII", Text("Tr\xFC" "e"), false},
+        {"\"True \"", Text("True "), true},
+        {"\"-1\"", Text("-1"), true},
+        {"\"1e9\"", Text("1e9"), true},
+    };
+    for (const char* option : {"TrapOnStart", "HideOnStart", "LoadWithWin"}) {
+        for (const bool autostart : {false, true}) {
+            for (const Value& v : values) {
+                SCOPED_TRACE(std::string(option) + " " + v.name + (autostart ? ", autostart set" : ""));
+                Fresh();
+                StorePassword("secret");
+                if (autostart) m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+                if (v.stored) Put(option, *v.stored);
+                Start();
+                const bool trapOnStart = std::string(option) == "TrapOnStart" && v.readsTrue;
+                const bool hideOnStart = std::string(option) == "HideOnStart" && v.readsTrue;
+                EXPECT_EQ(Trapped(), trapOnStart);
+                EXPECT_EQ(IsShown("frmTrap"), !hideOnStart);
+                EXPECT_EQ(Main().chkLoadWithWin.Value(), autostart ? 1 : 0);
+                EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+                EXPECT_TRUE(m.host.MessageBoxes().empty());
+                m.host.EndSession(true);
+                EXPECT_TRUE(ProgramGone());
+                EXPECT_EQ(Setting("TrapOnStart"), trapOnStart ? "True" : "False");
+                EXPECT_EQ(Setting("HideOnStart"), hideOnStart ? "True" : "False");
+                EXPECT_EQ(Setting("LoadWithWin"), autostart ? "1" : "0");
+                EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune").has_value(), autostart);
+                EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+                }
+        }
+    }
+}
+
+TEST_F(Edges, ASecondCopyShowsThisOneUnlessItIsTrapped) {
+    enum class State { Shown, Hidden, Trapped };
+    for (const State state : {State::Shown, State::Hidden, State::Trapped}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        Fresh();
+        StorePassword("secret");
+        Start();
+        const WindowHandle other = m.screen.AddWindow("another program", Rect{0, 0, 300, 300}, nullptr);
+        m.screen.SetVisible(other, true);
+        if (state == State::Hidden) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+        }
+        if (state == State::Trapped) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        }
+        if (state != State::Trapped) m.screen.SetForeground(other);
+        const Rect trappedIn = MainRect();
+
+        m.runtime.Deliver([this] { program->AnotherCopyStarted(); });
+        m.host.RunFor(100);
+
+        if (state == State::Trapped) {
+            EXPECT_TRUE(Trapped());
+            EXPECT_TRUE(PointerHeldIn(trappedIn));
+            EXPECT_TRUE(m.host.MessageBoxes().empty());
+        } else {
+            EXPECT_TRUE(IsShown("frmTrap"));
+            EXPECT_EQ(m.screen.Foreground(), Main().hWnd());
+            EXPECT_TRUE(m.screen.IsAbove(Main().hWnd(), other));
+            EXPECT_FALSE(Main().mnuShow.Visible());
+            EXPECT_TRUE(Main().mnuHide.Visible());
+        }
+        EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::testing
