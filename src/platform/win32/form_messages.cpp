@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/password_box.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
 
 namespace {
-
-std::string WindowText(HWND window) {
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1);
-    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 // The mouse buttons and shift keys as the mouse events report them.
 int MouseButtons(WPARAM keys) {
@@ -54,6 +49,10 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     if (message == taskbarCreatedMessage_ && message != 0) {
         if (shellRestartHandler_) runtime_->Deliver(shellRestartHandler_);
+        return 0;
+    }
+    if (message == anotherCopyMessage_ && message != 0) {
+        if (anotherCopyHandler_) runtime_->Deliver(anotherCopyHandler_);
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -111,7 +110,7 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     if (IsClick(control.Kind()) && notification == BN_CLICKED) {
         runtime_->UserClicked(form, control);
     } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE && !window.pushingText) {
-        runtime_->UserTyped(form, control, WindowText(native->hwnd));
+        runtime_->UserTyped(form, control, OwnTextOf(native->hwnd));
     }
 }
 

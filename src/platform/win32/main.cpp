@@ -10,6 +10,9 @@
 
 namespace {
 
+// One copy per session: two would trap the same area and undo each other's settings.
+constexpr const char* kOneCopyMutexName = "Local\\Olvenmark.Kestrune.OneCopy";
+
 void LoadCommonControls() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
@@ -23,6 +26,7 @@ int Run(HINSTANCE instance) {
     kestrune::Runtime runtime(host, desktop);
     kestrune::Program program(runtime);
     host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
+    host.SetAnotherCopyHandler([&program] { program.AnotherCopyStarted(); });
     program.Start();
     runtime.Run();
     return 0;
@@ -31,6 +35,13 @@ int Run(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Held until the process ends; a copy that finds it taken hands over and
+    // ends before it reads or writes anything.
+    CreateMutexA(nullptr, FALSE, kOneCopyMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        kestrune::Win32Host::HandOverToRunningCopy();
+        return 0;
+    }
     kestrune::BecomeDpiAware();
     LoadCommonControls();
     try {

@@ -3,12 +3,20 @@
 // so the box refuses such requests itself.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
 
-// Makes the box answer text requests sent from other threads (the program
-// reads its boxes on its one window thread) with an empty text.
+// Makes the box answer text requests sent from other threads with an empty
+// text, refuse to copy or cut its text and to change its mask, and hold text
+// set from outside to its length limit, as typing does.
 void KeepTextFromOtherPrograms(HWND box);
+
+// The program's own read of a box's text. It is never refused, not even
+// while the thread is handling a message another program sent (a WM_SETTEXT
+// whose change notice makes the program read the box).
+std::string OwnTextOf(HWND box);
 
 }  // namespace kestrune

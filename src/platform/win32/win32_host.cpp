@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kFormClassName = "KestruneForm";
 constexpr const char* kAppClassName = "KestruneApp";
 constexpr int kIconPixelsAt96Dpi = 32;
+// Posted by a second copy to the running copy's program window.
+constexpr const char* kAnotherCopyMessageName = "Olvenmark.Kestrune.AnotherCopyStarted";
 
 // A fixed dialog frame with no title bar: the forms have no caption and no
 // control box, so there is no system menu, minimize or maximize button.
@@ -89,10 +91,30 @@ void Win32Host::CreateAppWindow() {
     taskbarCreatedMessage_ = RegisterWindowMessageA("TaskbarCreated");
     // Were the program ever run elevated, the shell's broadcast would be filtered out.
     ChangeWindowMessageFilterEx(appWindow_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
+    anotherCopyMessage_ = RegisterWindowMessageA(kAnotherCopyMessageName);
+    ChangeWindowMessageFilterEx(appWindow_, anotherCopyMessage_, MSGFLT_ALLOW, nullptr);
 }
 
 void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
     shellRestartHandler_ = std::move(handler);
+}
+
+void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) { anotherCopyHandler_ = std::move(handler); }
+
+void Win32Host::HandOverToRunningCopy() {
+    // The running copy may still be starting: give it a moment to make its window.
+    constexpr int kTries = 20;
+    constexpr DWORD kWaitMs = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (HWND running = FindWindowA(kAppClassName, nullptr)) {
+            DWORD processId = 0;
+            GetWindowThreadProcessId(running, &processId);
+            AllowSetForegroundWindow(processId);
+            PostMessageA(running, RegisterWindowMessageA(kAnotherCopyMessageName), 0, 0);
+            return;
+        }
+        Sleep(kWaitMs);
+    }
 }
 
 void Win32Host::Attach(Runtime& runtime) { runtime_ = &runtime; }

@@ -28,6 +28,11 @@ public:
 
     // Called when Explorer (re)starts and the tray has lost every icon.
     void SetShellRestartHandler(std::function<void()> handler);
+    // Called when another copy of the program was started and handed over to this one.
+    void SetAnotherCopyHandler(std::function<void()> handler);
+    // Run by that other copy: tells the running copy, if its window can be
+    // found, and lets it come to the foreground.
+    static void HandOverToRunningCopy();
 
     void Attach(Runtime& runtime) override;
 
@@ -129,6 +134,8 @@ private:
     HWND appWindow_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;
     std::function<void()> shellRestartHandler_;
+    UINT anotherCopyMessage_ = 0;
+    std::function<void()> anotherCopyHandler_;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
