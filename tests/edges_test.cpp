@@ -152,16 +152,28 @@ TEST_F(Edges, AFailedHandlerIsReportedOnce) {
     ExpectEverythingGivenBack();
 }
 
-TEST_F(Edges, AHiddenWindowAskedToExitClosesWithoutSliding) {
-    Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
-    const long long before = m.host.Now();
-    const int pumps = m.host.PumpCount();
-    m.runtime.Deliver([this] { Main().ExitRequest(); });
-    EXPECT_TRUE(ProgramGone());
-    EXPECT_EQ(m.host.PumpCount(), pumps);
-    EXPECT_EQ(m.host.Now(), before);
-    EXPECT_EQ(Setting("HideOnStart"), "False");
+TEST_F(Edges, AWindowNoOneSeesClosesWithoutSlidingWhenAskedToExit) {
+    struct Case {
+        const char* where;
+        std::function<void()> put;
+    };
+    const Case cases[] = {
+        {"hidden in the tray", [this] { ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide")); }},
+        {"moved off the screen", [this] { m.screen.Move(Main().hWnd(), -1000, 200); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Fresh();
+        Start();
+        c.put();
+        const long long before = m.host.Now();
+        const int pumps = m.host.PumpCount();
+        m.runtime.Deliver([this] { Main().ExitRequest(); });
+        EXPECT_TRUE(ProgramGone());
+        EXPECT_EQ(m.host.PumpCount(), pumps);
+        EXPECT_EQ(m.host.Now(), before);
+        EXPECT_EQ(Setting("HideOnStart"), "False");
+    }
 }
 
 TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {

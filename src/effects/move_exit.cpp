@@ -35,8 +35,13 @@ bool Passed(const Slide& slide, float position) {
 // went away during the slide.
 bool SlideOff(Program& program, Form& window, const Slide& slide) {
     // A window no one sees goes at once: from where a minimized window sits
-    // (-32000 pixels) the slide would take minutes.
-    if (window.Loaded() && (!window.Visible() || window.WindowState() == kWindowStateMinimized)) return true;
+    // (-32000 pixels) the slide would take minutes. Nothing but the look is
+    // lost when a window on a monitor left of or above the first one goes at once too.
+    if (window.Loaded()) {
+        const Rect rect = program.Api().GetWindowRect(window.hWnd());
+        if (!window.Visible() || window.WindowState() == kWindowStateMinimized || rect.right <= 0 || rect.bottom <= 0)
+            return true;
+    }
     do {
         if (!window.Loaded()) return false;
         const float next = NextSlidePosition(Position(window, slide.edge), slide.step);

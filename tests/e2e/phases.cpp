@@ -6,6 +6,7 @@
 #include <map>
 
 #include "check.h"
+#include "edges.h"
 #include "person.h"
 #include "probe.h"
 #include "settings_probe.h"
@@ -283,7 +284,7 @@ void RestartHidden() {
 }  // namespace
 
 bool RunPhase(const std::string& name, const std::vector<std::string>& arguments) {
-    const std::map<std::string, std::function<void()>> phases{
+    std::map<std::string, std::function<void()>> phases{
         {"first-run", FirstRun},
         {"open-change", OpenChangeDialog},
         {"close-change", CloseChangeDialog},
@@ -298,6 +299,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
         {"restart-trapped", RestartTrapped},
         {"restart-hidden", RestartHidden},
     };
+    AddEdgePhases(phases);
     const auto phase = phases.find(name);
     if (phase == phases.end()) return false;
     phase->second();

@@ -80,6 +80,39 @@ start_program
 phase restart-hidden
 wait_program_end
 
+# At the edges: bad stored settings are kept, a second copy hands over and
+# ends, text put in from outside counts, a cancelled session end changes nothing.
+second_copy() {
+    if timeout 30 "$wine" "$program_exe" </dev/null >/dev/null 2>&1; then
+        echo "PASS a second copy ends at once" | tee -a "$log"
+    else
+        echo "FAIL a second copy ends at once" | tee -a "$log"
+    fi
+}
+settings_key='HKCU\Software\Olvenmark\Kestrune'
+"$wine" reg delete "$settings_key" /f >/dev/null 2>&1
+"$wine" reg add "$settings_key" /v Password /t REG_DWORD /d 7 /f >/dev/null 2>&1
+"$wine" reg add "$settings_key" /v TrapOnStart /t REG_SZ /d "True " /f >/dev/null 2>&1
+"$wine" reg add "$settings_key" /v HideOnStart /t REG_SZ /d x /f >/dev/null 2>&1
+"$wine" reg add "$settings_key" /v LoadWithWin /t REG_SZ /d 1e9 /f >/dev/null 2>&1
+start_program
+phase edges-bad-start
+phase edges-hide
+second_copy
+phase edges-second-copy-free
+phase edges-exit
+wait_program_end
+phase edges-read-back
+
+start_program
+phase edges-change-outside
+second_copy
+phase edges-second-copy-trapped
+phase edges-prompt-outside
+phase edges-session-cancel
+phase edges-session-end
+wait_program_end
+
 passed=$(grep -c '^PASS' "$log")
 failed=$(grep -c '^FAIL' "$log")
 rm -f "$log"

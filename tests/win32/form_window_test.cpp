@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +201,92 @@ TEST_F(OnWindows, AnotherThreadFindsNoInProcessBoxAndNoPasswordText) {
     EXPECT_EQ(passwordBoxes, 1);
     EXPECT_TRUE(runtime.Unload(form));
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// --- What another program puts into a password box ------------------------------
+
+// Runs work on another thread while this one, the form's, answers what it sends.
+void FromOtherThread(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    other.join();
+}
+
+LRESULT SendFromOtherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    FromOtherThread([&] { SendMessageTimeoutA(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result); });
+    return static_cast<LRESULT>(result);
+}
+
+std::string Clipboard() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "(clipboard busy)";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* chars = static_cast<const char*>(GlobalLock(data))) text = chars;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const std::string& text) {
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+    GlobalUnlock(data);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+}
+
+TEST_F(OnWindows, TextAnotherProgramPutsIntoAPasswordBoxIsTheBoxsTextButItCannotUnmaskOrCopyIt) {
+    FormDesign design = PasswordFormDesign();
+    design.controls[2].maxLength = 20;
+    TestForm form(runtime, design);
+    runtime.Load(form);
+    Control& password = form.C("txtPassword");
+    HWND box = nullptr;
+    for (HWND child = GetWindow(reinterpret_cast<HWND>(form.hWnd()), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindowLongPtrA(child, GWL_STYLE) & ES_PASSWORD) box = child;
+    ASSERT_NE(box, nullptr);
+
+    struct Put {
+        const char* what;
+        std::function<void()> put;
+        std::string expected;
+    };
+    const Put puts[] = {
+        {"WM_SETTEXT", [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("set-outside")); },
+         "set-outside"},
+        {"WM_CHAR", [&] { SendFromOtherThread(box, WM_CHAR, 'z', 0); }, "set-outsidez"},
+        {"WM_SETTEXT beyond the limit",
+         [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abcdefghijklmnopqrstuvwxyz")); },
+         "abcdefghijklmnopqrst"},
+    };
+    for (const Put& p : puts) {
+        p.put();
+        EXPECT_EQ(password.Text(), p.expected) << p.what;
+        EXPECT_EQ(OwnText(box), p.expected) << p.what;
+    }
+
+    SendFromOtherThread(box, EM_SETPASSWORDCHAR, 0, 0);
+    EXPECT_EQ(SendMessageA(box, EM_GETPASSWORDCHAR, 0, 0), '*');
+    SetClipboard("before");
+    SendFromOtherThread(box, EM_SETSEL, 0, -1);
+    SendFromOtherThread(box, WM_COPY, 0, 0);
+    SendFromOtherThread(box, WM_CUT, 0, 0);
+    EXPECT_EQ(Clipboard(), "before");
+    EXPECT_EQ(OwnText(box), "abcdefghijklmnopqrst");
+    EXPECT_TRUE(runtime.Unload(form));
 }
 
 }  // namespace
