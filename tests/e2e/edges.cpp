@@ -192,6 +192,18 @@ void SessionEnds() {
     Check(ReadSetting("TrapOnStart") == std::string("True"), "the session ending saved the settings");
 }
 
+// Started trapped; a WM_QUIT from another program still ends the program
+// through its exit: the pointer is let go and the settings are written.
+void QuitFromOutside() {
+    HWND main = Main();
+    if (!Check(main != nullptr && TrappedIn(main), "quit: the program starts trapped")) return;
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", "HideOnStart");
+    PostMessageA(main, WM_QUIT, 0, 0);
+    Check(WaitUntilGone(Window::Main), "quit: a WM_QUIT from outside ends the program");
+    Check(SameRect(CurrentClip(), ScreenRect()) && PointerFree(), "quit: the pointer is let go");
+    Check(ReadSetting("HideOnStart") == std::string("False"), "quit: the settings were written");
+}
+
 }  // namespace
 
 void AddEdgePhases(std::map<std::string, std::function<void()>>& phases) {
@@ -204,7 +216,8 @@ void AddEdgePhases(std::map<std::string, std::function<void()>>& phases) {
                    {"edges-second-copy-trapped", SecondCopyWhileTrapped},
                    {"edges-prompt-outside", PromptFromOutside},
                    {"edges-session-cancel", SessionQueryAndCancel},
-                   {"edges-session-end", SessionEnds}});
+                   {"edges-session-end", SessionEnds},
+                   {"edges-quit", QuitFromOutside}});
 }
 
 }  // namespace e2e

@@ -113,6 +113,10 @@ phase edges-session-cancel
 phase edges-session-end
 wait_program_end
 
+start_program
+phase edges-quit
+wait_program_end
+
 passed=$(grep -c '^PASS' "$log")
 failed=$(grep -c '^FAIL' "$log")
 rm -f "$log"

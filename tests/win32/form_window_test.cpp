@@ -267,7 +267,12 @@ TEST_F(OnWindows, TextAnotherProgramPutsIntoAPasswordBoxIsTheBoxsTextButItCannot
     const Put puts[] = {
         {"WM_SETTEXT", [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("set-outside")); },
          "set-outside"},
-        {"WM_CHAR", [&] { SendFromOtherThread(box, WM_CHAR, 'z', 0); }, "set-outsidez"},
+        {"WM_CHAR",
+         [&] {
+             SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+             for (const char c : std::string("zy")) SendFromOtherThread(box, WM_CHAR, static_cast<WPARAM>(c), 0);
+         },
+         "zy"},
         {"WM_SETTEXT beyond the limit",
          [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abcdefghijklmnopqrstuvwxyz")); },
          "abcdefghijklmnopqrst"},

@@ -188,6 +188,9 @@ void Win32Host::DestroyFormWindow(Form& form) {
     // Detached first: its last messages are no longer events of the form.
     SetWindowLongPtrA(window.hwnd, GWLP_USERDATA, 0);
     DestroyWindow(window.hwnd);
+    // A message sent from outside (WM_ENDSESSION) is handled inside
+    // GetMessage, which then keeps waiting: wake the loop so it sees no form is left.
+    if (windows_.empty()) PostMessageA(appWindow_, WM_NULL, 0, 0);
 }
 
 void Win32Host::ShowFormWindow(Form& form, Form* owner) {
