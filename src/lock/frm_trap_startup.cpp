@@ -8,7 +8,6 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
 #include "platform/ansi_text.h"
 #include "platform/conversions.h"
 #include "platform/settings_store.h"
