@@ -204,6 +204,31 @@ void QuitFromOutside() {
     Check(ReadSetting("HideOnStart") == std::string("False"), "quit: the settings were written");
 }
 
+// A settings key that can hold no lasting values: Windows refuses to create a
+// lasting key below a volatile one, so the program's own key cannot be made.
+void MakeSettingsUnwritable() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Olvenmark");
+    HKEY key = nullptr;
+    const LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark", 0, nullptr, REG_OPTION_VOLATILE,
+                                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    Check(result == ERROR_SUCCESS, "unwritable: the settings' parent key is made volatile");
+    if (key) RegCloseKey(key);
+}
+
+void ExitUnwritable() {
+    Click(FindControl(Main(), "E&xit"));
+    HWND box = WaitForMessageBox(8000);
+    if (Check(box != nullptr, "unwritable: the exit says what could not be saved")) {
+        Check(MessageOf(box) ==
+                  "These settings could not be saved and keep their earlier values: Password, TrapOnStart, "
+                  "HideOnStart, LoadWithWin.",
+              "unwritable: the message names the settings", MessageOf(box));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    Check(WaitUntilGone(Window::Main), "unwritable: the program ends after the message");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Olvenmark");
+}
+
 }  // namespace
 
 void AddEdgePhases(std::map<std::string, std::function<void()>>& phases) {
@@ -217,7 +242,9 @@ void AddEdgePhases(std::map<std::string, std::function<void()>>& phases) {
                    {"edges-prompt-outside", PromptFromOutside},
                    {"edges-session-cancel", SessionQueryAndCancel},
                    {"edges-session-end", SessionEnds},
-                   {"edges-quit", QuitFromOutside}});
+                   {"edges-quit", QuitFromOutside},
+                   {"edges-unwritable", MakeSettingsUnwritable},
+                   {"edges-exit-unwritable", ExitUnwritable}});
 }
 
 }  // namespace e2e

@@ -117,6 +117,11 @@ start_program
 phase edges-quit
 wait_program_end
 
+phase edges-unwritable
+start_program
+phase edges-exit-unwritable
+wait_program_end
+
 passed=$(grep -c '^PASS' "$log")
 failed=$(grep -c '^FAIL' "$log")
 rm -f "$log"
