@@ -14,13 +14,19 @@ FrmPass::FrmPass(Program& program)
       Text1(C("Text1")),
       cmdOkay(C("cmdOkay")),
       Command1(C("Command1")),
-      tmrOnTop(C("tmrOnTop")) {
+      tmrOnTop(C("tmrOnTop")),
+      tmrWait(C("tmrWait")) {
     OnClick("cmdOkay", [this] { cmdOkay_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+    OnTimer("tmrWait", [this] { tmrWait_Timer(); });
 }
 
-void FrmPass::Form_Load() { SetOnTop(Api(), hWnd()); }
+void FrmPass::Form_Load() {
+    SetOnTop(Api(), hWnd());
+    // A wait the last prompt did not see to its end starts again in full.
+    if (Prog().PromptGuesses.waiting) StartGuessWait();
+}
 
 void FrmPass::Form_Activate() {
     Prog().frmTrap().tmrOnTop.SetEnabled(false);
@@ -36,15 +42,17 @@ void FrmPass::cmdOkay_Click() {
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
     if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
+        ++Prog().PromptGuesses.wrongInARow;
+        StartGuessWait();
         return;
     }
+    Prog().PromptGuesses.wrongInARow = 0;
     closing_ = true;
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(false);
     main.Command2.SetEnabled(true);
     main.cmdHide.SetEnabled(true);
-    std::uint32_t zero = 0;
-    Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 0, &zero, 0);
+    SystemKeysOn(Api());
     Lock().Trapped = kFalse;
     tmrOnTop.SetEnabled(false);
     main.tmrOnTop.SetEnabled(false);
@@ -52,6 +60,22 @@ void FrmPass::cmdOkay_Click() {
     // Some platforms keep the last clip rectangle after the prompt has gone,
     // which would leave the pointer held in an empty spot: let it go.
     Api().ReleaseCursorClip();
+}
+
+void FrmPass::StartGuessWait() {
+    GuessTally& tally = Prog().PromptGuesses;
+    tally.waiting = true;
+    // The focus leaves Okay for the box, or Enter would find Cancel next in line.
+    SetFocusTo(Text1);
+    cmdOkay.SetEnabled(false);
+    tmrWait.SetInterval(GuessWaitMs(tally.wrongInARow));
+    tmrWait.SetEnabled(true);
+}
+
+void FrmPass::tmrWait_Timer() {
+    tmrWait.SetEnabled(false);
+    Prog().PromptGuesses.waiting = false;
+    cmdOkay.SetEnabled(true);
 }
 
 void FrmPass::Command1_Click() {

@@ -24,7 +24,11 @@ FormDesign FrmPassDesign() {
     timer.interval = 1;
     timer.enabled = false;
 
-    form.controls = {label, text, okay, cancel, timer};
+    // Ends the wait after a wrong password; its interval is set for each wait.
+    ControlDesign wait{ControlKind::Timer, "tmrWait", ""};
+    wait.enabled = false;
+
+    form.controls = {label, text, okay, cancel, timer, wait};
     return form;
 }
 

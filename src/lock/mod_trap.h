@@ -1,4 +1,5 @@
-// Putting a window into the topmost band and taking it out again.
+// Putting a window into the topmost band and taking it out again, and
+// switching the system keys off and on.
 #pragma once
 
 #include "platform/desktop.h"
@@ -7,5 +8,11 @@ namespace kestrune {
 
 void SetOnTop(Desktop& desktop, WindowHandle window);
 void SetNotOnTop(Desktop& desktop, WindowHandle window);
+
+// Tells the system a screen saver runs, which only Windows 95 and 98 take as
+// "no task switching", and holds the task-switching keys back on any Windows.
+void SystemKeysOff(Desktop& desktop);
+// Both undone: every key reaches the system again.
+void SystemKeysOn(Desktop& desktop);
 
 }  // namespace kestrune

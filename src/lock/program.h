@@ -2,6 +2,7 @@
 // windows, each created when first touched.
 #pragma once
 
+#include "dialogs/guess_delay.h"
 #include "lock/lock_state.h"
 #include "platform/runtime.h"
 #include "platform/types.h"
@@ -28,6 +29,7 @@ public:
     Desktop& Api() { return runtime_->Api(); }
 
     LockState Lock;
+    GuessTally PromptGuesses;
     NotifyIconData TrayIconData;
 
     FormSlot<FrmTrap> frmTrap;
