@@ -1,6 +1,5 @@
 #include "platform/sim/sim_keyboard.h"
 
-#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -63,17 +62,14 @@ bool SimKeyboard::Press(const std::string& text) {
     return true;
 }
 
-// The window behind the foreground one comes to the front and takes the foreground.
+// The front-most other window (the one used last, near enough) comes to the
+// front and takes the foreground.
 void SimKeyboard::SwitchToNextWindow() {
-    const std::vector<WindowHandle>& order = screen_->ZOrder();
-    auto from = std::find(order.begin(), order.end(), screen_->Foreground());
-    from = from == order.end() ? order.begin() : from + 1;
-    for (auto it = from; it != order.end(); ++it) {
-        const SimWindow* window = screen_->Find(*it);
-        if (!window->visible || window->minimized) continue;
-        const WindowHandle next = *it;
-        screen_->BringToFront(next);
-        screen_->SetForeground(next);
+    for (WindowHandle handle : screen_->ZOrder()) {
+        const SimWindow* window = screen_->Find(handle);
+        if (handle == screen_->Foreground() || !window->visible || window->minimized) continue;
+        screen_->BringToFront(handle);
+        screen_->SetForeground(handle);
         return;
     }
 }

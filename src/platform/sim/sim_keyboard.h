@@ -1,6 +1,6 @@
 // The keyboard on the simulated desk. Windows acts on its task-switching
-// chords itself: they take the foreground to another window (the next one,
-// the Start menu, Task Manager) unless a low-level hook holds them back.
+// chords itself: they take the foreground to another window (the one used
+// last, the Start menu, Task Manager) unless a low-level hook holds them back.
 // Every other key goes on to the window in the foreground.
 #pragma once
 
