@@ -31,10 +31,10 @@ protected:
         m.user.TypeInto("frmPass", "Text1", entry);
         m.user.PressEnter("frmPass");
     }
-    // After a wrong entry: how long Okay stays disabled, to the millisecond,
-    // checking that the right password meanwhile changes nothing.
-    long long MeasureWait() {
-        const long long start = m.host.Now();
+    // How long after start Okay is enabled again, to the millisecond; checks
+    // that Enter does nothing meanwhile.
+    long long MeasureWait() { return MeasureWaitFrom(m.host.Now()); }
+    long long MeasureWaitFrom(long long start) {
         while (!Prompt().cmdOkay.Enabled() && m.host.Now() - start <= 60000) {
             EXPECT_FALSE(m.user.PressEnter("frmPass"));
             m.host.RunFor(1);
@@ -103,14 +103,15 @@ TEST_F(GuessDelay, TheCountOutlivesTheClosedPromptAndEndsWithTheRightPassword) {
 
     // Reopened: the cut-short wait starts again in full; the fourth wrong waits two seconds.
     long long reopenedWait = 0, fourthWait = 0;
+    const long long reopened = m.host.Now();
     m.host.WhenShown("frmPass", [&] {
-        reopenedWait = MeasureWait();
+        reopenedWait = MeasureWaitFrom(reopened);
         Enter("guess");
         fourthWait = MeasureWait();
         Enter("secret");
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
-    EXPECT_EQ(reopenedWait, 1000 - 50);  // the prompt came up a person's moment after the click
+    EXPECT_EQ(reopenedWait, 1000);
     EXPECT_EQ(fourthWait, 2000);
     ASSERT_FALSE(Trapped());
 

@@ -127,6 +127,17 @@ TEST_F(KeyboardGuard, NoTaskSwitchingChordGetsThroughWhileTrappedWhicheverWindow
     }
 }
 
+TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {
+    SimMachine m;
+    m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+    m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+    Program run(m.runtime);
+    run.Start();
+    m.host.RunFor(50);
+    ASSERT_TRUE(run.Lock.IsTrapped());
+    for (const ChordCase& c : kTaskSwitchingChords) EXPECT_FALSE(m.keyboard.Press(c.chord)) << c.chord;
+}
+
 TEST_F(KeyboardGuard, EveryChordGetsThroughBeforeTheTrapAndOnceTheRightPasswordFreed) {
     ExpectChordsGetThrough("before the trap");
     ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));

@@ -145,6 +145,9 @@ void CheckStillTrapped(HWND holder, const std::string& when) {
     Check(SameRect(clip, RectOf(holder)), when + ": the pointer is still held in the window",
           "clip " + Describe(clip) + ", window " + Describe(RectOf(holder)));
     Check(GetForegroundWindow() == holder, when + ": the window keeps the foreground");
+    // Alt+Tab held back leaves Alt pressed and let go alone, which opens a window's menu.
+    Check(!(GetWindowLongPtrA(holder, GWL_STYLE) & WS_SYSMENU) && !GetMenu(holder),
+          when + ": the window has no menu a lone Alt could open");
     Check(!InMenuMode(holder), when + ": a lone Alt left behind opens no menu");
 }
 
