@@ -1,5 +1,5 @@
-// Guessing at the prompt takes time: after a wrong password the prompt takes
-// no new entry for a while, on the virtual clock.
+// Guessing the password takes time: after a wrong password the dialog that
+// asked for it takes no new entry for a while, on the virtual clock.
 #include <gtest/gtest.h>
 
 #include "dialogs/guess_delay.h"
@@ -31,12 +31,13 @@ protected:
         m.user.TypeInto("frmPass", "Text1", entry);
         m.user.PressEnter("frmPass");
     }
-    // How long after start Okay is enabled again, to the millisecond; checks
-    // that Enter does nothing meanwhile.
+    // How long after start the dialog's Okay is enabled again, to the
+    // millisecond; checks that Enter does nothing meanwhile.
     long long MeasureWait() { return MeasureWaitFrom(m.host.Now()); }
-    long long MeasureWaitFrom(long long start) {
-        while (!Prompt().cmdOkay.Enabled() && m.host.Now() - start <= 60000) {
-            EXPECT_FALSE(m.user.PressEnter("frmPass"));
+    long long MeasureWaitFrom(long long start, const std::string& dialog = "frmPass") {
+        Control& okay = m.host.FormNamed(dialog)->C(dialog == "frmPass" ? "cmdOkay" : "Command1");
+        while (!okay.Enabled() && m.host.Now() - start <= 60000) {
+            EXPECT_FALSE(m.user.PressEnter(dialog));
             m.host.RunFor(1);
         }
         return m.host.Now() - start;
@@ -125,6 +126,36 @@ TEST_F(GuessDelay, TheCountOutlivesTheClosedPromptAndEndsWithTheRightPassword) {
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     EXPECT_EQ(firstWait, 1000);
+}
+
+TEST_F(GuessDelay, AWrongOldPasswordInTheChangeDialogIsAGuessLikeAnyOther) {
+    // Three wrong old passwords while trapped: a second each, and nothing changes.
+    std::vector<long long> waits;
+    m.host.WhenShown("frmChangePass", [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m.user.TypeInto("frmChangePass", "txtOld", "guess");
+            m.user.TypeInto("frmChangePass", "txtNew", "mine");
+            m.user.TypeInto("frmChangePass", "txtNewConfirm", "mine");
+            m.user.PressEnter("frmChangePass");
+            waits.push_back(MeasureWaitFrom(m.host.Now(), "frmChangePass"));
+        }
+        m.user.PressEsc("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    EXPECT_EQ(waits, (std::vector<long long>{1000, 1000, 1000}));
+    EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
+    m.host.RunFor(50);
+
+    // The prompt goes on counting: the fourth wrong password in a row waits two seconds.
+    long long fourthWait = 0;
+    m.host.WhenShown("frmPass", [&] {
+        Enter("guess");
+        fourthWait = MeasureWait();
+        Enter("secret");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    EXPECT_EQ(fourthWait, 2000);
+    EXPECT_FALSE(Trapped());
 }
 
 }  // namespace

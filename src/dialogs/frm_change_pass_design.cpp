@@ -1,5 +1,7 @@
 #include "dialogs/frm_change_pass_design.h"
 
+#include "dialogs/guess_delay.h"
+
 namespace kestrune {
 
 namespace {
@@ -57,6 +59,7 @@ FormDesign FrmChangePassDesign() {
         cancel,
         text1,
         timer,
+        GuessWaitTimerDesign(),
     };
     return form;
 }

@@ -25,7 +25,7 @@ FrmPass::FrmPass(Program& program)
 void FrmPass::Form_Load() {
     SetOnTop(Api(), hWnd());
     // A wait the last prompt did not see to its end starts again in full.
-    if (Prog().PromptGuesses.waiting) StartGuessWait();
+    if (Prog().PasswordGuesses.waiting) WaitAfterWrongPassword();
 }
 
 void FrmPass::Form_Activate() {
@@ -42,11 +42,11 @@ void FrmPass::cmdOkay_Click() {
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
     if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
-        ++Prog().PromptGuesses.wrongInARow;
-        StartGuessWait();
+        ++Prog().PasswordGuesses.wrongInARow;
+        WaitAfterWrongPassword();
         return;
     }
-    Prog().PromptGuesses.wrongInARow = 0;
+    Prog().PasswordGuesses.wrongInARow = 0;
     closing_ = true;
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(false);
@@ -62,21 +62,13 @@ void FrmPass::cmdOkay_Click() {
     Api().ReleaseCursorClip();
 }
 
-void FrmPass::StartGuessWait() {
-    GuessTally& tally = Prog().PromptGuesses;
-    tally.waiting = true;
+void FrmPass::WaitAfterWrongPassword() {
     // The focus leaves Okay for the box, or Enter would find Cancel next in line.
     SetFocusTo(Text1);
-    cmdOkay.SetEnabled(false);
-    tmrWait.SetInterval(GuessWaitMs(tally.wrongInARow));
-    tmrWait.SetEnabled(true);
+    StartGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait);
 }
 
-void FrmPass::tmrWait_Timer() {
-    tmrWait.SetEnabled(false);
-    Prog().PromptGuesses.waiting = false;
-    cmdOkay.SetEnabled(true);
-}
+void FrmPass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait); }
 
 void FrmPass::Command1_Click() {
     if (closing_) return;

@@ -26,8 +26,8 @@ public:
     void tmrWait_Timer();
 
 private:
-    // Okay stays disabled until tmrWait ends the wait the tally asks for.
-    void StartGuessWait();
+    // Okay stays disabled until tmrWait ends the wait the tally is due.
+    void WaitAfterWrongPassword();
 
     // Set once a button has started the slide-out: the outcome is decided.
     bool closing_ = false;

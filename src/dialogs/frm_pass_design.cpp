@@ -1,5 +1,7 @@
 #include "dialogs/frm_pass_design.h"
 
+#include "dialogs/guess_delay.h"
+
 namespace kestrune {
 
 FormDesign FrmPassDesign() {
@@ -24,11 +26,7 @@ FormDesign FrmPassDesign() {
     timer.interval = 1;
     timer.enabled = false;
 
-    // Ends the wait after a wrong password; its interval is set for each wait.
-    ControlDesign wait{ControlKind::Timer, "tmrWait", ""};
-    wait.enabled = false;
-
-    form.controls = {label, text, okay, cancel, timer, wait};
+    form.controls = {label, text, okay, cancel, timer, GuessWaitTimerDesign()};
     return form;
 }
 

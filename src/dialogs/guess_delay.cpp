@@ -13,4 +13,23 @@ int GuessWaitMs(int wrongInARow) {
     return std::min(kFirstMs << doublings, kLongestMs);
 }
 
+void StartGuessWait(GuessTally& tally, Control& okay, Control& waitTimer) {
+    tally.waiting = true;
+    okay.SetEnabled(false);
+    waitTimer.SetInterval(GuessWaitMs(tally.wrongInARow));
+    waitTimer.SetEnabled(true);
+}
+
+void EndGuessWait(GuessTally& tally, Control& okay, Control& waitTimer) {
+    waitTimer.SetEnabled(false);
+    tally.waiting = false;
+    okay.SetEnabled(true);
+}
+
+ControlDesign GuessWaitTimerDesign() {
+    ControlDesign timer{ControlKind::Timer, "tmrWait", ""};
+    timer.enabled = false;
+    return timer;
+}
+
 }  // namespace kestrune

@@ -29,7 +29,7 @@ public:
     Desktop& Api() { return runtime_->Api(); }
 
     LockState Lock;
-    GuessTally PromptGuesses;
+    GuessTally PasswordGuesses;
     NotifyIconData TrayIconData;
 
     FormSlot<FrmTrap> frmTrap;
