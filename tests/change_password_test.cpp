@@ -155,7 +155,7 @@ TEST_F(ChangePassword, TheNewPasswordIsTheOneThatFreesAfterAChangeWhileTrapped) 
     m.host.WhenShown("frmPass", [&] {
         m.user.TypeInto("frmPass", "Text1", "secret");
         m.user.PressEnter("frmPass");
-        m.host.RunFor(50);
+        m.host.RunFor(1000);  // the prompt takes a new entry a second after a wrong one
         oldRefused = program->frmPass.Exists() && Trapped();
         m.user.TypeInto("frmPass", "Text1", "LetMeOut");
         m.user.PressEnter("frmPass");

@@ -46,6 +46,7 @@ protected:
         EXPECT_TRUE(ProgramGone());
         EXPECT_TRUE(m.screen.TrayIcons().empty());
         EXPECT_FALSE(m.screen.SystemKeysOff());
+        EXPECT_FALSE(m.screen.KeyboardGuarded());
         EXPECT_FALSE(m.screen.Clip().has_value());
         EXPECT_TRUE(PointerReachesScreenCorners());
     }
@@ -84,6 +85,7 @@ TEST_F(Edges, ASessionEndThatIsOnlyAskedOrCancelledChangesNothing) {
             EXPECT_EQ(IsShown("frmTrap"), state != State::Hidden);
             EXPECT_EQ(Trapped(), state == State::Trapped);
             EXPECT_EQ(m.screen.SystemKeysOff(), state == State::Trapped);
+            EXPECT_EQ(m.screen.KeyboardGuarded(), state == State::Trapped);
             if (state == State::Trapped)
                 EXPECT_TRUE(PointerHeldIn(before));
             else
@@ -138,6 +140,7 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
         ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
         ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
         ASSERT_TRUE(m.screen.SystemKeysOff());
+        ASSERT_TRUE(m.screen.KeyboardGuarded());
         c.leave();
         ExpectEverythingGivenBack();
         EXPECT_EQ(Setting("HideOnStart"), "True");

@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_host.h"
+#include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_user.h"
@@ -29,6 +30,7 @@ struct SimMachine {
     sim::SimHost host{screen};
     Runtime runtime{host, desktop};
     sim::SimUser user{screen, host, runtime};
+    sim::SimKeyboard keyboard{screen};
 
     SimMachine() {
         // Every Windows profile has an autostart key.

@@ -151,6 +151,7 @@ TEST_F(TrapCycle, AWrongPasswordKeepsThePromptUpAndThePointerInIt) {
         // Nothing behind the prompt can be clicked.
         EXPECT_FALSE(m.user.Click("frmTrap", "Command1"));
         checked = true;
+        m.host.RunFor(1000);  // the prompt takes a new entry a second after a wrong one
         m.user.TypeInto("frmPass", "Text1", "secret");
         m.user.PressEnter("frmPass");
     });

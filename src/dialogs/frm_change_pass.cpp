@@ -29,10 +29,17 @@ FrmChangePass::FrmChangePass(Program& program)
       Command1(C("Command1")),
       Command2(C("Command2")),
       Text1(C("Text1")),
-      tmrOnTop(C("tmrOnTop")) {
+      tmrOnTop(C("tmrOnTop")),
+      tmrWait(C("tmrWait")) {
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+    OnTimer("tmrWait", [this] { tmrWait_Timer(); });
+}
+
+void FrmChangePass::Form_Load() {
+    // A wait a dialog closed before its end starts again in full.
+    if (Prog().PasswordGuesses.waiting) WaitAfterWrongPassword();
 }
 
 void FrmChangePass::Form_Activate() {
@@ -56,7 +63,13 @@ bool FrmChangePass::AcceptsNewPassword() {
     txtNew.SetText(LowerCaseAnsi(txtNew.Text()));
     txtNewConfirm.SetText(LowerCaseAnsi(txtNewConfirm.Text()));
     txtOld.SetText(LowerCaseAnsi(txtOld.Text()));
-    if (!Lock().CurrentPassword().empty() && txtOld.Text() != Lock().CurrentPassword()) return false;
+    // The old password is a guess like the prompt's: a wrong one costs the same wait.
+    if (!Lock().CurrentPassword().empty() && txtOld.Text() != Lock().CurrentPassword()) {
+        ++Prog().PasswordGuesses.wrongInARow;
+        WaitAfterWrongPassword();
+        return false;
+    }
+    Prog().PasswordGuesses.wrongInARow = 0;
     if (txtNew.Text() != txtNewConfirm.Text()) return false;
     // A password whose characters the cipher cannot carry would be lost on
     // the next start and lock the owner out: refuse it now.
@@ -79,6 +92,14 @@ void FrmChangePass::Command1_Click() {
     }
     ExitDown(Prog(), *this);
 }
+
+void FrmChangePass::WaitAfterWrongPassword() {
+    // The focus leaves Okay for the old password, or Enter would find Cancel next in line.
+    SetFocusTo(txtOld);
+    StartGuessWait(Prog().PasswordGuesses, Command1, tmrWait);
+}
+
+void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, Command1, tmrWait); }
 
 void FrmChangePass::Command2_Click() { ExitDown(Prog(), *this); }
 

@@ -18,17 +18,22 @@ public:
     Control& Command2;  // Cancel
     Control& Text1;
     Control& tmrOnTop;
+    Control& tmrWait;
 
     Control& CipherOutput() override { return Text1; }
 
+    void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void tmrOnTop_Timer();
     void Command1_Click();
     void Command2_Click();
+    void tmrWait_Timer();
 
 private:
     bool AcceptsNewPassword();
+    // Okay stays disabled until tmrWait ends the wait the tally is due.
+    void WaitAfterWrongPassword();
 };
 
 }  // namespace kestrune

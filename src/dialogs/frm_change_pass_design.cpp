@@ -1,6 +1,7 @@
 #include "dialogs/frm_change_pass_design.h"
 
 #include "protect/settings.h"
+#include "dialogs/guess_delay.h"
 
 namespace kestrune {
 
@@ -59,6 +60,7 @@ FormDesign FrmChangePassDesign() {
         cancel,
         text1,
         timer,
+        GuessWaitTimerDesign(),
     };
     return form;
 }

@@ -14,13 +14,19 @@ FrmPass::FrmPass(Program& program)
       Text1(C("Text1")),
       cmdOkay(C("cmdOkay")),
       Command1(C("Command1")),
-      tmrOnTop(C("tmrOnTop")) {
+      tmrOnTop(C("tmrOnTop")),
+      tmrWait(C("tmrWait")) {
     OnClick("cmdOkay", [this] { cmdOkay_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
+    OnTimer("tmrWait", [this] { tmrWait_Timer(); });
 }
 
-void FrmPass::Form_Load() { SetOnTop(Api(), hWnd()); }
+void FrmPass::Form_Load() {
+    SetOnTop(Api(), hWnd());
+    // A wait the last prompt did not see to its end starts again in full.
+    if (Prog().PasswordGuesses.waiting) WaitAfterWrongPassword();
+}
 
 void FrmPass::Form_Activate() {
     Prog().frmTrap().tmrOnTop.SetEnabled(false);
@@ -36,8 +42,11 @@ void FrmPass::cmdOkay_Click() {
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
     if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
+        ++Prog().PasswordGuesses.wrongInARow;
+        WaitAfterWrongPassword();
         return;
     }
+    Prog().PasswordGuesses.wrongInARow = 0;
     closing_ = true;
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(false);
@@ -52,6 +61,14 @@ void FrmPass::cmdOkay_Click() {
     // which would leave the pointer held in an empty spot: let it go.
     Api().ReleaseCursorClip();
 }
+
+void FrmPass::WaitAfterWrongPassword() {
+    // The focus leaves Okay for the box, or Enter would find Cancel next in line.
+    SetFocusTo(Text1);
+    StartGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait);
+}
+
+void FrmPass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait); }
 
 void FrmPass::Command1_Click() {
     if (closing_) return;

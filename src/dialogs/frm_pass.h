@@ -15,6 +15,7 @@ public:
     Control& cmdOkay;
     Control& Command1;  // Cancel
     Control& tmrOnTop;
+    Control& tmrWait;
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -22,8 +23,11 @@ public:
     void tmrOnTop_Timer();
     void cmdOkay_Click();
     void Command1_Click();
+    void tmrWait_Timer();
 
 private:
+    // Okay stays disabled until tmrWait ends the wait the tally is due.
+    void WaitAfterWrongPassword();
 
     // Set once a button has started the slide-out: the outcome is decided.
     bool closing_ = false;

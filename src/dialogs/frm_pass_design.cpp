@@ -1,6 +1,7 @@
 #include "dialogs/frm_pass_design.h"
 
 #include "protect/settings.h"
+#include "dialogs/guess_delay.h"
 
 namespace kestrune {
 
@@ -26,7 +27,7 @@ FormDesign FrmPassDesign() {
     timer.interval = 1;
     timer.enabled = false;
 
-    form.controls = {label, text, okay, cancel, timer};
+    form.controls = {label, text, okay, cancel, timer, GuessWaitTimerDesign()};
     return form;
 }
 

@@ -49,8 +49,7 @@ void FrmTrap::Command2_Click() {
     tmrOnTop.SetEnabled(true);
     SetOnTop(Api(), hWnd());
     ConfineToSelf();
-    std::uint32_t zero = 0;
-    Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 1, &zero, 0);
+    SystemKeysOff(Api());
 }
 
 void FrmTrap::tmrOnTop_Timer() {

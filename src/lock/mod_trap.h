@@ -1,5 +1,5 @@
 // Putting a window into the topmost band and taking it out again, and
-// giving the system keys back.
+// switching the system keys off and on.
 #pragma once
 
 #include "platform/desktop.h"
@@ -8,7 +8,11 @@ namespace kestrune {
 
 void SetOnTop(Desktop& desktop, WindowHandle window);
 void SetNotOnTop(Desktop& desktop, WindowHandle window);
-// Tells Windows the screen saver is no longer running: the task-switching keys work again.
+
+// Tells the system a screen saver runs, which only Windows 95 and 98 take as
+// "no task switching", and holds the task-switching keys back on any Windows.
+void SystemKeysOff(Desktop& desktop);
+// Both undone: every key reaches the system again.
 void SystemKeysOn(Desktop& desktop);
 
 }  // namespace kestrune

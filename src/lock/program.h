@@ -2,6 +2,7 @@
 // windows, each created when first touched.
 #pragma once
 
+#include "dialogs/guess_delay.h"
 #include "lock/lock_state.h"
 #include "platform/runtime.h"
 #include "platform/types.h"
@@ -31,6 +32,7 @@ public:
     Desktop& Api() { return runtime_->Api(); }
 
     LockState Lock;
+    GuessTally PasswordGuesses;
     NotifyIconData TrayIconData;
 
     FormSlot<FrmTrap> frmTrap;

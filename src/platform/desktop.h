@@ -26,6 +26,9 @@ public:
     virtual void SetForegroundWindow(WindowHandle window) = 0;
     virtual void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
                                        std::uint32_t* pvParam, std::uint32_t winIni) = 0;
+    // Holds back the task-switching keys (Alt+Tab, the Windows keys, Ctrl+Esc
+    // and the like) while on; every key reaches the system again once off.
+    virtual void SetKeyboardGuard(bool on) = 0;
     virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
 
     // Registry. Results are the platform's error codes (0 is success).

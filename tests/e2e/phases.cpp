@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "edges.h"
+#include "keyboard_walk.h"
 #include "person.h"
 #include "probe.h"
 #include "settings_probe.h"
@@ -191,6 +192,7 @@ void FreeWithPassword() {
     Settle(200);
     Check(IsShown(prompt), "a wrong password keeps the prompt up");
     ClipIs(RectOf(prompt), "after a wrong password the prompt still holds the pointer");
+    WaitUntilEnabled(FindControl(prompt, "Okay"));
     EnterInPrompt(prompt, "SECRET1");
     Check(WaitUntilGone(Window::Prompt), "the right password in upper case closes the prompt");
     Settle(300);
@@ -298,6 +300,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
         {"options-and-exit", OptionsAndExit},
         {"restart-trapped", RestartTrapped},
         {"restart-hidden", RestartHidden},
+        {"keyboard-guard", KeyboardGuardWalk},
     };
     AddEdgePhases(phases);
     const auto phase = phases.find(name);

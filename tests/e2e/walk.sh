@@ -68,6 +68,8 @@ phase show-prompt
 shot password-prompt
 phase free
 pointer_by_xdotool 0 0 0 0
+# The keys while trapped, watched by a keyboard hook of the driver's own; one wait after a wrong password.
+phase keyboard-guard
 phase hide-and-tray
 phase options-and-exit
 wait_program_end

@@ -28,6 +28,8 @@ void SimDesktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiPar
     screen_->SetSystemKeysOff(uiParam != 0);
 }
 
+void SimDesktop::SetKeyboardGuard(bool on) { screen_->SetKeyboardGuarded(on); }
+
 void SimDesktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     if (message == kNimAdd) screen_->AddTrayIcon(data);
     if (message == kNimDelete) screen_->DeleteTrayIcon(data);

@@ -19,6 +19,7 @@ public:
     void SetForegroundWindow(WindowHandle window) override;
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
+    void SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
 
     long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,

@@ -1,6 +1,7 @@
 // The simulated screen: windows with outer rectangles in pixels, a stacking
 // order with a topmost band, the foreground window, a pointer that the clip
-// rectangle really holds, the system-keys flag and the notification area.
+// rectangle really holds, the system-keys flag, the keyboard hook and the
+// notification area.
 #pragma once
 
 #include <functional>
@@ -71,6 +72,9 @@ public:
 
     bool SystemKeysOff() const { return systemKeysOff_; }
     void SetSystemKeysOff(bool off) { systemKeysOff_ = off; }
+    // Whether a low-level keyboard hook holds the task-switching keys back.
+    bool KeyboardGuarded() const { return keyboardGuarded_; }
+    void SetKeyboardGuarded(bool guarded) { keyboardGuarded_ = guarded; }
 
     void AddTrayIcon(const NotifyIconData& data);
     void DeleteTrayIcon(const NotifyIconData& data);
@@ -89,6 +93,7 @@ private:
     bool keepClipOnForegroundChange_ = false;
     int clipCalls_ = 0;
     bool systemKeysOff_ = false;
+    bool keyboardGuarded_ = false;
     std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
 };
 

@@ -27,6 +27,8 @@ void Win32Desktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiP
     ::SystemParametersInfoA(action, uiParam, pvParam, winIni);
 }
 
+void Win32Desktop::SetKeyboardGuard(bool on) { keyboardGuard_.SetOn(on); }
+
 void Win32Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     NOTIFYICONDATAA native = ToNotifyIconDataA(data);
     ::Shell_NotifyIconA(message, &native);

@@ -3,6 +3,7 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/cursor_clip.h"
+#include "platform/win32/keyboard_guard.h"
 
 namespace kestrune {
 
@@ -18,6 +19,7 @@ public:
     void SetForegroundWindow(WindowHandle window) override;
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
+    void SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
 
     // Registry (win32_registry.cpp).
@@ -35,6 +37,8 @@ public:
 
 private:
     CursorClip clip_;
+    // Gone with the desktop, so no way out of the program leaves the keys held back.
+    KeyboardGuard keyboardGuard_;
 };
 
 }  // namespace kestrune

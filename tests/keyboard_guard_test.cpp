@@ -1,0 +1,176 @@
+// The task-switching keys while the pointer is trapped and once it is free,
+// as the person at the keyboard and another program's keyboard hook see them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+struct ChordCase {
+    const char* chord;
+    bool takesTheForeground;  // the Applications key only opens a menu over the foreground window
+};
+
+const ChordCase kTaskSwitchingChords[] = {
+    {"Alt+Tab", true},  {"Alt+Shift+Tab", true}, {"Alt+Esc", true}, {"Ctrl+Esc", true},
+    {"Ctrl+Shift+Esc", true}, {"Win", true},     {"Win+R", true},   {"Win+D", true},
+    {"Win+M", true},    {"Win+Tab", true},       {"Apps", false},
+};
+
+TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) {
+    for (const ChordCase& c : kTaskSwitchingChords) {
+        SCOPED_TRACE(c.chord);
+        for (bool guarded : {false, true}) {
+            sim::SimScreen screen;
+            sim::SimKeyboard keyboard(screen);
+            const WindowHandle back = screen.AddWindow("back", Rect{0, 0, 100, 100}, nullptr);
+            const WindowHandle front = screen.AddWindow("front", Rect{200, 200, 300, 300}, nullptr);
+            screen.SetVisible(back, true);
+            screen.SetVisible(front, true);
+            screen.SetForeground(front);
+            screen.SetKeyboardGuarded(guarded);
+            EXPECT_EQ(keyboard.Press(c.chord), !guarded);
+            EXPECT_EQ(screen.Foreground() != front, !guarded && c.takesTheForeground);
+            EXPECT_EQ(keyboard.Seen().size(), guarded ? 0u : 1u);
+        }
+    }
+}
+
+TEST(SimKeyboard, OtherKeysGoToTheForegroundWindowEvenWithTheHook) {
+    sim::SimScreen screen;
+    sim::SimKeyboard keyboard(screen);
+    const WindowHandle window = screen.AddWindow("w", Rect{0, 0, 100, 100}, nullptr);
+    screen.SetVisible(window, true);
+    screen.SetForeground(window);
+    screen.SetKeyboardGuarded(true);
+    const std::vector<std::string> keys{"A", "Shift+Tab", "Tab", "Esc", "Enter", "Alt+F", "Alt+F4", "Ctrl+C"};
+    for (const std::string& key : keys) EXPECT_TRUE(keyboard.Press(key)) << key;
+    EXPECT_EQ(keyboard.Seen(), keys);
+    EXPECT_EQ(screen.Foreground(), window);
+}
+
+class KeyboardGuard : public ProgramTest {
+protected:
+    void SetUp() override {
+        StorePassword("secret");
+        Start();
+        notepad = m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);
+        m.screen.SetVisible(notepad, true);
+        m.screen.BringToFront(Main().hWnd());
+        m.screen.SetForeground(Main().hWnd());
+    }
+
+    // Presses every task-switching chord while the named window holds the
+    // pointer; checks that none got through, that the window kept the
+    // foreground and that the pointer is still held in it.
+    void ExpectChordsHeldBack(const std::string& holder) {
+        const WindowHandle window = m.screen.FindByName(holder)->handle;
+        for (const ChordCase& c : kTaskSwitchingChords) {
+            SCOPED_TRACE(holder + ", " + c.chord);
+            EXPECT_FALSE(m.keyboard.Press(c.chord));
+            m.host.RunFor(kTimerFloorMs);
+            EXPECT_EQ(m.screen.Foreground(), window);
+            EXPECT_TRUE(PointerHeldIn(WindowRect(holder)));
+        }
+        EXPECT_TRUE(m.keyboard.Seen().empty());
+    }
+
+    // Presses every chord from the main window; checks each got through and
+    // took the foreground where Windows would.
+    void ExpectChordsGetThrough(const std::string& when) {
+        for (const ChordCase& c : kTaskSwitchingChords) {
+            SCOPED_TRACE(when + ", " + c.chord);
+            m.screen.SetForeground(Main().hWnd());
+            EXPECT_TRUE(m.keyboard.Press(c.chord));
+            EXPECT_EQ(m.screen.Foreground() != Main().hWnd(), c.takesTheForeground);
+        }
+    }
+
+    WindowHandle notepad = 0;
+};
+
+TEST_F(KeyboardGuard, NoTaskSwitchingChordGetsThroughWhileTrappedWhicheverWindowHoldsThePointer) {
+    struct Case {
+        const char* holder;
+        const char* opener;  // the main window's button that brings the holder up
+        std::function<void(sim::SimUser&)> close;
+    };
+    const Case cases[] = {
+        {"frmTrap", nullptr, nullptr},
+        {"frmPass", "Command3", [](sim::SimUser& user) { user.PressEsc("frmPass"); }},
+        {"frmChangePass", "Command4", [](sim::SimUser& user) { user.PressEsc("frmChangePass"); }},
+    };
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        if (!c.opener) {
+            ExpectChordsHeldBack(c.holder);
+            continue;
+        }
+        bool checked = false;
+        m.host.WhenShown(c.holder, [&] {
+            ExpectChordsHeldBack(c.holder);
+            checked = true;
+            c.close(m.user);
+        });
+        ASSERT_TRUE(m.user.Click("frmTrap", c.opener));
+        EXPECT_TRUE(checked);
+        // Back in the main window, still trapped: still held back.
+        m.host.RunFor(50);
+        ExpectChordsHeldBack("frmTrap");
+    }
+}
+
+TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {
+    SimMachine m;
+    m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+    m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+    Program run(m.runtime);
+    run.Start();
+    m.host.RunFor(50);
+    ASSERT_TRUE(run.Lock.IsTrapped());
+    for (const ChordCase& c : kTaskSwitchingChords) EXPECT_FALSE(m.keyboard.Press(c.chord)) << c.chord;
+}
+
+TEST_F(KeyboardGuard, EveryChordGetsThroughBeforeTheTrapAndOnceTheRightPasswordFreed) {
+    ExpectChordsGetThrough("before the trap");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    AnswerPrompt("secret");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    m.host.RunFor(50);
+    ASSERT_FALSE(Trapped());
+    ExpectChordsGetThrough("freed");
+    EXPECT_TRUE(PointerReachesScreenCorners());
+}
+
+TEST_F(KeyboardGuard, TheChangePasswordDialogOpenedWhileFreeHoldsNothingBack) {
+    bool checked = false;
+    m.host.WhenShown("frmChangePass", [&] {
+        const WindowHandle dialog = program->frmChangePass.IfExists()->hWnd();
+        EXPECT_TRUE(m.keyboard.Press("Alt+Tab"));
+        EXPECT_NE(m.screen.Foreground(), dialog);
+        checked = true;
+        m.screen.SetForeground(dialog);
+        m.user.PressEsc("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(KeyboardGuard, ExitWithThePasswordWhileTrappedLeavesEveryKeyWorking) {
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    AnswerPrompt("secret");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_FALSE(m.runtime.AnyFormLoaded());
+    m.screen.SetForeground(notepad);
+    for (const ChordCase& c : kTaskSwitchingChords) EXPECT_TRUE(m.keyboard.Press(c.chord)) << c.chord;
+}
+
+}  // namespace
+}  // namespace kestrune::testing
