@@ -164,6 +164,7 @@ void PromptFromOutside() {
     PressKey(VK_RETURN);
     Settle(400);
     Check(IsShown(prompt), "outside text: a wrong password set from outside keeps the prompt up");
+    WaitUntilEnabled(FindControl(prompt, "Okay"));
     CharsFromOutside(FindEdit(prompt, 0), "OUTSIDE1");
     PressKey(VK_RETURN);
     Check(WaitUntilGone(Window::Prompt), "outside text: the right password sent as characters closes the prompt");

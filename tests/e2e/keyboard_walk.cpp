@@ -153,14 +153,6 @@ void CheckStillTrapped(HWND holder, const std::string& when) {
 
 }  // namespace
 
-bool WaitUntilEnabled(HWND control, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (IsWindowEnabled(control)) return true;
-        Sleep(50);
-    }
-    return false;
-}
-
 void KeyboardGuardWalk() {
     HWND main = WaitForWindow(Window::Main);
     if (!Check(main != nullptr, "keyboard: the main window is up")) return;

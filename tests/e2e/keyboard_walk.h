@@ -6,9 +6,6 @@
 
 namespace e2e {
 
-// Waits up to timeoutMs for the control to be enabled.
-bool WaitUntilEnabled(HWND control, int timeoutMs = 5000);
-
 // From a free program with its password set: traps with real clicks and
 // sends the task-switching chords in every window that can hold the pointer,
 // with a keyboard hook of the driver's own watching what reaches the system;

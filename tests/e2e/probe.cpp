@@ -94,6 +94,14 @@ bool WaitUntilGone(Window which, int timeoutMs) {
     return false;
 }
 
+bool WaitUntilEnabled(HWND control, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (IsWindowEnabled(control)) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
 RECT RectOf(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);

@@ -16,6 +16,8 @@ HWND FindProgramWindow(Window which);
 // Waits up to timeoutMs for the window to exist and be visible (or to be gone).
 HWND WaitForWindow(Window which, int timeoutMs = 5000);
 bool WaitUntilGone(Window which, int timeoutMs = 5000);
+// Waits up to timeoutMs for the control to be enabled.
+bool WaitUntilEnabled(HWND control, int timeoutMs = 5000);
 
 // The child control whose text is text (mnemonic ampersands included).
 HWND FindControl(HWND window, const std::string& text);
