@@ -191,6 +191,28 @@ TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
     ExpectEverythingGivenBack();
 }
 
+// The autostart entry is only a registry value: when it cannot be set or
+// removed, the owner is told, whichever way the check box was left.
+TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "checked" : "cleared");
+        Fresh();
+        if (!checked) m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+        Start();
+        ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
+        EXPECT_EQ(Main().chkLoadWithWin.Value(), checked ? 1 : 0);
+        m.registry.DenyAccess(kRunPath);
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+        m.host.RunFor(2000);
+        EXPECT_EQ(m.host.MessageBoxes(),
+                  std::vector<std::string>{"Kestrune: These settings could not be saved and keep their earlier "
+                                           "values: Start when Windows Loads."});
+        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
+                  checked ? std::nullopt : std::optional<std::string>(kOtherAutostart));
+        ExpectEverythingGivenBack();
+    }
+}
+
 // A stored password of the wrong kind, or one no one can type into the prompt,
 // neither traps the owner at start nor is lost at exit.
 TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
@@ -244,7 +266,10 @@ TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
 TEST_F(Edges, ANewPasswordReplacesOneThatCouldNotBeRead) {
     Put("Password", Binary());
     Start();
+    // Not saved when set: the exit tries again.
+    m.registry.FailWrites(true);
     SetNewPassword("fresh");
+    m.registry.FailWrites(false);
     ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
     AnswerPrompt("FRESH");
     ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));

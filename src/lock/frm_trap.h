@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,7 +75,8 @@ private:
     void UnloadDialogs();
     void FillTrayIconData();
     void WriteAutostartEntry();
-    bool AutostartEntryExists();
+    // Whether the Run value exists; nothing when the Run key cannot be read.
+    std::optional<bool> AutostartEntryExists();
     void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
                            std::uint32_t type);
 

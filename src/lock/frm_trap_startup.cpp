@@ -2,6 +2,7 @@
 // options, and writing them all back at the end.
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,17 @@ void FrmTrap::Form_Load() {
     });
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
-    Step([&] { chkLoadWithWin.SetValue(AutostartEntryExists() ? 1 : 0); });
+    Step([&] { chkLoadWithWin.SetValue(AutostartEntryExists().value_or(false) ? 1 : 0); });
     Step([&] { tmrOnTop.SetEnabled(Lock().IsTrapped()); });
     Step([&] { FillTrayIconData(); });
     Step([&] { Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData); });
     if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });
 }
 
-bool FrmTrap::AutostartEntryExists() {
+std::optional<bool> FrmTrap::AutostartEntryExists() {
     KeyHandle key = 0;
-    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) != kErrorSuccess) return false;
+    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) != kErrorSuccess)
+        return std::nullopt;
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
     const bool exists = Api().RegQueryValueExA(key, kAutostartValueName, &type, &data) == kErrorSuccess;
@@ -140,9 +142,9 @@ void FrmTrap::RunShutdown() {
             unsaved.push_back(name);
         }
     };
-    // A stored password that could not be read stays exactly as it was; a
-    // new one the owner set was stored when it was set.
-    if (!storedPasswordUnreadable_) save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
+    // A stored password that could not be read stays exactly as it was
+    // until the owner sets a new one.
+    if (!storedPasswordUnreadable_ || !Lock().CurrentPassword().empty()) save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {
@@ -151,6 +153,8 @@ void FrmTrap::RunShutdown() {
         regApi_->KeyPrefix = "Software\\Microsoft\\Windows\\";
         regApi_->DeleteSetting("CurrentVersion", "Run", kAutostartValueName);
     }
+    // The registry calls report nothing: look whether the entry is as chosen.
+    if (AutostartEntryExists() != std::optional<bool>(chkLoadWithWin.Value() == 1)) unsaved.push_back(chkLoadWithWin.Design().caption);
     for (const auto& [name, value] : {std::pair{kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1)},
                                       std::pair{kSettingHideOnStart, BooleanToText(optHide.Value() == 1)},
                                       std::pair{kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())}})
