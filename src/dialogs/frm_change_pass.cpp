@@ -68,7 +68,7 @@ bool FrmChangePass::AcceptsNewPassword() {
 }
 
 void FrmChangePass::Command1_Click() {
-    if (!AcceptsNewPassword()) return;
+    if (Closing() || !AcceptsNewPassword()) return;
     Lock().SetCurrentPassword(txtNew.Text());
     Text1.SetText(txtNew.Text());
     Prog().frmTrap().Command2.SetEnabled(true);
@@ -77,10 +77,15 @@ void FrmChangePass::Command1_Click() {
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }
+    StartClosing();
     ExitDown(Prog(), *this);
 }
 
-void FrmChangePass::Command2_Click() { ExitDown(Prog(), *this); }
+void FrmChangePass::Command2_Click() {
+    if (Closing()) return;
+    StartClosing();
+    ExitDown(Prog(), *this);
+}
 
 void FrmChangePass::Form_QueryUnload(int&, int) {
     tmrOnTop.SetEnabled(false);

@@ -32,20 +32,20 @@ void FrmPass::Form_Activate() {
 void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 
 void FrmPass::cmdOkay_Click() {
-    if (closing_) return;
+    if (Closing()) return;
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
     if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
         return;
     }
-    closing_ = true;
+    StartClosing();
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(false);
     main.Command2.SetEnabled(true);
-    main.cmdHide.SetEnabled(true);
     std::uint32_t zero = 0;
     Api().SystemParametersInfoA(kSpiSetScreenSaverRunning, 0, &zero, 0);
     Lock().Trapped = kFalse;
+    main.ShowLockState();
     tmrOnTop.SetEnabled(false);
     main.tmrOnTop.SetEnabled(false);
     ExitUp(Prog(), *this);
@@ -55,8 +55,8 @@ void FrmPass::cmdOkay_Click() {
 }
 
 void FrmPass::Command1_Click() {
-    if (closing_) return;
-    closing_ = true;
+    if (Closing()) return;
+    StartClosing();
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(true);
     main.Command2.SetEnabled(false);

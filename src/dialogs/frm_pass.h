@@ -22,11 +22,6 @@ public:
     void tmrOnTop_Timer();
     void cmdOkay_Click();
     void Command1_Click();
-
-private:
-
-    // Set once a button has started the slide-out: the outcome is decided.
-    bool closing_ = false;
 };
 
 }  // namespace kestrune

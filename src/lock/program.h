@@ -11,6 +11,7 @@ namespace kestrune {
 class FrmTrap;
 class FrmPass;
 class FrmChangePass;
+class ProgramForm;
 
 class Program {
 public:
@@ -23,6 +24,11 @@ public:
     void Start();
     // Puts the tray icon back after the shell restarted.
     void RestoreTrayIcon();
+    // While trapped: the window whose confinement holds the pointer, the
+    // dialog that is up, else the main window. Null while not trapped.
+    ProgramForm* TrapHolder();
+    // Run after every event (trap_keeper.cpp).
+    void KeepTrapWhole();
 
     Runtime& Rt() { return *runtime_; }
     Desktop& Api() { return runtime_->Api(); }
@@ -35,7 +41,10 @@ public:
     FormSlot<FrmChangePass> frmChangePass;
 
 private:
+    void KeepMainInView(FrmTrap& main);
+
     Runtime* runtime_;
+    bool keepingTrap_ = false;  // showing the main window raises events of its own
 };
 
 }  // namespace kestrune

@@ -56,8 +56,12 @@ public:
     void Activated(Form& form);
     void Resized(Form& form);
     void CloseRequested(Form& form, int unloadMode);
-    void MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels);
+    // A mouse message of the form's notification-area icon: the form's
+    // mouse-move event carries its number as x, in the form's scale.
+    void TrayIconMessage(Form& form, int mouseMessage);
     void Deliver(const std::function<void()>& handler);
+    // Work to run after every event, once its handler is done.
+    void AfterEachEvent(std::function<void()> work) { afterEachEvent_ = std::move(work); }
 
 private:
     void ForgetLoaded(Form& form);
@@ -67,6 +71,7 @@ private:
     std::vector<Form*> loaded_;
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;
+    std::function<void()> afterEachEvent_;
 };
 
 // A form known by name: touching it creates and loads it when it does not

@@ -98,6 +98,7 @@ WindowHandle SimScreen::WindowAt(Point point) const {
 void SimScreen::SetForeground(WindowHandle handle) {
     if (handle == foreground_) return;
     foreground_ = handle;
+    BringToFront(handle);
     if (!keepClipOnForegroundChange_) clip_.reset();
     if (activateListener_ && handle != 0) activateListener_(handle);
 }
@@ -109,7 +110,13 @@ void SimScreen::MovePointer(Point to) {
 
 void SimScreen::ClipPointer(const Rect& rect) {
     ++clipCalls_;
-    clip_ = Intersect(rect, kBounds);
+    const Rect onScreen = Intersect(rect, kBounds);
+    // A rectangle wholly off the screen holds nothing: the whole screen is free, as on Wine.
+    if (onScreen.Width() <= 0 || onScreen.Height() <= 0) {
+        clip_.reset();
+        return;
+    }
+    clip_ = onScreen;
     MovePointer(pointer_);
 }
 

@@ -34,6 +34,8 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
     static constexpr Rect kBounds{0, 0, kWidth, kHeight};
+    // Where Windows keeps a minimized window that has no taskbar to go to.
+    static constexpr int kMinimizedPosition = -32000;
     // Where the program's icon sits in the notification area.
     static constexpr Point kTrayIconSpot{1000, 755};
 

@@ -15,15 +15,6 @@ std::string WindowText(HWND window) {
     return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-// The mouse buttons and shift keys as the mouse events report them.
-int MouseButtons(WPARAM keys) {
-    return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
-}
-
-int ShiftState(WPARAM keys) {
-    return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
-
 // Not the notices other windows get when one is maximized or restored.
 bool IsOwnResize(WPARAM kind) { return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED; }
 
@@ -83,8 +74,8 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_ENDSESSION:
             if (wParam) runtime_->CloseRequested(*window.form, kUnloadFromSessionEnd);
             return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove(window, wParam, lParam);
+        case kTrayIconCallbackMessage:
+            runtime_->TrayIconMessage(*window.form, LOWORD(lParam));
             return 0;
         case WM_NEXTDLGCTL:
             OnNextDialogControl(window, wParam, lParam);
@@ -113,13 +104,6 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE && !window.pushingText) {
         runtime_->UserTyped(form, control, WindowText(native->hwnd));
     }
-}
-
-// Also the tray icon's callback message: then x is the mouse message the
-// icon reports (the low word of lParam) and the program reads it from there.
-void Win32Host::OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam) {
-    runtime_->MouseMoved(*window.form, MouseButtons(wParam), ShiftState(wParam), GET_X_LPARAM(lParam),
-                         GET_Y_LPARAM(lParam));
 }
 
 // Returns whether Windows may end the session: not when the form refused to unload.

@@ -11,6 +11,12 @@ Rect Win32Desktop::GetWindowRect(WindowHandle window) {
     return FromRECT(rect);
 }
 
+Rect Win32Desktop::VirtualScreenRect() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return Rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
 
 void Win32Desktop::ReleaseCursorClip() { ::ClipCursor(nullptr); }
