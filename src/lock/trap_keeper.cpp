@@ -48,7 +48,7 @@ void Program::KeepTrapWhole() {
 
 void Program::KeepMainInView(FrmTrap& main) {
     if (main.WindowState() == kWindowStateMinimized) main.SetWindowState(kWindowStateNormal);
-    if (!main.Visible()) main.Show();
+    if (!main.Visible() || !Api().IsWindowVisible(main.hWnd())) main.Show();
     main.ShowLockState();
     const Rect rect = Api().GetWindowRect(main.hWnd());
     const Rect placed = PlacedOnScreen(rect, Api().VirtualScreenRect());

@@ -160,6 +160,10 @@ void Runtime::CloseRequested(Form& form, int unloadMode) {
     Deliver([&] { Unload(form, unloadMode); });
 }
 
+void Runtime::WindowChanged() {
+    Deliver([] {});
+}
+
 void Runtime::TrayIconMessage(Form& form, int mouseMessage) {
     Deliver([&] {
         if (!form.Loaded()) return;

@@ -9,6 +9,11 @@ Rect SimDesktop::GetWindowRect(WindowHandle window) {
 
 Rect SimDesktop::VirtualScreenRect() { return SimScreen::kBounds; }
 
+bool SimDesktop::IsWindowVisible(WindowHandle window) {
+    const SimWindow* found = screen_->Find(window);
+    return found && found->visible;
+}
+
 void SimDesktop::ClipCursor(const Rect& rect) { screen_->ClipPointer(rect); }
 
 void SimDesktop::ReleaseCursorClip() { screen_->ReleaseClip(); }

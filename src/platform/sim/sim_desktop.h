@@ -13,6 +13,7 @@ public:
 
     Rect GetWindowRect(WindowHandle window) override;
     Rect VirtualScreenRect() override;
+    bool IsWindowVisible(WindowHandle window) override;
     void ClipCursor(const Rect& rect) override;
     void ReleaseCursorClip() override;
     void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,

@@ -17,6 +17,9 @@ std::uint32_t LowWord(std::uint32_t value) { return value & 0xFFFF; }
 
 SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     screen_->OnActivate([this](WindowHandle handle) { OnActivated(handle); });
+    screen_->OnWindowChanged([this](WindowHandle handle) {
+        if (FormAt(handle) && runtime_) runtime_->WindowChanged();
+    });
 }
 
 int SimHost::Pixels(float twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch)); }

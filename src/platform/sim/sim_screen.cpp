@@ -55,11 +55,17 @@ void SimScreen::Move(WindowHandle handle, int left, int top) {
     SimWindow* window = Find(handle);
     if (!window) return;
     const int width = window->rect.Width(), height = window->rect.Height();
-    window->rect = Rect{left, top, left + width, top + height};
+    const Rect moved{left, top, left + width, top + height};
+    if (moved == window->rect) return;
+    window->rect = moved;
+    if (changeListener_) changeListener_(handle);
 }
 
 void SimScreen::SetVisible(WindowHandle handle, bool visible) {
-    if (SimWindow* window = Find(handle)) window->visible = visible;
+    SimWindow* window = Find(handle);
+    if (!window || window->visible == visible) return;
+    window->visible = visible;
+    if (changeListener_) changeListener_(handle);
 }
 
 void SimScreen::BringToFront(WindowHandle handle) {

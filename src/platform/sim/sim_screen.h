@@ -62,6 +62,8 @@ public:
     void KeepClipOnForegroundChange(bool keep) { keepClipOnForegroundChange_ = keep; }
     void SetForeground(WindowHandle handle);
     void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
+    // Told of every move, show and hide of a window, whoever made it.
+    void OnWindowChanged(std::function<void(WindowHandle)> listener) { changeListener_ = std::move(listener); }
 
     // The pointer goes where it is moved unless the clip rectangle holds it.
     Point Pointer() const { return pointer_; }
@@ -86,6 +88,7 @@ private:
     WindowHandle nextHandle_ = 0x10010;
     WindowHandle foreground_ = 0;
     std::function<void(WindowHandle)> activateListener_;
+    std::function<void(WindowHandle)> changeListener_;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;
     bool keepClipOnForegroundChange_ = false;

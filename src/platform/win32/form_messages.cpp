@@ -63,6 +63,9 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_ACTIVATE:
             OnActivate(window, wParam);
             return 0;
+        case WM_WINDOWPOSCHANGED:  // moved, shown or hidden, by the program or another one
+            runtime_->WindowChanged();
+            return DefWindowProcA(window.hwnd, message, wParam, lParam);
         case WM_SIZE:
             if (IsOwnResize(wParam)) runtime_->Resized(*window.form);
             return 0;

@@ -17,6 +17,8 @@ Rect Win32Desktop::VirtualScreenRect() {
     return Rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
+bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
+
 void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
 
 void Win32Desktop::ReleaseCursorClip() { ::ClipCursor(nullptr); }
