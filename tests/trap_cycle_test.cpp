@@ -115,9 +115,7 @@ TEST_F(TrapCycle, TheRightPasswordInAnotherCaseFrees) {
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     EXPECT_FALSE(program->frmPass.Exists());
     ExpectFree();
-    // The main window's confinement timer stops itself at its next tick.
-    EXPECT_TRUE(Main().tmrOnTop.Enabled());
-    m.host.RunFor(kTimerFloorMs);
+    // No confinement runs once the pointer is free.
     EXPECT_FALSE(Main().tmrOnTop.Enabled());
     m.host.RunFor(1000);
     EXPECT_TRUE(PointerReachesScreenCorners());

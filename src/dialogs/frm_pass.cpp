@@ -49,9 +49,6 @@ void FrmPass::cmdOkay_Click() {
     tmrOnTop.SetEnabled(false);
     main.tmrOnTop.SetEnabled(false);
     ExitUp(Prog(), *this);
-    // Some platforms keep the last clip rectangle after the prompt has gone,
-    // which would leave the pointer held in an empty spot: let it go.
-    Api().ReleaseCursorClip();
 }
 
 void FrmPass::Command1_Click() {

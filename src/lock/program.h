@@ -42,9 +42,12 @@ public:
 
 private:
     void KeepMainInView(FrmTrap& main);
+    // Runs the confinement of holder only (none when null); true when another one was running.
+    bool HoldWith(ProgramForm* holder);
 
     Runtime* runtime_;
     bool keepingTrap_ = false;  // showing the main window raises events of its own
+    bool holding_ = false;      // a window of the program holds the pointer
 };
 
 }  // namespace kestrune

@@ -4,6 +4,8 @@
 // window of the program holds the pointer (the dialog that is up, else the
 // main window) and the main window stays shown, normal and on the screen,
 // since a clip on a window that is gone or off the screen holds nothing.
+// Once the pointer is free no window holds it any more, and the last clip is
+// let go: some platforms keep it after the window that set it has gone.
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
@@ -29,21 +31,34 @@ ProgramForm* Program::TrapHolder() {
 }
 
 void Program::KeepTrapWhole() {
-    if (keepingTrap_ || !TrapHolder()) return;
+    if (keepingTrap_) return;
     keepingTrap_ = true;
-    FrmTrap& main = *frmTrap.IfExists();
-    KeepMainInView(main);
-    ProgramForm* holder = TrapHolder();
+    if (FrmTrap* main = frmTrap.IfExists(); main && TrapHolder()) {
+        KeepMainInView(*main);
+        ProgramForm* holder = TrapHolder();
+        HoldWith(holder);
+        // At once, not at the next tick: the event may have been an activation,
+        // and every change of the foreground window drops the clip.
+        holder->ConfineToSelf();
+        holding_ = true;
+    } else if (!Lock.IsTrapped()) {
+        if (HoldWith(nullptr) || holding_) Api().ReleaseCursorClip();
+        holding_ = false;
+    }
+    keepingTrap_ = false;
+}
+
+bool Program::HoldWith(ProgramForm* holder) {
+    bool stopped = false;
     const auto hold = [&](ProgramForm* form, Control& timer) {
-        if (form) timer.SetEnabled(form == holder);
+        if (!form) return;
+        stopped = stopped || (timer.Enabled() && form != holder);
+        timer.SetEnabled(form == holder);
     };
-    hold(&main, main.tmrOnTop);
+    if (FrmTrap* main = frmTrap.IfExists()) hold(main, main->tmrOnTop);
     if (FrmPass* prompt = frmPass.IfExists()) hold(prompt, prompt->tmrOnTop);
     if (FrmChangePass* dialog = frmChangePass.IfExists()) hold(dialog, dialog->tmrOnTop);
-    // At once, not at the next tick: the event may have been an activation,
-    // and every change of the foreground window drops the clip.
-    holder->ConfineToSelf();
-    keepingTrap_ = false;
+    return stopped;
 }
 
 void Program::KeepMainInView(FrmTrap& main) {

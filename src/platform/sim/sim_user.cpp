@@ -1,6 +1,7 @@
 #include "platform/sim/sim_user.h"
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 namespace kestrune::sim {
 
@@ -94,6 +95,16 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
 bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
+    // Enter presses the push button that has the focus, else the default one.
+    if (defaultButton) {
+        const std::string focused = host_->FocusedControl(*form);
+        for (const auto& control : form->Controls())
+            if (control->Name() == focused && control->Kind() == ControlKind::Button && control->Enabled() &&
+                control->Visible()) {
+                runtime_->UserClicked(*form, *control);
+                return true;
+            }
+    }
     for (const auto& control : form->Controls()) {
         const ControlDesign& design = control->Design();
         if ((defaultButton ? design.isDefault : design.isCancel) && control->Enabled() && control->Visible()) {
@@ -105,6 +116,22 @@ bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
 }
 
 bool SimUser::PressEnter(const std::string& formName) { return PressButton(formName, true); }
+
+bool SimUser::PressTab(const std::string& formName) {
+    Form* form = UsableForm(formName);
+    if (!form || screen_->Foreground() != form->hWnd()) return false;
+    std::vector<Control*> order;
+    for (const auto& control : form->Controls())
+        if (control->Design().tabIndex >= 0 && control->Enabled() && control->Visible()) order.push_back(control.get());
+    if (order.empty()) return false;
+    std::sort(order.begin(), order.end(),
+              [](const Control* a, const Control* b) { return a->Design().tabIndex < b->Design().tabIndex; });
+    const std::string focused = host_->FocusedControl(*form);
+    auto current = std::find_if(order.begin(), order.end(), [&](const Control* c) { return c->Name() == focused; });
+    Control* next = current == order.end() || current + 1 == order.end() ? order.front() : *(current + 1);
+    form->SetFocusTo(*next);
+    return true;
+}
 bool SimUser::PressEsc(const std::string& formName) { return PressButton(formName, false); }
 
 bool SimUser::Close(const std::string& formName) {

@@ -28,6 +28,8 @@ public:
     bool TypeInto(const std::string& formName, const std::string& controlName, const std::string& text);
     bool PressEnter(const std::string& formName);
     bool PressEsc(const std::string& formName);
+    // Moves the focus to the next control in tab order.
+    bool PressTab(const std::string& formName);
     // Another program (or Alt+F4) asks the window to close.
     bool Close(const std::string& formName);
     // Moves the pointer to the icon and sends its mouse message.
