@@ -73,6 +73,7 @@ void FrmTrap::Timer1_Timer() {
 }
 
 void FrmTrap::command3_click() {
+    if (Prog().frmPass.Exists()) return;  // already asking, or on its way out: a second loop on it would never end
     SetNotOnTop(Api(), hWnd());
     tmrOnTop.SetEnabled(false);
     if (Lock().IsTrapped()) Prog().frmPass().tmrOnTop.SetEnabled(true);
@@ -82,7 +83,7 @@ void FrmTrap::command3_click() {
 void FrmTrap::Command1_Click() { ExitRequest(); }
 
 void FrmTrap::ExitRequest() {
-    if (Closing()) return;
+    if (Closing() || Prog().frmPass.Exists()) return;
     if (!Lock().IsTrapped()) {
         StartClosing();
         ExitRight(Prog(), *this);

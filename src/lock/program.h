@@ -42,6 +42,7 @@ public:
 
 private:
     void KeepMainInView(FrmTrap& main);
+    void KeepOnScreen(ProgramForm& form);
     // Runs the confinement of holder only (none when null); true when another one was running.
     bool HoldWith(ProgramForm* holder);
 

@@ -36,6 +36,7 @@ void Program::KeepTrapWhole() {
     if (FrmTrap* main = frmTrap.IfExists(); main && TrapHolder()) {
         KeepMainInView(*main);
         ProgramForm* holder = TrapHolder();
+        if (holder != main) KeepOnScreen(*holder);
         HoldWith(holder);
         // At once, not at the next tick: the event may have been an activation,
         // and every change of the foreground window drops the clip.
@@ -65,11 +66,15 @@ void Program::KeepMainInView(FrmTrap& main) {
     if (main.WindowState() == kWindowStateMinimized) main.SetWindowState(kWindowStateNormal);
     if (!main.Visible() || !Api().IsWindowVisible(main.hWnd())) main.Show();
     main.ShowLockState();
-    const Rect rect = Api().GetWindowRect(main.hWnd());
+    KeepOnScreen(main);
+}
+
+void Program::KeepOnScreen(ProgramForm& form) {
+    const Rect rect = Api().GetWindowRect(form.hWnd());
     const Rect placed = PlacedOnScreen(rect, Api().VirtualScreenRect());
     if (placed == rect) return;
     const float twipsPerPixel = runtime_->TwipsPerPixelX();
-    runtime_->Host().MoveForm(main, static_cast<float>(placed.left) * twipsPerPixel,
+    runtime_->Host().MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel,
                               static_cast<float>(placed.top) * twipsPerPixel);
 }
 

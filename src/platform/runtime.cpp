@@ -59,8 +59,9 @@ void Runtime::ForgetLoaded(Form& form) {
 void Runtime::Show(Form& form) {
     Load(form);
     if (!form.Loaded()) return;
-    host_->ShowFormWindow(form, nullptr);
+    // Marked first: showing activates the form, and its events see it shown.
     form.MarkVisible(true);
+    host_->ShowFormWindow(form, nullptr);
 }
 
 void Runtime::ShowModal(Form& form, Form& owner) {
@@ -68,15 +69,15 @@ void Runtime::ShowModal(Form& form, Form& owner) {
     if (!form.Loaded()) return;
     form.MarkModalOwner(&owner);
     host_->EnableFormWindow(owner, false);
-    host_->ShowFormWindow(form, &owner);
     form.MarkVisible(true);
+    host_->ShowFormWindow(form, &owner);
     host_->RunUntil([&form] { return !form.Loaded(); });
 }
 
 void Runtime::Hide(Form& form) {
     Load(form);
-    host_->HideFormWindow(form);
     form.MarkVisible(false);
+    host_->HideFormWindow(form);
 }
 
 void Runtime::Retire(std::unique_ptr<Form> form) {

@@ -57,8 +57,8 @@ public:
     void Resized(Form& form);
     void CloseRequested(Form& form, int unloadMode);
     // The form's window was moved, shown or hidden, by the program or by
-    // another one. The form has no handler for it; the work run after each
-    // event gets to see the change.
+    // another one, or activated while it waits on a modal form. The form has
+    // no handler for it; the work run after each event gets to see the change.
     void WindowChanged();
     // A mouse message of the form's notification-area icon: the form's
     // mouse-move event carries its number as x, in the form's scale.

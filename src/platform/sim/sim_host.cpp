@@ -31,6 +31,7 @@ Rect SimHost::OuterRect(const FormDesign& design, int left, int top) const {
 }
 
 void SimHost::OnActivated(WindowHandle handle) {
+    foregroundChangedAt_ = now_;
     Form* form = FormAt(handle);
     if (!form || !runtime_) return;
     // A form waiting on a modal one is of no use to the person: as the Windows
@@ -45,6 +46,7 @@ void SimHost::OnActivated(WindowHandle handle) {
                     screen_->SetForeground(modalHandle);
             });
         }
+        runtime_->WindowChanged();
         return;
     }
     runtime_->Activated(*form);

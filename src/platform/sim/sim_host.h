@@ -93,6 +93,8 @@ public:
     void FailNextPopup() { failNextPopup_ = true; }
     bool TimerRunning(const Form& form, const std::string& timerName) const;
     int PumpCount() const { return pumps_; }
+    // When the foreground window last changed, which drops any clip.
+    long long ForegroundChangedAt() const { return foregroundChangedAt_; }
 
     void SetAppLocation(const std::string& path, const std::string& exeName) {
         appPath_ = path, exeName_ = exeName;
@@ -145,6 +147,7 @@ private:
     std::string appPath_ = "C:\\Program Files\\Kestrune";
     std::string exeName_ = "kestrune";
     int pumps_ = 0;
+    long long foregroundChangedAt_ = 0;
 };
 
 }  // namespace kestrune::sim

@@ -106,7 +106,7 @@ void SimScreen::SetForeground(WindowHandle handle) {
     foreground_ = handle;
     BringToFront(handle);
     if (!keepClipOnForegroundChange_) clip_.reset();
-    if (activateListener_ && handle != 0) activateListener_(handle);
+    if (activateListener_) activateListener_(handle);
 }
 
 void SimScreen::MovePointer(Point to) {

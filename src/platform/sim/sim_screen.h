@@ -61,6 +61,7 @@ public:
     WindowHandle Foreground() const { return foreground_; }
     void KeepClipOnForegroundChange(bool keep) { keepClipOnForegroundChange_ = keep; }
     void SetForeground(WindowHandle handle);
+    // Told of every change of the foreground window (0: the desktop).
     void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
     // Told of every move, show and hide of a window, whoever made it.
     void OnWindowChanged(std::function<void(WindowHandle)> listener) { changeListener_ = std::move(listener); }
