@@ -295,6 +295,7 @@ private:
             return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
         };
         const Point at = screen.Pointer();
+        if (screen.OffScreenClipCount() > 0) return Fail("a clip was set wholly off the screen, freeing it");
         if (!desk.program.Lock.IsTrapped()) {
             if (desk.program.Lock.IsFreed() && screen.Clip())
                 Fail("free, yet the pointer is held in " + Describe(*screen.Clip()));

@@ -18,4 +18,8 @@ Rect PlacedOnScreen(const Rect& window, const Rect& screen) {
     return Rect{left, top, left + window.Width(), top + window.Height()};
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace kestrune

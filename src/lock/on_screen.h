@@ -9,4 +9,6 @@ namespace kestrune {
 // larger than the screen gets its top-left corner on the screen's.
 Rect PlacedOnScreen(const Rect& window, const Rect& screen);
 
+bool Overlaps(const Rect& a, const Rect& b);
+
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 // the lock state and the other windows.
 #pragma once
 
+#include "lock/on_screen.h"
 #include "lock/program.h"
 #include "platform/form.h"
 
@@ -12,7 +13,12 @@ public:
     ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
 
     // Holds the pointer inside this window's outer rectangle, as it is now.
-    void ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+    // Not while the window is wholly off the screen: a clip there would free
+    // the whole screen, so the last one stays.
+    void ConfineToSelf() {
+        const Rect rect = Api().GetWindowRect(hWnd());
+        if (Overlaps(rect, Api().VirtualScreenRect())) Api().ClipCursor(rect);
+    }
 
     // Set once the window has started to slide away to close: what it was
     // for is decided, and it takes no further commands.

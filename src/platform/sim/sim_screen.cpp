@@ -119,6 +119,7 @@ void SimScreen::ClipPointer(const Rect& rect) {
     const Rect onScreen = Intersect(rect, kBounds);
     // A rectangle wholly off the screen holds nothing: the whole screen is free, as on Wine.
     if (onScreen.Width() <= 0 || onScreen.Height() <= 0) {
+        ++offScreenClips_;
         clip_.reset();
         return;
     }

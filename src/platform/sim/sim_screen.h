@@ -73,6 +73,8 @@ public:
     void ClipPointer(const Rect& rect);
     void ReleaseClip() { clip_.reset(); }
     int ClipCallCount() const { return clipCalls_; }
+    // Clips asked for wholly off the screen, each of which freed the pointer.
+    int OffScreenClipCount() const { return offScreenClips_; }
 
     bool SystemKeysOff() const { return systemKeysOff_; }
     void SetSystemKeysOff(bool off) { systemKeysOff_ = off; }
@@ -94,6 +96,7 @@ private:
     std::optional<Rect> clip_;
     bool keepClipOnForegroundChange_ = false;
     int clipCalls_ = 0;
+    int offScreenClips_ = 0;
     bool systemKeysOff_ = false;
     std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
 };
