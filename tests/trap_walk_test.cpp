@@ -245,10 +245,15 @@ private:
         }
     }
 
-    static std::string Describe(Point at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+    static std::string Describe(Point at) {
+        std::ostringstream text;
+        text << at.x << "," << at.y;
+        return text.str();
+    }
     static std::string Describe(const Rect& r) {
-        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-               std::to_string(r.bottom) + ")";
+        std::ostringstream text;
+        text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+        return text.str();
     }
 
     void Fail(const std::string& what) {
