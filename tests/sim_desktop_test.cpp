@@ -155,6 +155,37 @@ TEST(SimDesktop, AnActivatedFormThatWaitsOnAModalOneHandsTheActivationOn) {
     EXPECT_TRUE(checked);
 }
 
+// A form whose query-unload moves it in the stacking order, as a band change
+// does, without SWP_NOACTIVATE: the activation arrives during the unload.
+class ActivatedOnTheWayOut : public Form {
+public:
+    explicit ActivatedOnTheWayOut(Runtime& runtime) : Form(runtime, Design()) {}
+    static FormDesign Design() {
+        FormDesign design;
+        design.name = "frmOut";
+        design.clientWidth = design.clientHeight = 1500;
+        return design;
+    }
+    void Form_Activate() override { ++activations; }
+    void Form_QueryUnload(int&, int) override {
+        Rt().Api().SetWindowPos(hWnd(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+    }
+    int activations = 0;
+};
+
+TEST(SimDesktop, AnActivationDuringTheUnloadReachesNoHandler) {
+    SimMachine m;
+    ActivatedOnTheWayOut form(m.runtime);
+    m.runtime.Show(form);
+    EXPECT_EQ(form.activations, 1);
+    const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 100, 100}, nullptr);
+    m.screen.SetVisible(other, true);
+    m.screen.SetForeground(other);
+    m.runtime.Unload(form);
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_EQ(form.activations, 1);
+}
+
 class StuckLoop : public ProgramTest {};
 
 TEST_F(StuckLoop, APromptNobodyAnswersFailsTheTestInsteadOfHanging) {
