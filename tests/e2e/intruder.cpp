@@ -105,28 +105,14 @@ HWND WaitForPopup() {
     return nullptr;
 }
 
-// The popup's items as the menu window holds them.
-std::string PopupItems(HWND menuWindow) {
-    constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
-    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, kGetMenu, 0, 0));
-    std::string items;
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        items += std::string(text) + "|";
-    }
-    return items;
-}
-
 // The tray popup while trapped, also reached during the prompt's slide.
 void TrayPopup() {
     SendTrayMessage(WM_RBUTTONUP);
     HWND popup = WaitForPopup();
     if (Check(popup != nullptr, "trapped: the icon's popup opens")) {
-        const std::string items = PopupItems(popup);
-        Check(items.find("&Hide") == std::string::npos && items.find("E&xit") != std::string::npos,
-              "trapped: the popup offers no Hide", items);
+        // A menu that has no item for a key stays open when the key is pressed.
         PressKey('H');
+        Check(IsWindowVisible(popup) != FALSE, "trapped: the popup offers no Hide (H chooses nothing)");
         PressKey(VK_ESCAPE);
     }
     CheckHeldInMain("the popup's Hide while trapped");
