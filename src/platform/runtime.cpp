@@ -111,6 +111,7 @@ void Runtime::Deliver(const std::function<void()>& handler) {
     ++handlerDepth_;
     try {
         handler();
+        if (afterEachEvent_) afterEachEvent_();
     } catch (const std::exception& error) {
         // Nothing caught it: report it and end, as the program cannot go on safely.
         host_->MessageBox(error.what(), kAppTitle);
@@ -120,7 +121,6 @@ void Runtime::Deliver(const std::function<void()>& handler) {
         }
         loaded_.clear();
     }
-    if (afterEachEvent_ && !loaded_.empty()) afterEachEvent_();
     if (--handlerDepth_ == 0) retired_.clear();
 }
 
