@@ -36,6 +36,156 @@ TEST(SimDesktop, TopmostWindowsStayAboveTheRest) {
     EXPECT_TRUE(screen.IsAbove(top, low));
 }
 
+TEST(SimDesktop, SetWindowPosActivatesAShownWindowUnlessToldNotTo) {
+    struct Case {
+        const char* what;
+        bool visible;
+        std::uint32_t flags;
+        bool activated;
+    };
+    const Case cases[] = {
+        {"shown, band change only", true, kSwpNoMove | kSwpNoSize, true},
+        {"shown, SWP_NOACTIVATE", true, kSwpNoMove | kSwpNoSize | kSwpNoActivate, false},
+        {"hidden", false, kSwpNoMove | kSwpNoSize, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimScreen screen;
+        sim::SimRegistry registry;
+        sim::SimDesktop desktop(screen, registry);
+        const WindowHandle a = screen.AddWindow("a", Rect{100, 100, 200, 150}, nullptr);
+        const WindowHandle b = screen.AddWindow("b", Rect{0, 0, 50, 50}, nullptr);
+        screen.SetVisible(a, c.visible);
+        screen.SetVisible(b, true);
+        screen.SetForeground(b);
+        screen.ClipPointer(Rect{0, 0, 50, 50});
+        desktop.SetWindowPos(a, kHwndNoTopmost, 0, 0, 0, 0, c.flags);
+        EXPECT_EQ(screen.Foreground() == a, c.activated);
+        // An activation is a change of the foreground window: the clip goes with it.
+        EXPECT_EQ(screen.Clip().has_value(), !c.activated);
+    }
+}
+
+TEST(SimDesktop, AClipWhollyOffTheScreenHoldsNothing) {
+    sim::SimScreen screen;
+    screen.ClipPointer(Rect{-32000, -32000, -31590, -31911});
+    EXPECT_FALSE(screen.Clip().has_value());
+    screen.MovePointer(Point{0, 0});
+    EXPECT_EQ(screen.Pointer(), (Point{0, 0}));
+    screen.MovePointer(Point{1023, 767});
+    EXPECT_EQ(screen.Pointer(), (Point{1023, 767}));
+    // Partly on the screen, it holds the pointer in the part that is.
+    screen.ClipPointer(Rect{-100, -100, 50, 50});
+    screen.MovePointer(Point{500, 500});
+    EXPECT_EQ(screen.Pointer(), (Point{49, 49}));
+}
+
+TEST(SimDesktop, HidingMovingAndMinimizingChangeWhatAWindowCovers) {
+    SimMachine m;
+    Program program(m.runtime);
+    program.Start();
+    FrmTrap& main = *program.frmTrap.IfExists();
+    const Rect shown = m.desktop.GetWindowRect(main.hWnd());
+    const Point inside{shown.left + 5, shown.top + 5};
+    EXPECT_EQ(m.screen.WindowAt(inside), main.hWnd());
+
+    // A minimized window sits at -32000, off every screen.
+    m.host.SetFormWindowState(main, kWindowStateMinimized);
+    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()).left, sim::SimScreen::kMinimizedPosition);
+    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()).top, sim::SimScreen::kMinimizedPosition);
+    EXPECT_EQ(m.screen.WindowAt(inside), 0u);
+    m.host.SetFormWindowState(main, kWindowStateNormal);
+    m.host.ShowFormWindow(main, nullptr);
+    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()), shown);
+    EXPECT_EQ(m.screen.WindowAt(inside), main.hWnd());
+
+    m.desktop.SetWindowPos(main.hWnd(), 0, 600, 600, 0, 0, kSwpNoSize | kSwpNoActivate);
+    EXPECT_EQ(m.screen.WindowAt(inside), 0u);
+    EXPECT_EQ(m.screen.WindowAt(Point{605, 605}), main.hWnd());
+    m.screen.SetVisible(main.hWnd(), false);
+    EXPECT_EQ(m.screen.WindowAt(Point{605, 605}), 0u);
+}
+
+TEST(SimDesktop, AClickActivatesTheWindowUnderThePointerOrTheDesktop) {
+    SimMachine m;
+    Program program(m.runtime);
+    program.Start();
+    FrmTrap& main = *program.frmTrap.IfExists();
+    const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 200, 100}, nullptr);
+    m.screen.SetVisible(other, true);
+    const Rect rect = m.desktop.GetWindowRect(main.hWnd());
+    struct Case {
+        const char* what;
+        Point at;
+        WindowHandle foreground;
+    };
+    const Case cases[] = {
+        {"another program's window", Point{10, 10}, other},
+        {"the main window between its controls", Point{rect.left + 4, rect.bottom - 4}, main.hWnd()},
+        {"the desktop", Point{1000, 10}, 0},
+        {"the main window's frame", Point{rect.right - 1, rect.top + 20}, main.hWnd()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m.user.ClickAt(c.at));  // no control there
+        EXPECT_EQ(m.screen.Foreground(), c.foreground);
+    }
+    const Rect hide = m.user.ScreenRectOf("frmTrap", "cmdHide");
+    EXPECT_TRUE(m.user.ClickAt(Point{hide.left + 2, hide.top + 2}));
+    EXPECT_FALSE(m.screen.FindByName("frmTrap")->visible);
+}
+
+TEST(SimDesktop, AnActivatedFormThatWaitsOnAModalOneHandsTheActivationOn) {
+    SimMachine m;
+    m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+    Program program(m.runtime);
+    program.Start();
+    FrmTrap& main = *program.frmTrap.IfExists();
+    bool checked = false;
+    m.host.WhenShown("frmChangePass", [&] {
+        const WindowHandle dialog = program.frmChangePass.IfExists()->hWnd();
+        m.screen.SetForeground(main.hWnd());
+        EXPECT_EQ(m.screen.Foreground(), main.hWnd());
+        m.host.RunFor(1);
+        EXPECT_EQ(m.screen.Foreground(), dialog);
+        checked = true;
+        m.user.PressEsc("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    EXPECT_TRUE(checked);
+}
+
+// A form whose query-unload moves it in the stacking order, as a band change
+// does, without SWP_NOACTIVATE: the activation arrives during the unload.
+class ActivatedOnTheWayOut : public Form {
+public:
+    explicit ActivatedOnTheWayOut(Runtime& runtime) : Form(runtime, Design()) {}
+    static FormDesign Design() {
+        FormDesign design;
+        design.name = "frmOut";
+        design.clientWidth = design.clientHeight = 1500;
+        return design;
+    }
+    void Form_Activate() override { ++activations; }
+    void Form_QueryUnload(int&, int) override {
+        Rt().Api().SetWindowPos(hWnd(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+    }
+    int activations = 0;
+};
+
+TEST(SimDesktop, AnActivationDuringTheUnloadReachesNoHandler) {
+    SimMachine m;
+    ActivatedOnTheWayOut form(m.runtime);
+    m.runtime.Show(form);
+    EXPECT_EQ(form.activations, 1);
+    const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 100, 100}, nullptr);
+    m.screen.SetVisible(other, true);
+    m.screen.SetForeground(other);
+    m.runtime.Unload(form);
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_EQ(form.activations, 1);
+}
+
 class StuckLoop : public ProgramTest {};
 
 TEST_F(StuckLoop, APromptNobodyAnswersFailsTheTestInsteadOfHanging) {

@@ -115,9 +115,7 @@ TEST_F(TrapCycle, TheRightPasswordInAnotherCaseFrees) {
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     EXPECT_FALSE(program->frmPass.Exists());
     ExpectFree();
-    // The main window's confinement timer stops itself at its next tick.
-    EXPECT_TRUE(Main().tmrOnTop.Enabled());
-    m.host.RunFor(kTimerFloorMs);
+    // No confinement runs once the pointer is free.
     EXPECT_FALSE(Main().tmrOnTop.Enabled());
     m.host.RunFor(1000);
     EXPECT_TRUE(PointerReachesScreenCorners());
@@ -191,29 +189,24 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
     }
 }
 
-TEST_F(TrapCycle, DuringTheSlideAfterCancelThePromptAndThenOnlyTheMainWindowHoldThePointer) {
+TEST_F(TrapCycle, DuringTheSlideAfterCancelOnlyTheMainWindowHoldsThePointer) {
     StartWithPassword();
     Trap();
     std::vector<Rect> clips;
-    std::vector<Rect> promptRects;
-    m.host.WhenShown("frmPass", [&] {
-        m.user.PressEsc("frmPass");
-    });
-    // Watch the clip at every millisecond of the slide.
+    int promptSteps = 0;
+    m.host.WhenShown("frmPass", [&] { m.user.PressEsc("frmPass"); });
+    // Watch the clip at every millisecond of the slide: a prompt on its way
+    // off the screen would hold the pointer in a rectangle that leaves it.
     for (int ms = 60; ms < 400; ++ms)
         m.host.At(ms + m.host.Now(), [&] {
-            if (m.screen.Clip()) clips.push_back(*m.screen.Clip());
-            if (FrmPass* prompt = program->frmPass.IfExists()) promptRects.push_back(m.desktop.GetWindowRect(prompt->hWnd()));
+            if (program->frmPass.Exists()) ++promptSteps;
+            clips.push_back(m.screen.Clip().value_or(Rect{}));
         });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     m.host.RunFor(400);
     const Rect main = MainRect();
-    bool heldByMovingPrompt = false;
-    for (const Rect& clip : clips)
-        for (const Rect& prompt : promptRects)
-            if (clip == prompt && !(clip == main)) heldByMovingPrompt = true;
-    EXPECT_TRUE(heldByMovingPrompt);
-    EXPECT_EQ(clips.back(), main);
+    EXPECT_GT(promptSteps, 3);
+    for (const Rect& clip : clips) EXPECT_EQ(clip, main);
     EXPECT_TRUE(PointerHeldIn(main));
 }
 

@@ -32,7 +32,8 @@ TEST_F(Tray, TheIconIsAddedWithItsTipAndCallback) {
     EXPECT_EQ(icon.hWnd, Main().hWnd());
     EXPECT_EQ(icon.uID, 1u);
     EXPECT_EQ(icon.uFlags, kNifMessage | kNifIcon | kNifTip);
-    EXPECT_EQ(icon.uCallbackMessage, kWmMouseMove);
+    // A message of the program's own, which no ordinary message of the window can be.
+    EXPECT_GE(icon.uCallbackMessage, kWmApp);
     EXPECT_EQ(icon.hIcon, Main().Icon());
     EXPECT_NE(icon.hIcon, 0u);
     EXPECT_EQ(icon.szTip.size(), 64u);
@@ -84,10 +85,48 @@ TEST_F(Tray, RightClickOffersShowWhileHiddenAndHideWhileShown) {
 
 TEST_F(Tray, OtherMouseMessagesAndOrdinaryMovesDoNothing) {
     ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonUp));
-    m.runtime.MouseMoved(Main(), 0, 0, 200, 40);  // the pointer crossing the window itself
+    const Rect main = MainRect();
+    for (int x = main.left; x < main.right; ++x) m.user.MovePointer(Point{x, (main.top + main.bottom) / 2});
     EXPECT_FALSE(m.host.LastPopup());
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_TRUE(m.host.MessageBoxes().empty());
+}
+
+// At 128 % scaling and above the main window is wider than 512 pixels, so
+// the pointer crosses client x = 514, 515 and 517, the numbers of the icon's
+// messages: a move there is still only a move.
+TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswers) {
+    for (const int dpi : {96, 144, 192}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        SimMachine fresh;
+        fresh.host.SetDpi(dpi);
+        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        Program run(fresh.runtime);
+        run.Start();
+        fresh.host.RunFor(30);
+        FrmTrap& main = *run.frmTrap.IfExists();
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command2"));
+        const Rect rect = fresh.desktop.GetWindowRect(main.hWnd());
+        EXPECT_EQ(rect.Width() > 520, dpi > 96);
+        for (int x = rect.left; x < rect.right; ++x)
+            for (int y = rect.top; y < rect.bottom; y += 10) fresh.user.MovePointer(Point{x, y});
+        fresh.host.RunFor(30);
+        EXPECT_FALSE(fresh.host.LastPopup());
+        EXPECT_TRUE(fresh.host.MessageBoxes().empty());
+        EXPECT_TRUE(run.Lock.IsTrapped());
+        // Free again, the icon's right click opens the popup and its double click shows the window.
+        fresh.host.WhenShown("frmPass", [&fresh] {
+            fresh.user.TypeInto("frmPass", "Text1", "secret");
+            fresh.user.PressEnter("frmPass");
+        });
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdHide"));
+        ASSERT_TRUE(fresh.user.UseTrayIcon(kWmRButtonUp));
+        ASSERT_TRUE(fresh.host.LastPopup());
+        EXPECT_EQ(fresh.host.LastPopup()->defaultItem, "mnuShow");
+        ASSERT_TRUE(fresh.user.UseTrayIcon(kWmLButtonDblClk));
+        EXPECT_TRUE(fresh.screen.FindByName("frmTrap")->visible);
+    }
 }
 
 TEST_F(Tray, AFailureInTheIconHandlerIsReportedAndTheProgramGoesOn) {
@@ -106,7 +145,9 @@ TEST_F(Tray, TrapMouseFromThePopupWhileHiddenRestoresTheWindowAndTrapsInIt) {
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_TRUE(Trapped());
     EXPECT_TRUE(PointerHeldIn(MainRect()));
-    ExpectMenusForShownWindow();
+    // While trapped the popup offers no Hide.
+    EXPECT_FALSE(Main().mnuShow.Visible());
+    EXPECT_FALSE(Main().mnuHide.Visible());
     // While trapped the icon cannot be reached.
     EXPECT_FALSE(m.user.UseTrayIcon(kWmRButtonUp));
 }

@@ -81,7 +81,7 @@ bool FrmChangePass::AcceptsNewPassword() {
 }
 
 void FrmChangePass::Command1_Click() {
-    if (!AcceptsNewPassword()) return;
+    if (Closing() || !AcceptsNewPassword()) return;
     Lock().SetCurrentPassword(txtNew.Text());
     Text1.SetText(txtNew.Text());
     Prog().frmTrap().Command2.SetEnabled(true);
@@ -90,6 +90,7 @@ void FrmChangePass::Command1_Click() {
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }
+    StartClosing();
     ExitDown(Prog(), *this);
 }
 
@@ -101,7 +102,11 @@ void FrmChangePass::WaitAfterWrongPassword() {
 
 void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, Command1, tmrWait); }
 
-void FrmChangePass::Command2_Click() { ExitDown(Prog(), *this); }
+void FrmChangePass::Command2_Click() {
+    if (Closing()) return;
+    StartClosing();
+    ExitDown(Prog(), *this);
+}
 
 void FrmChangePass::Form_QueryUnload(int&, int) {
     tmrOnTop.SetEnabled(false);

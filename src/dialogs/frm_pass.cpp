@@ -38,7 +38,7 @@ void FrmPass::Form_Activate() {
 void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 
 void FrmPass::cmdOkay_Click() {
-    if (closing_) return;
+    if (Closing()) return;
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
     if (Text1.Text() != Lock().CurrentPassword()) {
         Lock().Trapped = kTrue;
@@ -47,19 +47,19 @@ void FrmPass::cmdOkay_Click() {
         return;
     }
     Prog().PasswordGuesses.wrongInARow = 0;
-    closing_ = true;
+    StartClosing();
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(false);
     main.Command2.SetEnabled(true);
-    main.cmdHide.SetEnabled(true);
+    // A re-trap still pending from a dialog closed a moment ago would trap
+    // the owner again, with the keys already given back.
+    main.Timer1.SetEnabled(false);
     SystemKeysOn(Api());
     Lock().Trapped = kFalse;
+    main.ShowLockState();
     tmrOnTop.SetEnabled(false);
     main.tmrOnTop.SetEnabled(false);
     ExitUp(Prog(), *this);
-    // Some platforms keep the last clip rectangle after the prompt has gone,
-    // which would leave the pointer held in an empty spot: let it go.
-    Api().ReleaseCursorClip();
 }
 
 void FrmPass::WaitAfterWrongPassword() {
@@ -71,8 +71,8 @@ void FrmPass::WaitAfterWrongPassword() {
 void FrmPass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait); }
 
 void FrmPass::Command1_Click() {
-    if (closing_) return;
-    closing_ = true;
+    if (Closing()) return;
+    StartClosing();
     FrmTrap& main = Prog().frmTrap();
     main.Command3.SetEnabled(true);
     main.Command2.SetEnabled(false);

@@ -42,10 +42,11 @@ FrmTrap::FrmTrap(Program& program)
 }
 
 void FrmTrap::Command2_Click() {
+    if (Closing()) return;  // the program is ending: nothing is left to trap the pointer in
     Command3.SetEnabled(true);
     Command2.SetEnabled(false);
-    cmdHide.SetEnabled(false);
     Lock().Trapped = kTrue;
+    ShowLockState();
     tmrOnTop.SetEnabled(true);
     SetOnTop(Api(), hWnd());
     ConfineToSelf();
@@ -61,6 +62,7 @@ void FrmTrap::tmrOnTop_Timer() {
 }
 
 void FrmTrap::Timer1_Timer() {
+    if (Closing()) return;
     Command3.SetEnabled(true);
     Command2.SetEnabled(false);
     Lock().Trapped = kTrue;
@@ -70,6 +72,7 @@ void FrmTrap::Timer1_Timer() {
 }
 
 void FrmTrap::command3_click() {
+    if (Prog().frmPass.Exists()) return;  // already asking, or on its way out: a second loop on it would never end
     SetNotOnTop(Api(), hWnd());
     tmrOnTop.SetEnabled(false);
     if (Lock().IsTrapped()) Prog().frmPass().tmrOnTop.SetEnabled(true);
@@ -79,13 +82,26 @@ void FrmTrap::command3_click() {
 void FrmTrap::Command1_Click() { ExitRequest(); }
 
 void FrmTrap::ExitRequest() {
+    if (Closing() || Prog().frmPass.Exists()) return;
     if (!Lock().IsTrapped()) {
+        StartClosing();
         ExitRight(Prog(), *this);
         return;
     }
     SetNotOnTop(Api(), hWnd());
     Prog().frmPass().ShowModal(*this);
-    if (Lock().IsFreed()) ExitLeft(Prog(), *this);
+    if (!Lock().IsFreed() || Closing()) return;
+    StartClosing();
+    ExitLeft(Prog(), *this);
+}
+
+void FrmTrap::ShowLockState() {
+    const bool free = !Lock().IsTrapped();
+    cmdHide.SetEnabled(free);
+    chkLoadWithWin.SetEnabled(free);
+    optHide.SetEnabled(free);
+    optTrapOnStart.SetEnabled(free);
+    ShowWindowMenus(WindowState() == kWindowStateMinimized);
 }
 
 void FrmTrap::Command4_Click() {

@@ -69,8 +69,14 @@ public:
     void Command4_Click();
     void Timer2_Timer();
 
+    // Enables what may be used in the lock state: while trapped nothing that
+    // hides the window or changes what the next start does.
+    void ShowLockState();
+
 private:
     void ShowFromTray();
+    // Show while the window is hidden; Hide while it is shown and the pointer free.
+    void ShowWindowMenus(bool minimized);
     void RunShutdown();
     void UnloadDialogs();
     void FillTrayIconData();

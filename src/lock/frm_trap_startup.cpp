@@ -95,7 +95,7 @@ void FrmTrap::FillTrayIconData() {
     data.hWnd = hWnd();
     data.uID = 1;
     data.uFlags = kNifMessage | kNifIcon | kNifTip;
-    data.uCallbackMessage = kWmMouseMove;
+    data.uCallbackMessage = kTrayIconCallbackMessage;
     data.hIcon = Icon();
     data.szTip = std::string("Kestrune") + '\0';
     data.szTip.resize(kTrayTipSize, ' ');

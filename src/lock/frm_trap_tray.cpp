@@ -1,5 +1,5 @@
 // The main window's tray icon and hiding: minimizing hides the window
-// completely, and the icon's mouse messages arrive as mouse moves.
+// completely, and the icon's mouse messages arrive as the form's mouse-move event.
 #include <cmath>
 #include <exception>
 
@@ -18,7 +18,7 @@ void FrmTrap::Form_Unload(int&) {
 
 void FrmTrap::Form_MouseMove(int, int, float x, float) {
     try {
-        // The icon's callback is WM_MOUSEMOVE, so its mouse message comes in as x.
+        // The runtime raises this event for the icon's messages only, with the message as x.
         const double pixels = ScaleMode() == kScaleModePixels ? x : x / Rt().TwipsPerPixelX();
         const long message = std::lround(pixels);
         switch (message) {
@@ -33,7 +33,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
                     PopupMenu("mnuFile", "mnuHide");
                 }
                 break;
-            default:  // a left button release, or an ordinary mouse move over the window
+            default:  // a left button release, a move over the icon
                 break;
         }
     } catch (const std::exception&) {
@@ -47,25 +47,28 @@ void FrmTrap::ShowFromTray() {
     Show();
 }
 
+void FrmTrap::ShowWindowMenus(bool minimized) {
+    mnuShow.SetVisible(minimized);
+    mnuHide.SetVisible(!minimized && !Lock().IsTrapped());
+}
+
 void FrmTrap::Form_Resize() {
     const bool minimized = WindowState() == kWindowStateMinimized;
     if (minimized) Hide();
-    mnuShow.SetVisible(minimized);
-    mnuHide.SetVisible(!minimized);
+    ShowWindowMenus(minimized);
 }
 
 void FrmTrap::cmdHide_Click() {
+    if (Lock().IsTrapped()) return;  // a trapped window is never hidden
     SetWindowState(kWindowStateMinimized);
-    mnuShow.SetVisible(true);
-    mnuHide.SetVisible(false);
+    ShowWindowMenus(true);
 }
 
 void FrmTrap::mnuHide_Click() { cmdHide_Click(); }
 
 void FrmTrap::mnuShow_Click() {
     ShowFromTray();
-    mnuShow.SetVisible(false);
-    mnuHide.SetVisible(true);
+    ShowWindowMenus(false);
 }
 
 void FrmTrap::mnuTrap_Click() {

@@ -2,12 +2,16 @@
 
 namespace kestrune {
 
+// Changing the band must not activate the window: an activation arriving
+// while a dialog closes would hand the pointer back to the dialog on its way out.
+constexpr std::uint32_t kBandOnly = kSwpNoMove | kSwpNoSize | kSwpNoActivate;
+
 void SetOnTop(Desktop& desktop, WindowHandle window) {
-    desktop.SetWindowPos(window, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+    desktop.SetWindowPos(window, kHwndTopmost, 0, 0, 0, 0, kBandOnly);
 }
 
 void SetNotOnTop(Desktop& desktop, WindowHandle window) {
-    desktop.SetWindowPos(window, kHwndNoTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+    desktop.SetWindowPos(window, kHwndNoTopmost, 0, 0, 0, 0, kBandOnly);
 }
 
 void SystemKeysOff(Desktop& desktop) {

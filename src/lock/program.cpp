@@ -14,9 +14,10 @@ Program::Program(Runtime& runtime)
     Lock.OnPasswordChanged([this] {
         if (FrmTrap* main = frmTrap.IfExists()) main->Timer2.SetEnabled(true);
     });
+    runtime_->AfterEachEvent([this] { KeepTrapWhole(); });
 }
 
-Program::~Program() = default;
+Program::~Program() { runtime_->AfterEachEvent(nullptr); }
 
 void Program::Start() {
     runtime_->Deliver([this] { frmTrap(); });

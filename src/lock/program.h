@@ -12,6 +12,7 @@ namespace kestrune {
 class FrmTrap;
 class FrmPass;
 class FrmChangePass;
+class ProgramForm;
 
 class Program {
 public:
@@ -27,6 +28,11 @@ public:
     // Another copy was started and ended at once: the owner is shown this
     // one instead, unless it is trapped, when nothing visible happens.
     void AnotherCopyStarted();
+    // While trapped: the window whose confinement holds the pointer, the
+    // dialog that is up, else the main window. Null while not trapped.
+    ProgramForm* TrapHolder();
+    // Run after every event (trap_keeper.cpp).
+    void KeepTrapWhole();
 
     Runtime& Rt() { return *runtime_; }
     Desktop& Api() { return runtime_->Api(); }
@@ -40,7 +46,14 @@ public:
     FormSlot<FrmChangePass> frmChangePass;
 
 private:
+    void KeepMainInView(FrmTrap& main);
+    void KeepOnScreen(ProgramForm& form);
+    // Runs the confinement of holder only (none when null); true when another one was running.
+    bool HoldWith(ProgramForm* holder);
+
     Runtime* runtime_;
+    bool keepingTrap_ = false;  // showing the main window raises events of its own
+    bool holding_ = false;      // a window of the program holds the pointer
 };
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 // the lock state and the other windows.
 #pragma once
 
+#include "lock/on_screen.h"
 #include "lock/program.h"
 #include "platform/form.h"
 
@@ -11,16 +12,27 @@ class ProgramForm : public Form {
 public:
     ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
 
-protected:
     // Holds the pointer inside this window's outer rectangle, as it is now.
-    void ConfineToSelf() { Api().ClipCursor(Api().GetWindowRect(hWnd())); }
+    // Not while the window is wholly off the screen: a clip there would free
+    // the whole screen, so the last one stays.
+    void ConfineToSelf() {
+        const Rect rect = Api().GetWindowRect(hWnd());
+        if (Overlaps(rect, Api().VirtualScreenRect())) Api().ClipCursor(rect);
+    }
 
+    // Set once the window has started to slide away to close: what it was
+    // for is decided, and it takes no further commands.
+    bool Closing() const { return closing_; }
+    void StartClosing() { closing_ = true; }
+
+protected:
     Program& Prog() { return *program_; }
     LockState& Lock() { return program_->Lock; }
     Desktop& Api() { return program_->Api(); }
 
 private:
     Program* program_;
+    bool closing_ = false;
 };
 
 }  // namespace kestrune

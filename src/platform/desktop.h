@@ -18,6 +18,9 @@ public:
 
     // Windows and the pointer.
     virtual Rect GetWindowRect(WindowHandle window) = 0;
+    // The rectangle of all monitors together, in screen pixels.
+    virtual Rect VirtualScreenRect() = 0;
+    virtual bool IsWindowVisible(WindowHandle window) = 0;
     virtual void ClipCursor(const Rect& rect) = 0;
     // Lets the pointer go anywhere again (ClipCursor with no rectangle).
     virtual void ReleaseCursorClip() = 0;

@@ -90,12 +90,15 @@ public:
 
     // Lifecycle, kept by the runtime.
     bool Loaded() const { return loaded_; }
+    // From the start of its query-unload until it is gone (or the unload was cancelled).
+    bool Unloading() const { return unloading_; }
     bool Visible() const { return visible_; }
     Form* ModalOwner() const { return modalOwner_; }
     void MarkLoaded(WindowHandle handle) { loaded_ = true, handle_ = handle; }
     void MarkUnloaded() { loaded_ = false, visible_ = false, modalOwner_ = nullptr; }
     void MarkVisible(bool visible) { visible_ = visible; }
     void MarkModalOwner(Form* owner) { modalOwner_ = owner; }
+    void MarkUnloading(bool unloading) { unloading_ = unloading; }
 
     // Called by its controls.
     void ControlChanged(Control& control, ControlProperty property);
@@ -114,6 +117,7 @@ private:
     WindowHandle handle_ = 0;
     bool loaded_ = false;
     bool visible_ = false;
+    bool unloading_ = false;
     Form* modalOwner_ = nullptr;
 };
 

@@ -32,17 +32,22 @@ void Runtime::Load(Form& form) {
 
 bool Runtime::Unload(Form& form, int unloadMode) {
     if (!form.Loaded()) return true;
+    if (form.Unloading()) return true;  // already on its way out
     int cancel = 0;
+    form.MarkUnloading(true);
     form.Form_QueryUnload(cancel, unloadMode);
-    if (cancel != 0 || !form.Loaded()) return cancel == 0;
-    form.Form_Unload(cancel);
-    if (cancel != 0 || !form.Loaded()) return cancel == 0;
+    if (cancel == 0 && form.Loaded()) form.Form_Unload(cancel);
+    if (cancel != 0 || !form.Loaded()) {
+        form.MarkUnloading(false);
+        return cancel == 0;
+    }
     ForEachTimer(form, [&](Control& timer) { host_->StopTimer(form, timer); });
     // The owner of a modal form must be usable again before the form goes,
     // or the platform hands the activation to another program.
     if (Form* owner = form.ModalOwner(); owner && owner->Loaded()) host_->EnableFormWindow(*owner, true);
     host_->DestroyFormWindow(form);
     form.MarkUnloaded();
+    form.MarkUnloading(false);
     ForgetLoaded(form);
     return true;
 }
@@ -54,8 +59,9 @@ void Runtime::ForgetLoaded(Form& form) {
 void Runtime::Show(Form& form) {
     Load(form);
     if (!form.Loaded()) return;
-    host_->ShowFormWindow(form, nullptr);
+    // Marked first: showing activates the form, and its events see it shown.
     form.MarkVisible(true);
+    host_->ShowFormWindow(form, nullptr);
 }
 
 void Runtime::ShowModal(Form& form, Form& owner) {
@@ -63,15 +69,15 @@ void Runtime::ShowModal(Form& form, Form& owner) {
     if (!form.Loaded()) return;
     form.MarkModalOwner(&owner);
     host_->EnableFormWindow(owner, false);
-    host_->ShowFormWindow(form, &owner);
     form.MarkVisible(true);
+    host_->ShowFormWindow(form, &owner);
     host_->RunUntil([&form] { return !form.Loaded(); });
 }
 
 void Runtime::Hide(Form& form) {
     Load(form);
-    host_->HideFormWindow(form);
     form.MarkVisible(false);
+    host_->HideFormWindow(form);
 }
 
 void Runtime::Retire(std::unique_ptr<Form> form) {
@@ -125,6 +131,7 @@ void Runtime::Deliver(const std::function<void()>& handler) {
     ++handlerDepth_;
     try {
         handler();
+        if (afterEachEvent_) afterEachEvent_();
     } catch (const std::exception& error) {
         // Nothing caught it: report it and end, as the program cannot go on
         // safely; the unload handlers still run, so the trap is undone.
@@ -154,8 +161,10 @@ void Runtime::TimerTicked(Form& form, Control& timer) {
 }
 
 void Runtime::Activated(Form& form) {
+    // A form on its way out takes no activation: its handler would start
+    // again what the unload has just stopped.
     Deliver([&] {
-        if (form.Loaded()) form.Form_Activate();
+        if (form.Loaded() && !form.Unloading()) form.Form_Activate();
     });
 }
 
@@ -169,12 +178,14 @@ void Runtime::CloseRequested(Form& form, int unloadMode) {
     Deliver([&] { Unload(form, unloadMode); });
 }
 
-void Runtime::MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels) {
+void Runtime::WindowChanged() {
+    Deliver([] {});
+}
+
+void Runtime::TrayIconMessage(Form& form, int mouseMessage) {
     Deliver([&] {
         if (!form.Loaded()) return;
-        const float twipsPerPixel = host_->TwipsPerPixelX();
-        form.Form_MouseMove(button, shift, static_cast<float>(xPixels) * twipsPerPixel,
-                            static_cast<float>(yPixels) * twipsPerPixel);
+        form.Form_MouseMove(0, 0, static_cast<float>(mouseMessage) * host_->TwipsPerPixelX(), 0.0f);
     });
 }
 

@@ -60,12 +60,20 @@ public:
     void Activated(Form& form);
     void Resized(Form& form);
     void CloseRequested(Form& form, int unloadMode);
-    void MouseMoved(Form& form, int button, int shift, int xPixels, int yPixels);
     // The session asks whether it may end: always yes, and nothing changes yet.
     bool SessionEndQueried() { return true; }
     // The session ends (ending) or the end was cancelled (nothing happens).
     void SessionEnded(bool ending);
+    // The form's window was moved, shown or hidden, by the program or by
+    // another one, or activated while it waits on a modal form. The form has
+    // no handler for it; the work run after each event gets to see the change.
+    void WindowChanged();
+    // A mouse message of the form's notification-area icon: the form's
+    // mouse-move event carries its number as x, in the form's scale.
+    void TrayIconMessage(Form& form, int mouseMessage);
     void Deliver(const std::function<void()>& handler);
+    // Work to run after every event, once its handler is done.
+    void AfterEachEvent(std::function<void()> work) { afterEachEvent_ = std::move(work); }
 
 private:
     void ForgetLoaded(Form& form);
@@ -76,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;
     bool ending_ = false;
+    std::function<void()> afterEachEvent_;
 };
 
 // A form known by name: touching it creates and loads it when it does not

@@ -43,6 +43,7 @@ inline constexpr WindowHandle kHwndTopmost = static_cast<WindowHandle>(-1);
 inline constexpr WindowHandle kHwndNoTopmost = static_cast<WindowHandle>(-2);
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 
 // SystemParametersInfoA
 inline constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
@@ -59,6 +60,12 @@ inline constexpr std::uint32_t kWmMouseMove = 0x200;
 inline constexpr std::uint32_t kWmLButtonUp = 0x202;
 inline constexpr std::uint32_t kWmLButtonDblClk = 0x203;
 inline constexpr std::uint32_t kWmRButtonUp = 0x205;
+
+// The message the notification-area icon reports its mouse messages with:
+// one of the program's own (WM_APP and above), so that no ordinary message
+// of the window can be taken for one of the icon's.
+inline constexpr std::uint32_t kWmApp = 0x8000;
+inline constexpr std::uint32_t kTrayIconCallbackMessage = kWmApp + 0x20;
 
 // Registry
 inline constexpr std::uint32_t kRegSz = 1;

@@ -8,7 +8,9 @@
 #include "check.h"
 #include "edges.h"
 #include "keyboard_walk.h"
+#include "intruder.h"
 #include "person.h"
+#include "platform/types.h"
 #include "probe.h"
 #include "settings_probe.h"
 
@@ -215,8 +217,8 @@ HWND WaitForPopupMenu() {
 }
 
 void SendTrayMessage(UINT mouseMessage) {
-    // The shell reports the icon's mouse messages through the icon's callback message, WM_MOUSEMOVE.
-    PostMessageA(FindProgramWindow(Window::Main), WM_MOUSEMOVE, 1, mouseMessage);
+    // The shell reports the icon's mouse messages through the icon's callback message.
+    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, mouseMessage);
     Settle(300);
 }
 
@@ -304,7 +306,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     };
     AddEdgePhases(phases);
     const auto phase = phases.find(name);
-    if (phase == phases.end()) return false;
+    if (phase == phases.end()) return RunIntruderPhase(name);
     phase->second();
     return true;
 }

@@ -82,6 +82,31 @@ start_program
 phase restart-hidden
 wait_program_end
 
+# The intruder at a trapped program, with real input; then at 144 DPI, which
+# Wine reads from LogPixels when its server starts.
+trap_at_start() {
+    "$wine" reg add 'HKCU\Software\Olvenmark\Kestrune' /v TrapOnStart /d True /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Olvenmark\Kestrune' /v HideOnStart /d False /f >/dev/null 2>&1
+}
+set_dpi() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1
+}
+trap_at_start
+start_program
+phase intruder-trapped-at-start
+phase intruder-slide-clicks
+phase intruder-tray
+phase intruder-take-window
+phase intruder-free-and-exit
+wait_program_end
+set_dpi 144
+trap_at_start
+start_program
+phase intruder-high-dpi
+phase intruder-free-and-exit
+wait_program_end
+set_dpi 96
 # At the edges: bad stored settings are kept, a second copy hands over and
 # ends, text put in from outside counts, a cancelled session end changes nothing.
 second_copy() {

@@ -7,6 +7,13 @@ Rect SimDesktop::GetWindowRect(WindowHandle window) {
     return found ? found->rect : Rect{};
 }
 
+Rect SimDesktop::VirtualScreenRect() { return SimScreen::kBounds; }
+
+bool SimDesktop::IsWindowVisible(WindowHandle window) {
+    const SimWindow* found = screen_->Find(window);
+    return found && found->visible;
+}
+
 void SimDesktop::ClipCursor(const Rect& rect) { screen_->ClipPointer(rect); }
 
 void SimDesktop::ReleaseCursorClip() { screen_->ReleaseClip(); }
@@ -16,6 +23,9 @@ void SimDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int
     if (insertAfter == kHwndTopmost) screen_->SetTopmost(window, true);
     if (insertAfter == kHwndNoTopmost) screen_->SetTopmost(window, false);
     if ((flags & kSwpNoMove) == 0) screen_->Move(window, x, y);
+    // Without SWP_NOACTIVATE a shown window is activated too, on Windows as on Wine.
+    const SimWindow* found = screen_->Find(window);
+    if ((flags & kSwpNoActivate) == 0 && found && found->visible) screen_->SetForeground(window);
 }
 
 void SimDesktop::SetForegroundWindow(WindowHandle window) {

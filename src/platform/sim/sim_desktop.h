@@ -12,6 +12,8 @@ public:
     SimDesktop(SimScreen& screen, SimRegistry& registry) : screen_(&screen), registry_(&registry) {}
 
     Rect GetWindowRect(WindowHandle window) override;
+    Rect VirtualScreenRect() override;
+    bool IsWindowVisible(WindowHandle window) override;
     void ClipCursor(const Rect& rect) override;
     void ReleaseCursorClip() override;
     void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,

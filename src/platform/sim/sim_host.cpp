@@ -11,20 +11,70 @@ namespace kestrune::sim {
 
 namespace {
 
-int TwipsToPixels(float twips) { return static_cast<int>(std::lround(twips / SimHost::kTwipsPerPixel)); }
-
-Rect OuterRect(const FormDesign& design, int left, int top) {
-    const int width = TwipsToPixels(static_cast<float>(design.clientWidth)) + 2 * SimHost::kFramePixels;
-    const int height = TwipsToPixels(static_cast<float>(design.clientHeight)) + 2 * SimHost::kFramePixels;
-    return Rect{left, top, left + width, top + height};
-}
+std::uint32_t LowWord(std::uint32_t value) { return value & 0xFFFF; }
 
 }  // namespace
 
 SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
-    screen_->OnActivate([this](WindowHandle handle) {
-        if (Form* form = FormAt(handle); form && runtime_) runtime_->Activated(*form);
+    screen_->OnActivate([this](WindowHandle handle) { OnActivated(handle); });
+    screen_->OnWindowChanged([this](WindowHandle handle) {
+        if (FormAt(handle) && runtime_) runtime_->WindowChanged();
     });
+}
+
+int SimHost::Pixels(float twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch)); }
+
+Rect SimHost::OuterRect(const FormDesign& design, int left, int top) const {
+    const int width = Pixels(static_cast<float>(design.clientWidth)) + 2 * kFramePixels;
+    const int height = Pixels(static_cast<float>(design.clientHeight)) + 2 * kFramePixels;
+    return Rect{left, top, left + width, top + height};
+}
+
+void SimHost::OnActivated(WindowHandle handle) {
+    foregroundChangedAt_ = now_;
+    Form* form = FormAt(handle);
+    if (!form || !runtime_) return;
+    // A form waiting on a modal one is of no use to the person: as the Windows
+    // layer does, the activation goes on to the modal form, once this one is done.
+    if (!screen_->Find(handle)->enabled) {
+        if (Form* modal = ModalFormOf(*form)) {
+            const WindowHandle modalHandle = HandleOf(*modal);
+            Post([this, handle, modalHandle] {
+                const SimWindow* owner = screen_->Find(handle);
+                const SimWindow* shown = screen_->Find(modalHandle);
+                if (screen_->Foreground() == handle && owner && !owner->enabled && shown && shown->visible)
+                    screen_->SetForeground(modalHandle);
+            });
+        }
+        runtime_->WindowChanged();
+        return;
+    }
+    runtime_->Activated(*form);
+}
+
+Form* SimHost::ModalFormOf(const Form& owner) const {
+    for (const auto& [form, handle] : handles_) {
+        const SimWindow* window = screen_->Find(handle);
+        if (form->ModalOwner() == &owner && window && window->visible && window->enabled) return const_cast<Form*>(form);
+    }
+    return nullptr;
+}
+
+void SimHost::SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam) {
+    Form* form = FormAt(handle);
+    if (!form || !runtime_) return;
+    // Ordinary mouse messages are not the program's concern; only the icon's callback is.
+    if (message == kTrayIconCallbackMessage) runtime_->TrayIconMessage(*form, static_cast<int>(LowWord(lParam)));
+}
+
+void SimHost::PointerMoved() {
+    const Point at = screen_->Pointer();
+    const WindowHandle under = screen_->WindowAt(at);
+    const SimWindow* window = screen_->Find(under);
+    if (!window || !window->form) return;
+    const std::uint32_t x = static_cast<std::uint32_t>(at.x - window->rect.left - kFramePixels) & 0xFFFF;
+    const std::uint32_t y = static_cast<std::uint32_t>(at.y - window->rect.top - kFramePixels) & 0xFFFF;
+    SendMouseMessage(under, kWmMouseMove, x | (y << 16));
 }
 
 WindowHandle SimHost::HandleOf(const Form& form) const {
@@ -58,6 +108,7 @@ void SimHost::DestroyFormWindow(Form& form) {
     placed_.erase(&form);
     twips_.erase(&form);
     windowState_.erase(&form);
+    restoredRect_.erase(&form);
     focus_.erase(&form);
     handles_.erase(&form);
     screen_->SetVisible(handle, false);
@@ -73,7 +124,8 @@ void SimHost::Place(Form& form, Form* owner) {
         area = screen_->Find(HandleOf(*owner))->rect;
     const int left = area.left + (area.Width() - size.Width()) / 2;
     const int top = area.top + (area.Height() - size.Height()) / 2;
-    MoveForm(form, static_cast<float>(left * kTwipsPerPixel), static_cast<float>(top * kTwipsPerPixel));
+    const float twipsPerPixel = TwipsPerPixelX();
+    MoveForm(form, static_cast<float>(left) * twipsPerPixel, static_cast<float>(top) * twipsPerPixel);
     placed_[&form] = true;
 }
 
@@ -130,12 +182,26 @@ void SimHost::EnableFormWindow(Form& form, bool enabled) {
     if (SimWindow* window = screen_->Find(HandleOf(form))) window->enabled = enabled;
 }
 
-float SimHost::FormTop(Form& form) { return twips_[&form].second; }
-float SimHost::FormLeft(Form& form) { return twips_[&form].first; }
+float SimHost::FormTop(Form& form) {
+    if (windowState_[&form] == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    return twips_[&form].second;
+}
+
+float SimHost::FormLeft(Form& form) {
+    if (windowState_[&form] == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    return twips_[&form].first;
+}
 
 void SimHost::MoveForm(Form& form, float leftTwips, float topTwips) {
     twips_[&form] = {leftTwips, topTwips};
-    screen_->Move(HandleOf(form), TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+    if (windowState_[&form] == kWindowStateMinimized) {
+        // Moved while minimized: it is restored to the new place.
+        Rect& restored = restoredRect_[&form];
+        restored = Rect{Pixels(leftTwips), Pixels(topTwips), Pixels(leftTwips) + restored.Width(),
+                        Pixels(topTwips) + restored.Height()};
+        return;
+    }
+    screen_->Move(HandleOf(form), Pixels(leftTwips), Pixels(topTwips));
 }
 
 int SimHost::FormWindowState(Form& form) { return windowState_[&form]; }
@@ -144,8 +210,16 @@ void SimHost::SetFormWindowState(Form& form, int state) {
     if (windowState_[&form] == state) return;
     windowState_[&form] = state;
     const WindowHandle handle = HandleOf(form);
-    screen_->Find(handle)->minimized = state == kWindowStateMinimized;
-    if (state == kWindowStateMinimized) MoveForegroundAwayFrom(handle);
+    SimWindow* window = screen_->Find(handle);
+    window->minimized = state == kWindowStateMinimized;
+    if (state == kWindowStateMinimized) {
+        restoredRect_[&form] = window->rect;
+        screen_->Move(handle, SimScreen::kMinimizedPosition, SimScreen::kMinimizedPosition);
+        MoveForegroundAwayFrom(handle);
+    } else {
+        screen_->Move(handle, restoredRect_[&form].left, restoredRect_[&form].top);
+        restoredRect_.erase(&form);
+    }
     if (runtime_) runtime_->Resized(form);
 }
 

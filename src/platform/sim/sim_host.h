@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form.h"
 #include "platform/form_host.h"
 #include "platform/runtime.h"
 #include "platform/sim/sim_screen.h"
@@ -30,7 +31,7 @@ class SimHost : public FormHost {
 public:
     // The fixed dialog frame around every form's client area.
     static constexpr int kFramePixels = 3;
-    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kTwipsPerInch = 1440;
     // The longest a loop may wait for something to end it.
     static constexpr long long kStuckAfterMs = 10 * 60 * 1000;
 
@@ -52,7 +53,7 @@ public:
     int FormWindowState(Form& form) override;
     void SetFormWindowState(Form& form, int state) override;
     IconHandle AppIcon() override { return kAppIcon; }
-    float TwipsPerPixelX() override { return kTwipsPerPixel; }
+    float TwipsPerPixelX() override { return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_); }
     void StartTimer(Form& form, Control& timer) override;
     void StopTimer(Form& form, Control& timer) override;
     std::string TrackPopupMenu(Form& form, const std::string& menuName,
@@ -63,6 +64,15 @@ public:
     void MessageBox(const std::string& text, const std::string& title) override;
     std::string AppPath() override { return appPath_; }
     std::string ExeName() override { return exeName_; }
+
+    // The screen's dots per inch (96 unless told); set before the program starts.
+    void SetDpi(int dpi) { dpi_ = dpi; }
+    int Pixels(float twips) const;
+    // A mouse message reaching a form's window: the tray icon's callback, or
+    // an ordinary one of the pointer over the window.
+    void SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam);
+    // Reports the pointer's move to the window under it, as Windows does.
+    void PointerMoved();
 
     // The clock and the script.
     long long Now() const { return now_; }
@@ -90,6 +100,8 @@ public:
     void FailNextPopup() { failNextPopup_ = true; }
     bool TimerRunning(const Form& form, const std::string& timerName) const;
     int PumpCount() const { return pumps_; }
+    // When the foreground window last changed, which drops any clip.
+    long long ForegroundChangedAt() const { return foregroundChangedAt_; }
 
     void SetAppLocation(const std::string& path, const std::string& exeName) {
         appPath_ = path, exeName_ = exeName;
@@ -112,6 +124,9 @@ private:
     };
 
     WindowHandle HandleOf(const Form& form) const;
+    Rect OuterRect(const FormDesign& design, int left, int top) const;
+    void OnActivated(WindowHandle handle);
+    Form* ModalFormOf(const Form& owner) const;
     void Place(Form& form, Form* owner);
     void MoveForegroundAwayFrom(WindowHandle handle);
     // Delivers the earliest event due no later than limit; false when there is none.
@@ -128,6 +143,8 @@ private:
     std::map<const Form*, WindowHandle> handles_;
     std::map<const Form*, std::pair<float, float>> twips_;  // left, top
     std::map<const Form*, int> windowState_;
+    std::map<const Form*, Rect> restoredRect_;  // of a minimized form
+    int dpi_ = 96;
     std::map<const Form*, std::string> focus_;
     std::map<const Form*, bool> placed_;
     std::vector<std::string> messageBoxes_;
@@ -138,6 +155,7 @@ private:
     std::string exeName_ = "kestrune";
     int pumps_ = 0;
     bool quit_ = false;
+    long long foregroundChangedAt_ = 0;
 };
 
 }  // namespace kestrune::sim

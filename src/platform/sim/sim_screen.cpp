@@ -55,11 +55,17 @@ void SimScreen::Move(WindowHandle handle, int left, int top) {
     SimWindow* window = Find(handle);
     if (!window) return;
     const int width = window->rect.Width(), height = window->rect.Height();
-    window->rect = Rect{left, top, left + width, top + height};
+    const Rect moved{left, top, left + width, top + height};
+    if (moved == window->rect) return;
+    window->rect = moved;
+    if (changeListener_) changeListener_(handle);
 }
 
 void SimScreen::SetVisible(WindowHandle handle, bool visible) {
-    if (SimWindow* window = Find(handle)) window->visible = visible;
+    SimWindow* window = Find(handle);
+    if (!window || window->visible == visible) return;
+    window->visible = visible;
+    if (changeListener_) changeListener_(handle);
 }
 
 void SimScreen::BringToFront(WindowHandle handle) {
@@ -98,8 +104,9 @@ WindowHandle SimScreen::WindowAt(Point point) const {
 void SimScreen::SetForeground(WindowHandle handle) {
     if (handle == foreground_) return;
     foreground_ = handle;
+    BringToFront(handle);
     if (!keepClipOnForegroundChange_) clip_.reset();
-    if (activateListener_ && handle != 0) activateListener_(handle);
+    if (activateListener_) activateListener_(handle);
 }
 
 void SimScreen::MovePointer(Point to) {
@@ -109,7 +116,14 @@ void SimScreen::MovePointer(Point to) {
 
 void SimScreen::ClipPointer(const Rect& rect) {
     ++clipCalls_;
-    clip_ = Intersect(rect, kBounds);
+    const Rect onScreen = Intersect(rect, kBounds);
+    // A rectangle wholly off the screen holds nothing: the whole screen is free, as on Wine.
+    if (onScreen.Width() <= 0 || onScreen.Height() <= 0) {
+        ++offScreenClips_;
+        clip_.reset();
+        return;
+    }
+    clip_ = onScreen;
     MovePointer(pointer_);
 }
 

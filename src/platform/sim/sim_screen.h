@@ -35,6 +35,8 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
     static constexpr Rect kBounds{0, 0, kWidth, kHeight};
+    // Where Windows keeps a minimized window that has no taskbar to go to.
+    static constexpr int kMinimizedPosition = -32000;
     // Where the program's icon sits in the notification area.
     static constexpr Point kTrayIconSpot{1000, 755};
 
@@ -60,7 +62,10 @@ public:
     WindowHandle Foreground() const { return foreground_; }
     void KeepClipOnForegroundChange(bool keep) { keepClipOnForegroundChange_ = keep; }
     void SetForeground(WindowHandle handle);
+    // Told of every change of the foreground window (0: the desktop).
     void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
+    // Told of every move, show and hide of a window, whoever made it.
+    void OnWindowChanged(std::function<void(WindowHandle)> listener) { changeListener_ = std::move(listener); }
 
     // The pointer goes where it is moved unless the clip rectangle holds it.
     Point Pointer() const { return pointer_; }
@@ -69,6 +74,8 @@ public:
     void ClipPointer(const Rect& rect);
     void ReleaseClip() { clip_.reset(); }
     int ClipCallCount() const { return clipCalls_; }
+    // Clips asked for wholly off the screen, each of which freed the pointer.
+    int OffScreenClipCount() const { return offScreenClips_; }
 
     bool SystemKeysOff() const { return systemKeysOff_; }
     void SetSystemKeysOff(bool off) { systemKeysOff_ = off; }
@@ -88,10 +95,12 @@ private:
     WindowHandle nextHandle_ = 0x10010;
     WindowHandle foreground_ = 0;
     std::function<void(WindowHandle)> activateListener_;
+    std::function<void(WindowHandle)> changeListener_;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;
     bool keepClipOnForegroundChange_ = false;
     int clipCalls_ = 0;
+    int offScreenClips_ = 0;
     bool systemKeysOff_ = false;
     bool keyboardGuarded_ = false;
     std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;

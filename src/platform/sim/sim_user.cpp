@@ -1,14 +1,9 @@
 #include "platform/sim/sim_user.h"
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 namespace kestrune::sim {
-
-namespace {
-
-int Pixels(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(SimHost::kTwipsPerPixel))); }
-
-}  // namespace
 
 Form* SimUser::UsableForm(const std::string& formName) const {
     const SimWindow* window = screen_->FindByName(formName);
@@ -16,12 +11,36 @@ Form* SimUser::UsableForm(const std::string& formName) const {
     return window->form;
 }
 
+Rect SimUser::ScreenRectOf(const SimWindow& window, const ControlDesign& design) const {
+    const int left = window.rect.left + SimHost::kFramePixels + host_->Pixels(static_cast<float>(design.left));
+    const int top = window.rect.top + SimHost::kFramePixels + host_->Pixels(static_cast<float>(design.top));
+    return Rect{left, top, left + host_->Pixels(static_cast<float>(design.width)),
+                top + host_->Pixels(static_cast<float>(design.height))};
+}
+
 Rect SimUser::ScreenRectOf(const std::string& formName, const std::string& controlName) const {
     const SimWindow* window = screen_->FindByName(formName);
-    const ControlDesign& design = window->form->C(controlName).Design();
-    const int left = window->rect.left + SimHost::kFramePixels + Pixels(design.left);
-    const int top = window->rect.top + SimHost::kFramePixels + Pixels(design.top);
-    return Rect{left, top, left + Pixels(design.width), top + Pixels(design.height)};
+    return ScreenRectOf(*window, window->form->C(controlName).Design());
+}
+
+// The front-most control under the point that a person can see: the frame is drawn behind all others.
+Control* SimUser::ControlAt(Form& form, Point at) const {
+    const SimWindow* window = screen_->Find(form.hWnd());
+    if (!window) return nullptr;
+    Control* found = nullptr;
+    for (const auto& control : form.Controls()) {
+        const ControlDesign& design = control->Design();
+        if (design.inProcessOnly || !control->Visible() || control->Kind() == ControlKind::Timer ||
+            control->Kind() == ControlKind::MenuItem || control->Kind() == ControlKind::Frame)
+            continue;
+        if (ScreenRectOf(*window, design).Contains(at.x, at.y)) found = control.get();
+    }
+    return found;
+}
+
+void SimUser::MovePointer(Point to) {
+    screen_->MovePointer(to);
+    host_->PointerMoved();
 }
 
 bool SimUser::Click(const std::string& formName, const std::string& controlName) {
@@ -30,13 +49,34 @@ bool SimUser::Click(const std::string& formName, const std::string& controlName)
     Control& control = form->C(controlName);
     if (control.Design().inProcessOnly || !control.Visible()) return false;
     const Rect target = ScreenRectOf(formName, controlName);
-    screen_->MovePointer(Point{(target.left + target.right) / 2, (target.top + target.bottom) / 2});
+    const Point centre{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    MovePointer(centre);
     const Point at = screen_->Pointer();
     // The pointer may have been held short of the control, or another window may cover it.
     if (!target.Contains(at.x, at.y) || screen_->WindowAt(at) != form->hWnd()) return false;
-    screen_->SetForeground(form->hWnd());
-    if (!control.Enabled()) return false;
-    runtime_->UserClicked(*form, control);
+    return ClickAt(at);
+}
+
+bool SimUser::ClickAt(Point to) {
+    MovePointer(to);
+    const Point at = screen_->Pointer();
+    const WindowHandle under = screen_->WindowAt(at);
+    screen_->SetForeground(under);
+    // The activation may have changed what is under the pointer.
+    if (screen_->WindowAt(at) != under) return false;
+    const SimWindow* window = screen_->Find(under);
+    if (!window || !window->form || !window->enabled) return false;
+    Form* form = window->form;
+    Control* control = ControlAt(*form, at);
+    if (!control || !control->Enabled()) return false;
+    if (control->Kind() == ControlKind::TextBox) {
+        form->SetFocusTo(*control);
+        return true;
+    }
+    if (control->Kind() != ControlKind::Button && control->Kind() != ControlKind::CheckBox &&
+        control->Kind() != ControlKind::OptionButton)
+        return false;
+    runtime_->UserClicked(*form, *control);
     return true;
 }
 
@@ -55,6 +95,16 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
 bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
+    // Enter presses the push button that has the focus, else the default one.
+    if (defaultButton) {
+        const std::string focused = host_->FocusedControl(*form);
+        for (const auto& control : form->Controls())
+            if (control->Name() == focused && control->Kind() == ControlKind::Button && control->Enabled() &&
+                control->Visible()) {
+                runtime_->UserClicked(*form, *control);
+                return true;
+            }
+    }
     for (const auto& control : form->Controls()) {
         const ControlDesign& design = control->Design();
         if ((defaultButton ? design.isDefault : design.isCancel) && control->Enabled() && control->Visible()) {
@@ -66,6 +116,22 @@ bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
 }
 
 bool SimUser::PressEnter(const std::string& formName) { return PressButton(formName, true); }
+
+bool SimUser::PressTab(const std::string& formName) {
+    Form* form = UsableForm(formName);
+    if (!form || screen_->Foreground() != form->hWnd()) return false;
+    std::vector<Control*> order;
+    for (const auto& control : form->Controls())
+        if (control->Design().tabIndex >= 0 && control->Enabled() && control->Visible()) order.push_back(control.get());
+    if (order.empty()) return false;
+    std::sort(order.begin(), order.end(),
+              [](const Control* a, const Control* b) { return a->Design().tabIndex < b->Design().tabIndex; });
+    const std::string focused = host_->FocusedControl(*form);
+    auto current = std::find_if(order.begin(), order.end(), [&](const Control* c) { return c->Name() == focused; });
+    Control* next = current == order.end() || current + 1 == order.end() ? order.front() : *(current + 1);
+    form->SetFocusTo(*next);
+    return true;
+}
 bool SimUser::PressEsc(const std::string& formName) { return PressButton(formName, false); }
 
 bool SimUser::Close(const std::string& formName) {
@@ -76,14 +142,12 @@ bool SimUser::Close(const std::string& formName) {
 }
 
 bool SimUser::UseTrayIcon(std::uint32_t mouseMessage) {
-    screen_->MovePointer(SimScreen::kTrayIconSpot);
+    MovePointer(SimScreen::kTrayIconSpot);
     if (!(screen_->Pointer() == SimScreen::kTrayIconSpot)) return false;
     for (const auto& [key, icon] : screen_->TrayIcons()) {
-        Form* form = host_->FormAt(icon.hWnd);
-        if (!form || (icon.uFlags & kNifMessage) == 0 || icon.uCallbackMessage != kWmMouseMove) continue;
-        // The icon reports the mouse message as the callback's lParam, which
-        // arrives as the x coordinate of a mouse move.
-        runtime_->MouseMoved(*form, 0, 0, static_cast<int>(mouseMessage), 0);
+        if (!host_->FormAt(icon.hWnd) || (icon.uFlags & kNifMessage) == 0) continue;
+        // The shell sends the icon's callback message with the mouse message as lParam.
+        host_->SendMouseMessage(icon.hWnd, icon.uCallbackMessage, mouseMessage);
         return true;
     }
     return false;

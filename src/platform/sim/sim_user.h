@@ -17,21 +17,32 @@ public:
         : screen_(&screen), host_(&host), runtime_(&runtime) {}
 
     // Each returns whether the action reached the program.
+    // Aims at the control and clicks it, unless the pointer cannot get there
+    // or another window covers it.
     bool Click(const std::string& formName, const std::string& controlName);
+    // Moves the pointer towards the point (the clip may hold it short) and
+    // clicks wherever it is: the window under it is activated (the desktop
+    // when there is none) and the control under it, if any, takes the click.
+    // Returns whether a control of the program took it.
+    bool ClickAt(Point to);
     bool TypeInto(const std::string& formName, const std::string& controlName, const std::string& text);
     bool PressEnter(const std::string& formName);
     bool PressEsc(const std::string& formName);
+    // Moves the focus to the next control in tab order.
+    bool PressTab(const std::string& formName);
     // Another program (or Alt+F4) asks the window to close.
     bool Close(const std::string& formName);
     // Moves the pointer to the icon and sends its mouse message.
     bool UseTrayIcon(std::uint32_t mouseMessage);
-    void MovePointer(Point to) { screen_->MovePointer(to); }
+    void MovePointer(Point to);
 
     // Where a control is on the screen, in pixels.
     Rect ScreenRectOf(const std::string& formName, const std::string& controlName) const;
 
 private:
     Form* UsableForm(const std::string& formName) const;
+    Rect ScreenRectOf(const SimWindow& window, const ControlDesign& design) const;
+    Control* ControlAt(Form& form, Point at) const;
     bool PressButton(const std::string& formName, bool defaultButton);
 
     SimScreen* screen_;

@@ -18,6 +18,7 @@ void Win32Host::OnActivate(FormWindow& window, WPARAM wParam) {
     // clicks a disabled owner; posted, so this activation completes first.
     if (HWND modal = IsWindowEnabled(window.hwnd) ? nullptr : ModalFormOf(window.hwnd)) {
         PostMessageA(window.hwnd, kPassActivationOn, reinterpret_cast<WPARAM>(modal), 0);
+        runtime_->WindowChanged();
         return;
     }
     const bool minimized = HIWORD(wParam) != 0;

@@ -1,23 +1,11 @@
 // The window procedures: what Windows tells a form's window, reported to
 // the runtime as the form's events.
-#include <string>
-#include <vector>
-
 #include "platform/win32/password_box.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
 
 namespace {
-
-// The mouse buttons and shift keys as the mouse events report them.
-int MouseButtons(WPARAM keys) {
-    return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) | ((keys & MK_MBUTTON) ? 4 : 0);
-}
-
-int ShiftState(WPARAM keys) {
-    return ((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
 
 // Not the notices other windows get when one is maximized or restored.
 bool IsOwnResize(WPARAM kind) { return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED; }
@@ -71,6 +59,9 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_ACTIVATE:
             OnActivate(window, wParam);
             return 0;
+        case WM_WINDOWPOSCHANGED:  // moved, shown or hidden, by the program or another one
+            runtime_->WindowChanged();
+            return DefWindowProcA(window.hwnd, message, wParam, lParam);
         case WM_SIZE:
             if (IsOwnResize(wParam)) runtime_->Resized(*window.form);
             return 0;
@@ -82,8 +73,8 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_ENDSESSION:
             runtime_->SessionEnded(wParam != 0);
             return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove(window, wParam, lParam);
+        case kTrayIconCallbackMessage:
+            runtime_->TrayIconMessage(*window.form, LOWORD(lParam));
             return 0;
         case WM_NEXTDLGCTL:
             OnNextDialogControl(window, wParam, lParam);
@@ -114,11 +105,6 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     }
 }
 
-// Also the tray icon's callback message: then x is the mouse message the
-// icon reports (the low word of lParam) and the program reads it from there.
-void Win32Host::OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam) {
-    runtime_->MouseMoved(*window.form, MouseButtons(wParam), ShiftState(wParam), GET_X_LPARAM(lParam),
-                         GET_Y_LPARAM(lParam));
 }
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {

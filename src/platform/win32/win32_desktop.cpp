@@ -11,6 +11,14 @@ Rect Win32Desktop::GetWindowRect(WindowHandle window) {
     return FromRECT(rect);
 }
 
+Rect Win32Desktop::VirtualScreenRect() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return Rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
+
 void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
 
 void Win32Desktop::ReleaseCursorClip() { ::ClipCursor(nullptr); }

@@ -10,6 +10,8 @@ namespace kestrune {
 class Win32Desktop : public Desktop {
 public:
     Rect GetWindowRect(WindowHandle window) override;
+    Rect VirtualScreenRect() override;
+    bool IsWindowVisible(WindowHandle window) override;
     // Cheap to call on every timer tick: an unchanged clip is applied again
     // only every CursorClip::kRefreshMs.
     void ClipCursor(const Rect& rect) override;

@@ -106,7 +106,6 @@ private:
     LRESULT OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(FormWindow& window, WPARAM wParam);
-    void OnMouseMove(FormWindow& window, WPARAM wParam, LPARAM lParam);
     void OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested);
 
     // form_activation.cpp

@@ -1,0 +1,151 @@
+// What an intruder at the trapped machine can try with the pointer, the
+// keys, the icon and other programs: each route ends with the pointer still
+// held by the program, until the owner's password frees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+// A machine with the program started and the pointer trapped.
+struct TrappedDesk {
+    SimMachine m;
+    Program program{m.runtime};
+
+    TrappedDesk() {
+        m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        program.Start();
+        m.host.RunFor(30);
+        EXPECT_TRUE(m.user.Click("frmTrap", "Command2"));
+        m.host.RunFor(30);
+    }
+    FrmTrap& Main() { return *program.frmTrap.IfExists(); }
+    Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+
+    // Pushed towards both far corners, the pointer stops at the window's.
+    void ExpectHeldInMain() {
+        EXPECT_TRUE(program.Lock.IsTrapped());
+        const sim::SimWindow* window = m.screen.Find(Main().hWnd());
+        EXPECT_TRUE(window->visible && !window->minimized);
+        const Rect rect = MainRect();
+        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= sim::SimScreen::kWidth &&
+                    rect.bottom <= sim::SimScreen::kHeight);
+        EXPECT_TRUE(Main().tmrOnTop.Enabled());
+        m.user.MovePointer(Point{0, 0});
+        EXPECT_EQ(m.screen.Pointer(), (Point{rect.left, rect.top}));
+        m.user.MovePointer(Point{sim::SimScreen::kWidth, sim::SimScreen::kHeight});
+        EXPECT_EQ(m.screen.Pointer(), (Point{rect.right - 1, rect.bottom - 1}));
+    }
+    void ExpectFreedByPassword() {
+        m.host.WhenShown("frmPass", [this] {
+            m.user.TypeInto("frmPass", "Text1", "secret");
+            m.user.PressEnter("frmPass");
+        });
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        m.host.RunFor(100);
+        EXPECT_EQ(program.Lock.Trapped, "False");
+        m.user.MovePointer(Point{0, 0});
+        EXPECT_EQ(m.screen.Pointer(), (Point{0, 0}));
+    }
+};
+
+class TrapHolds : public ProgramTest {};
+
+// The prompt goes up after Esc; one click while it slides must not take the
+// activation back to it on its way out, nor leave the pointer to nobody.
+TEST_F(TrapHolds, OneClickWhileThePromptSlidesAwayLeavesThePointerTrapped) {
+    struct Opener {
+        const char* what;
+        std::function<void(SimMachine&)> open;
+    };
+    const Opener openers[] = {
+        {"Free Mouse", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command3"); }},
+        {"Exit", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command1"); }},
+        {"Alt+F4", [](SimMachine& mm) { mm.user.Close("frmTrap"); mm.host.RunFor(100); }},
+    };
+    const Point targets[] = {{0, 0}, {1023, 767}, {512, 300}, {512, 384}};
+    for (const Opener& opener : openers)
+        for (const Point target : targets)
+            for (int delay = 0; delay <= 40; delay += 2) {
+                SCOPED_TRACE(std::string(opener.what) + ", click at " + std::to_string(target.x) + "," +
+                             std::to_string(target.y) + " " + std::to_string(delay) + " ms after Esc");
+                TrappedDesk desk;
+                desk.m.host.WhenShown("frmPass", [&desk, target, delay] {
+                    desk.m.host.After(delay, [&desk, target] { desk.m.user.ClickAt(target); });
+                    desk.m.user.PressEsc("frmPass");  // returns once the prompt has slid away
+                });
+                opener.open(desk.m);
+                desk.m.host.RunFor(200);
+                EXPECT_FALSE(desk.program.frmPass.Exists());
+                EXPECT_TRUE(desk.Main().Command3.Enabled());
+                desk.ExpectHeldInMain();
+                desk.ExpectFreedByPassword();
+            }
+}
+
+// Minimized, hidden or moved off the screen, a window's clip would hold
+// nothing: while trapped each is undone.
+TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
+    struct Route {
+        const char* what;
+        std::function<void(TrappedDesk&)> take;
+    };
+    const Route routes[] = {
+        {"minimized (SC_MINIMIZE, ShowWindow)",
+         [](TrappedDesk& d) { d.m.host.SetFormWindowState(d.Main(), kWindowStateMinimized); }},
+        {"hidden by another program", [](TrappedDesk& d) { d.m.screen.SetVisible(d.Main().hWnd(), false); }},
+        {"moved off the screen",
+         [](TrappedDesk& d) { d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, -3000, 200, 0, 0, kSwpNoSize | kSwpNoActivate); }},
+        {"moved partly off the screen",
+         [](TrappedDesk& d) { d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, 900, 700, 0, 0, kSwpNoSize | kSwpNoActivate); }},
+        {"the popup's Hide, reached during a slide", [](TrappedDesk& d) {
+             d.m.host.ChooseFromNextPopup("mnuHide");
+             d.m.host.SendMouseMessage(d.Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
+         }},
+        {"Hide pressed from code", [](TrappedDesk& d) { d.Main().cmdHide_Click(); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        TrappedDesk desk;
+        route.take(desk);
+        // At once: the clip never goes off the screen, not even for a tick.
+        ASSERT_TRUE(desk.m.screen.Clip().has_value());
+        EXPECT_EQ(*desk.m.screen.Clip(), desk.MainRect());
+        desk.ExpectHeldInMain();
+        if (desk.m.host.LastPopup()) {
+            const auto& items = desk.m.host.LastPopup()->items;
+            EXPECT_EQ(std::find(items.begin(), items.end(), "mnuHide"), items.end());
+        }
+        desk.ExpectFreedByPassword();
+    }
+}
+
+TEST_F(TrapHolds, TheStartOptionsCannotBeChangedWhileTrapped) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    const char* options[] = {"chkLoadWithWin", "optHide", "optTrapOnStart"};
+    for (const char* option : options) {
+        SCOPED_TRACE(option);
+        EXPECT_FALSE(Main().C(option).Enabled());
+        EXPECT_FALSE(m.user.Click("frmTrap", option));
+    }
+    EXPECT_EQ(Main().chkLoadWithWin.Value(), 0);
+    EXPECT_EQ(Main().optHide.Value(), 1);
+    EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
+    AnswerPrompt("secret");
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    for (const char* option : options) {
+        SCOPED_TRACE(option);
+        EXPECT_TRUE(m.user.Click("frmTrap", option));
+        EXPECT_EQ(Main().C(option).Value(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::testing

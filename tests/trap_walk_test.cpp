@@ -1,0 +1,394 @@
+// A person at the machine does anything, in any order and at any moment:
+// clicks on controls, windows and between them, Esc, Enter, Tab, right and
+// wrong passwords, the icon, other programs taking the foreground or moving
+// the window, also while a window slides away. After every step the pointer
+// must be held while the program says it is trapped, and free once it says
+// it is not. The walk is seeded and replays exactly; a failing one prints
+// its seed and its steps.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+constexpr const char* kPassword = "secret";
+constexpr int kSteps = 4000;
+// 21 once found a re-trap, left pending by a dialog closed a moment before,
+// trapping the owner again after the right password with the keys given back.
+constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21};
+
+class TrapWalk {
+public:
+    explicit TrapWalk(std::uint32_t seed) : seed_(seed), random_(seed) {}
+
+    // Runs the walk; returns an empty text, or what went wrong and how it got there.
+    std::string Run() {
+        try {
+            while (stepsLeft_ > 0 && failure_.empty()) {
+                if (!machine_ || !machine_->m.runtime.AnyFormLoaded()) {
+                    if (machine_) CheckEnded();
+                    StartProgram();
+                }
+                machine_->m.host.RunFor(1000);
+            }
+        } catch (const sim::SimulationStuck& stuck) {
+            Fail("stuck: " + stuck.what);  // after a failure the walk stops, and a dialog's loop with it
+        }
+        if (failure_.empty()) return "";
+        std::ostringstream report;
+        report << "seed " << seed_ << ": " << failure_ << "\nsteps (most recent last):\n";
+        const size_t first = log_.size() > 60 ? log_.size() - 60 : 0;
+        for (size_t i = first; i < log_.size(); ++i) report << "  " << log_[i] << "\n";
+        return report.str();
+    }
+
+    int Restarts() const { return restarts_; }
+    int Frees() const { return frees_; }
+
+private:
+    struct Desk {
+        SimMachine m;
+        Program program{m.runtime};
+        WindowHandle notepad = 0;
+        WindowHandle calculator = 0;
+    };
+
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    void StartProgram() {
+        ++restarts_;
+        wasTrapped_ = false;
+        machine_.reset();  // the program goes before the machine it ran on
+        machine_ = std::make_unique<Desk>();
+        Desk& desk = *machine_;
+        desk.m.registry.PutText(kSettingsPath, "Password", StoredForm(kPassword));
+        if (Chance(30)) desk.m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+        desk.notepad = desk.m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);
+        desk.calculator = desk.m.screen.AddWindow("Calculator", Rect{700, 500, 1000, 760}, nullptr);
+        desk.m.screen.SetVisible(desk.notepad, true);
+        desk.m.screen.SetVisible(desk.calculator, true);
+        log_.push_back("-- a fresh start");
+        desk.program.Start();
+        desk.m.host.After(1, [this, &desk] { Step(desk); });
+    }
+
+    // One person action, then the check; the next step is already on the
+    // clock, so steps go on inside dialogs and slides the action opens.
+    void Step(Desk& desk) {
+        if (!failure_.empty() || !desk.m.runtime.AnyFormLoaded()) return;
+        static constexpr int kWaitsInTicks[] = {0, 0, 0, 1, 1, 2, 3, 5, 10, 30};
+        const int wait = kWaitsInTicks[Pick(std::size(kWaitsInTicks))] * kTimerFloorMs + Pick(kTimerFloorMs);
+        if (--stepsLeft_ > 0 || DialogUp(desk)) desk.m.host.After(wait, [this, &desk] { Step(desk); });
+        if (stepsLeft_ <= 0) {
+            WindDown(desk);
+        } else {
+            Act(desk);
+        }
+        if (desk.m.runtime.AnyFormLoaded()) Check(desk);
+    }
+
+    void Do(Desk& desk, const std::string& what, const std::function<void()>& action) {
+        std::ostringstream line;
+        line << "t=" << desk.m.host.Now() << " " << what;
+        log_.push_back(line.str());
+        action();
+    }
+
+    static bool DialogUp(Desk& desk) { return desk.program.frmPass.Exists() || desk.program.frmChangePass.Exists(); }
+
+    // The program's shown windows, front first as a person sees them.
+    std::vector<Form*> ShownForms(Desk& desk) {
+        std::vector<Form*> forms;
+        for (WindowHandle handle : desk.m.screen.ZOrder()) {
+            const sim::SimWindow* window = desk.m.screen.Find(handle);
+            if (window->form && window->visible && !window->minimized) forms.push_back(window->form);
+        }
+        return forms;
+    }
+
+    std::string ForegroundName(Desk& desk) {
+        const sim::SimWindow* window = desk.m.screen.Find(desk.m.screen.Foreground());
+        return window ? window->name : "";
+    }
+
+    // The walk ends once no dialog is left: a click into one, then Esc; one
+    // moved off the screen with its owner is closed from the taskbar.
+    void WindDown(Desk& desk) {
+        for (Form* form : ShownForms(desk)) {
+            if (form->Name() == "frmTrap") continue;
+            const Rect rect = desk.m.screen.Find(form->hWnd())->rect;
+            const std::string name = form->Name();
+            Do(desk, "click into " + name + " and Esc to wind down", [&] {
+                if (!desk.m.user.ClickAt(Point{rect.left + 4, rect.top + 4}) &&
+                    desk.m.screen.Foreground() != form->hWnd())
+                    desk.m.user.Close(name);
+                else
+                    desk.m.user.PressEsc(name);
+            });
+            return;
+        }
+    }
+
+    void Act(Desk& desk) {
+        sim::SimUser& user = desk.m.user;
+        const std::vector<Form*> shown = ShownForms(desk);
+        const std::string front = ForegroundName(desk);
+        switch (Pick(18)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {  // a click on a control of a shown window
+                if (shown.empty()) break;
+                Form* form = shown[static_cast<size_t>(Pick(static_cast<int>(shown.size())))];
+                std::vector<std::string> names;
+                for (const auto& control : form->Controls())
+                    if (!control->Design().inProcessOnly && control->Visible() && control->Design().width > 0 &&
+                        control->Kind() != ControlKind::Frame)
+                        names.push_back(control->Name());
+                if (names.empty()) break;
+                const std::string name = names[static_cast<size_t>(Pick(static_cast<int>(names.size())))];
+                const Rect rect = user.ScreenRectOf(form->Name(), name);
+                Do(desk, "click " + form->Name() + "." + name,
+                   [&] { user.ClickAt(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}); });
+                break;
+            }
+            case 4: {  // a click near or on a window, between its controls
+                if (shown.empty()) break;
+                const Rect rect = desk.m.screen.Find(shown[0]->hWnd())->rect;
+                const Point at{rect.left - 20 + Pick(rect.Width() + 40), rect.top - 20 + Pick(rect.Height() + 40)};
+                Do(desk, "click near " + shown[0]->Name() + " at " + Describe(at), [&] { user.ClickAt(at); });
+                break;
+            }
+            case 5: {  // a click anywhere
+                const Point at{Pick(sim::SimScreen::kWidth), Pick(sim::SimScreen::kHeight)};
+                Do(desk, "click at " + Describe(at), [&] { user.ClickAt(at); });
+                break;
+            }
+            case 6:
+                Do(desk, "Esc on " + front, [&] { user.PressEsc(front); });
+                break;
+            case 7:
+                Do(desk, "Enter on " + front, [&] { user.PressEnter(front); });
+                break;
+            case 8:
+                Do(desk, "Tab on " + front, [&] { user.PressTab(front); });
+                break;
+            case 9:
+            case 10: {  // typing into the box that has the focus, or the first one
+                Form* form = desk.m.host.FormAt(desk.m.screen.Foreground());
+                if (!form) break;
+                std::string box = desk.m.host.FocusedControl(*form);
+                if (box.empty() || form->C(box).Kind() != ControlKind::TextBox) {
+                    box.clear();
+                    for (const auto& control : form->Controls())
+                        if (control->Kind() == ControlKind::TextBox && control->Visible() && control->Enabled() &&
+                            !control->Design().inProcessOnly) {
+                            box = control->Name();
+                            break;
+                        }
+                }
+                if (box.empty()) break;
+                static const char* const kEntries[] = {kPassword, "SeCrEt", "secret", "guess", "", "secret "};
+                const std::string entry = kEntries[Pick(std::size(kEntries))];
+                Do(desk, "type '" + entry + "' into " + form->Name() + "." + box,
+                   [&] { user.TypeInto(form->Name(), box, entry); });
+                break;
+            }
+            case 11: {  // another program takes the foreground, or passes it on to a third
+                const WindowHandle to = Chance(50) ? desk.notepad : desk.calculator;
+                Do(desk, "another program in the foreground", [&] { desk.m.screen.SetForeground(to); });
+                break;
+            }
+            case 12: {  // the icon, with whatever its popup offers
+                static const std::uint32_t kMessages[] = {kWmLButtonUp, kWmLButtonDblClk, kWmRButtonUp};
+                static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap", "mnuExit"};
+                const std::uint32_t message = kMessages[Pick(std::size(kMessages))];
+                const std::string item = kItems[Pick(std::size(kItems))];
+                Do(desk, "the icon, message " + std::to_string(message) + " then '" + item + "'", [&] {
+                    desk.m.host.ChooseFromNextPopup(item);
+                    user.UseTrayIcon(message);
+                });
+                break;
+            }
+            case 13:  // Alt+F4
+                Do(desk, "Alt+F4 on " + front, [&] {
+                    if (desk.m.host.FormAt(desk.m.screen.Foreground())) user.Close(front);
+                });
+                break;
+            case 14: {  // another program minimizes, hides or moves the main window
+                FrmTrap* main = desk.program.frmTrap.IfExists();
+                if (!main) break;
+                switch (Pick(3)) {
+                    case 0:
+                        Do(desk, "minimize the main window", [&] { desk.m.host.SetFormWindowState(*main, kWindowStateMinimized); });
+                        break;
+                    case 1:
+                        Do(desk, "hide the main window", [&] { desk.m.screen.SetVisible(main->hWnd(), false); });
+                        break;
+                    default: {
+                        const Point to{Pick(3000) - 1500, Pick(2000) - 1000};
+                        Do(desk, "move the main window to " + Describe(to), [&] {
+                            desk.m.desktop.SetWindowPos(main->hWnd(), 0, to.x, to.y, 0, 0, kSwpNoSize | kSwpNoActivate);
+                        });
+                    }
+                }
+                break;
+            }
+            case 15: {  // a task-switching chord, or an ordinary key
+                static const char* const kChords[] = {"Alt+Tab", "Alt+Shift+Tab", "Alt+Esc", "Ctrl+Esc",
+                                                      "Ctrl+Shift+Esc", "Win", "Win+R", "Win+D", "Apps", "A"};
+                const std::string chord = kChords[Pick(std::size(kChords))];
+                Do(desk, "press " + chord, [&] { desk.m.keyboard.Press(chord); });
+                break;
+            }
+            case 16:  // the owner, at a prompt: types the password and presses Enter
+                if (front != "frmPass") break;
+                Do(desk, "the owner types the password and Enter", [&] {
+                    user.TypeInto(front, "Text1", kPassword);
+                    user.PressEnter(front);
+                });
+                break;
+            default:
+                Do(desk, "wait", [] {});
+        }
+    }
+
+    static std::string Describe(Point at) {
+        std::ostringstream text;
+        text << at.x << "," << at.y;
+        return text.str();
+    }
+    static std::string Describe(const Rect& r) {
+        std::ostringstream text;
+        text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+        return text.str();
+    }
+
+    void Fail(const std::string& what) {
+        if (failure_.empty()) failure_ = what + "\n" + State();
+    }
+
+    // What a person and another program could see at the failure.
+    std::string State() {
+        if (!machine_) return "";
+        Desk& desk = *machine_;
+        std::ostringstream state;
+        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped << "', foreground '"
+              << ForegroundName(desk) << "', clip "
+              << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none")) << ", pointer "
+              << Describe(desk.m.screen.Pointer()) << "\n";
+        for (Form* form : {static_cast<Form*>(desk.program.frmTrap.IfExists()),
+                           static_cast<Form*>(desk.program.frmPass.IfExists()),
+                           static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
+            if (!form) continue;
+            const sim::SimWindow* window = desk.m.screen.Find(form->hWnd());
+            state << "  " << form->Name() << " " << Describe(window->rect) << (window->visible ? " shown" : " hidden")
+                  << (window->minimized ? " minimized" : "") << (window->enabled ? "" : " disabled")
+                  << (desk.m.host.TimerRunning(*form, "tmrOnTop") ? " confining" : "")
+                  << (static_cast<ProgramForm*>(form)->Closing() ? " closing" : "") << "\n";
+        }
+        return state.str();
+    }
+
+    // The window that must hold the pointer while trapped: the dialog that
+    // is up (shown and not on its way out), else the main window.
+    static ProgramForm* ExpectedHolder(Desk& desk) {
+        const auto up = [](ProgramForm* form) {
+            return form && form->Visible() && !form->Closing() && !form->Unloading();
+        };
+        if (FrmPass* prompt = desk.program.frmPass.IfExists(); up(prompt)) return prompt;
+        if (FrmChangePass* dialog = desk.program.frmChangePass.IfExists(); up(dialog)) return dialog;
+        return desk.program.frmTrap.IfExists();
+    }
+
+    void Check(Desk& desk) {
+        sim::SimScreen& screen = desk.m.screen;
+        const Rect bounds = sim::SimScreen::kBounds;
+        const auto onScreen = [&](const Rect& r) {
+            return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
+        };
+        const Point at = screen.Pointer();
+        if (wasTrapped_ && desk.program.Lock.IsFreed()) ++frees_;
+        wasTrapped_ = desk.program.Lock.IsTrapped();
+        if (screen.OffScreenClipCount() > 0) return Fail("a clip was set wholly off the screen, freeing it");
+        if (!desk.program.Lock.IsTrapped()) {
+            if (desk.program.Lock.IsFreed() && screen.Clip())
+                Fail("free, yet the pointer is held in " + Describe(*screen.Clip()));
+            if (desk.program.Lock.IsFreed() && (screen.KeyboardGuarded() || screen.SystemKeysOff()))
+                Fail("free, yet the task-switching keys are held back");
+            return;
+        }
+        if (!screen.KeyboardGuarded() || !screen.SystemKeysOff())
+            return Fail("trapped, yet the task-switching keys reach the system");
+        FrmTrap* main = desk.program.frmTrap.IfExists();
+        if (!main || main->Closing() || main->Unloading()) return;  // the program is ending
+        const sim::SimWindow* mainWindow = screen.Find(main->hWnd());
+        if (!mainWindow->visible || mainWindow->minimized || !onScreen(mainWindow->rect))
+            return Fail("trapped, yet the main window is not shown whole on the screen: " + Describe(mainWindow->rect));
+        ProgramForm* holder = ExpectedHolder(desk);
+        const Rect rect = screen.Find(holder->hWnd())->rect;
+        if (!onScreen(rect)) return Fail("trapped, yet " + holder->Name() + " is off the screen");
+        for (Form* form : {static_cast<Form*>(main), static_cast<Form*>(desk.program.frmPass.IfExists()),
+                           static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
+            if (!form) continue;
+            if (desk.m.host.TimerRunning(*form, "tmrOnTop") != (form == holder))
+                return Fail("trapped, yet " + form->Name() + "'s confinement is " +
+                            (form == holder ? "not running" : "running besides " + holder->Name() + "'s"));
+        }
+        if (!screen.Clip()) {
+            // Another program taking the foreground drops the clip; the
+            // confinement takes it back at its next tick.
+            const bool foreign = desk.m.host.FormAt(screen.Foreground()) == nullptr;
+            if (foreign && desk.m.host.Now() - desk.m.host.ForegroundChangedAt() <= kTimerFloorMs) return;
+            return Fail("trapped, yet nothing holds the pointer (foreground " + ForegroundName(desk) + ")");
+        }
+        if (!(*screen.Clip() == rect))
+            return Fail("trapped, yet the clip " + Describe(*screen.Clip()) + " is not " + holder->Name() + "'s " +
+                        Describe(rect));
+        if (!rect.Contains(at.x, at.y)) Fail("trapped, yet the pointer is outside " + holder->Name());
+    }
+
+    // After the program ended, the pointer goes anywhere.
+    void CheckEnded() {
+        sim::SimScreen& screen = machine_->m.screen;
+        screen.MovePointer(Point{0, 0});
+        const bool reachesOrigin = screen.Pointer() == Point{0, 0};
+        screen.MovePointer(Point{sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1});
+        if (!reachesOrigin || !(screen.Pointer() == Point{sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1}))
+            Fail("the program has ended, yet the pointer is held");
+        if (machine_->program.Lock.IsTrapped()) log_.push_back("(ended while trapped: only by the session)");
+    }
+
+    std::uint32_t seed_;
+    std::mt19937 random_;
+    int stepsLeft_ = kSteps;
+    int restarts_ = 0;
+    int frees_ = 0;
+    bool wasTrapped_ = false;
+    std::unique_ptr<Desk> machine_;
+    std::vector<std::string> log_;
+    std::string failure_;
+};
+
+TEST(TrapWalk, WhateverAPersonDoesThePointerIsHeldWhileTrappedAndFreeOtherwise) {
+    for (const std::uint32_t seed : kSeeds) {
+        TrapWalk walk(seed);
+        const std::string failure = walk.Run();
+        if (!failure.empty()) ADD_FAILURE() << failure;
+        EXPECT_GT(walk.Restarts(), 1) << "seed " << seed << ": the walk never ended the program";
+        EXPECT_GT(walk.Frees(), 0) << "seed " << seed << ": the walk never freed the pointer";
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::testing
