@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/virtual_screen.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -56,6 +57,7 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (shellRestartHandler_) runtime_->Deliver(shellRestartHandler_);
         return 0;
     }
+    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) ForgetVirtualScreen();
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -69,7 +71,13 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_TIMER:
             OnTimer(window, static_cast<UINT_PTR>(wParam));
             return 0;
+        case WM_ACTIVATEAPP:
+            cadence_.ForegroundMoved(wParam != FALSE, GetTickCount64());
+            ArmAllTimers();
+            return 0;
         case WM_ACTIVATE:
+            cadence_.ActiveWindowChanged(GetTickCount64());
+            ArmAllTimers();
             OnActivate(window, wParam);
             return 0;
         case WM_SIZE:
@@ -131,6 +139,7 @@ LRESULT Win32Host::OnQueryEndSession(FormWindow& window) {
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
     window.dpi = dpi;
+    ForgetVirtualScreen();
     SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(window);
