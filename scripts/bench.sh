@@ -114,17 +114,26 @@ for i in "${!rows[@]}"; do
         "${cpu[$i,2]} ($(ratio "${cpu[$i,2]}" "${cpu[0,2]}")×) | ${state[$i,1]}, ${state[$i,2]} |"
 done
 
+# Taken in turns, with a pause after each: Wine is slow to clear away an
+# ended program's windows, which would delay the next start.
+programs=(kestrune.exe bench-plain-window.exe)
+declare -A launch
+trap_on_start False
+for run in 1 2; do
+    for program in "${programs[@]}"; do
+        launch[$program,$run]=$("$wine" "$bin/bench-launch.exe" "$bin/$program" </dev/null 2>/dev/null | tr -d '\r')
+        sleep 3
+    done
+done
+"$wine" reg delete "$settings" /f >/dev/null 2>&1 || true
+
 echo
-echo "Size, start-up and memory (start to a visible window in ms, peak working set in KiB, two starts each)"
+echo "Size, start-up and memory (two starts each)"
 echo
 echo "| program | exe size (KiB) | start to visible window (ms) | peak working set (KiB) |"
 echo "|---|---|---|---|"
-for program in kestrune.exe bench-plain-window.exe; do
-    trap_on_start False
-    first=$("$wine" "$bin/bench-launch.exe" "$bin/$program" </dev/null 2>/dev/null | tr -d '\r')
-    second=$("$wine" "$bin/bench-launch.exe" "$bin/$program" </dev/null 2>/dev/null | tr -d '\r')
-    size=$(($(stat -c %s "$bin/$program") / 1024))
-    echo "| $program | $size | $(cut -f1 <<<"$first"), $(cut -f1 <<<"$second") |" \
-        "$(cut -f2 <<<"$first"), $(cut -f2 <<<"$second") |"
+for program in "${programs[@]}"; do
+    echo "| $program | $(($(stat -c %s "$bin/$program") / 1024)) |" \
+        "$(cut -f1 <<<"${launch[$program,1]}"), $(cut -f1 <<<"${launch[$program,2]}") |" \
+        "$(cut -f2 <<<"${launch[$program,1]}"), $(cut -f2 <<<"${launch[$program,2]}") |"
 done
-"$wine" reg delete "$settings" /f >/dev/null 2>&1 || true
