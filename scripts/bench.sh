@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" != "--in-session" ]; then
-    scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-naive-clip bench-launch >/dev/null
+    scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-checking-timer bench-naive-clip bench-launch >/dev/null
     exec scripts/wine-session.sh build/windows/wineprefix "$0" --in-session
 fi
 
@@ -32,7 +32,7 @@ started=()
 start() {
     "$wine" "$bin/$1" </dev/null >/dev/null 2>&1 &
     started+=($!)
-    sleep "${2:-2}"
+    sleep "${2:-1.5}"
 }
 stop_started() {
     local pid
@@ -70,48 +70,58 @@ held() {
 
 trap_on_start() { "$wine" reg add "$settings" /v TrapOnStart /t REG_SZ /d "$1" /f >/dev/null 2>&1; }
 
-rows=("a window whose one 10 ms timer does nothing" "Kestrune idle (not trapped)"
-    "Kestrune trapped, its own window in the foreground" "Kestrune trapped, another program in the foreground"
-    "a naive 1 ms ClipCursor program" "Wine alone (its services, no program)")
+# Key and label of each row, in the order printed.
+rows=("timer|a window whose one 10 ms timer does nothing"
+    "checking|a window whose 10 ms timer looks at the clip and its rectangle"
+    "idle|Kestrune idle (not trapped)"
+    "calm|Kestrune trapped, its own window in the foreground"
+    "other|Kestrune trapped, another program in the foreground"
+    "naive|a naive 1 ms ClipCursor program"
+    "wine|Wine alone (its services, no program)")
 declare -A cpu state
+
+# Measures the program just started, then ends it.
+measure_started() {
+    cpu[$1,$run]=$(measure "${started[0]}"); state[$1,$run]=-
+    stop_started
+}
 
 "$wine" reg delete "$settings" /f >/dev/null 2>&1 || true
 for run in 1 2; do
     echo "run $run of 2 ..." >&2
     start bench-timer-window.exe
-    cpu[0,$run]=$(measure "${started[0]}"); state[0,$run]=-
-    stop_started
+    measure_started timer
+    start bench-checking-timer.exe
+    measure_started checking
 
     trap_on_start False
     start kestrune.exe
-    cpu[1,$run]=$(measure "${started[0]}"); state[1,$run]=$(held)
+    cpu[idle,$run]=$(measure "${started[0]}"); state[idle,$run]=$(held)
     stop_started
 
     trap_on_start True
-    start kestrune.exe 3
-    cpu[2,$run]=$(measure "${started[0]}"); state[2,$run]=$(held)
+    start kestrune.exe 2.5
+    cpu[calm,$run]=$(measure "${started[0]}"); state[calm,$run]=$(held)
     start bench-plain-window.exe
-    cpu[3,$run]=$(measure "${started[0]}"); state[3,$run]=$(held)
+    cpu[other,$run]=$(measure "${started[0]}"); state[other,$run]=$(held)
     stop_started
 
     start bench-naive-clip.exe
-    cpu[4,$run]=$(measure "${started[0]}"); state[4,$run]=-
-    stop_started
-
-    cpu[5,$run]=$(measure -); state[5,$run]=-
+    measure_started naive
+    cpu[wine,$run]=$(measure -); state[wine,$run]=-
 done
-"$wine" reg delete "$settings" /f >/dev/null 2>&1 || true
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 echo
-echo "CPU over $seconds s, program + wineserver, in % of one core (ratio to the 10 ms timer window of the same run)"
+echo "CPU over $seconds s, program + wineserver, in % of one core (ratio to the do-nothing timer window of the same run)"
 echo
 echo "| what | run 1 | run 2 | pointer |"
 echo "|---|---|---|---|"
-for i in "${!rows[@]}"; do
-    echo "| ${rows[$i]} | ${cpu[$i,1]} ($(ratio "${cpu[$i,1]}" "${cpu[0,1]}")×) |" \
-        "${cpu[$i,2]} ($(ratio "${cpu[$i,2]}" "${cpu[0,2]}")×) | ${state[$i,1]}, ${state[$i,2]} |"
+for row in "${rows[@]}"; do
+    key=${row%%|*}
+    echo "| ${row#*|} | ${cpu[$key,1]} ($(ratio "${cpu[$key,1]}" "${cpu[timer,1]}")×) |" \
+        "${cpu[$key,2]} ($(ratio "${cpu[$key,2]}" "${cpu[timer,2]}")×) | ${state[$key,1]}, ${state[$key,2]} |"
 done
 
 # Taken in turns, with a pause after each: Wine is slow to clear away an
@@ -122,7 +132,7 @@ trap_on_start False
 for run in 1 2; do
     for program in "${programs[@]}"; do
         launch[$program,$run]=$("$wine" "$bin/bench-launch.exe" "$bin/$program" </dev/null 2>/dev/null | tr -d '\r')
-        sleep 3
+        sleep 2
     done
 done
 "$wine" reg delete "$settings" /f >/dev/null 2>&1 || true
