@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "calm_phases.h"
 #include "check.h"
 #include "edges.h"
 #include "keyboard_walk.h"
@@ -295,6 +296,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
         {"trap", Trap},
         {"pointer-at", [&] { PointerAt(arguments); }},
         {"foreground-steal", ForegroundSteal},
+        {"calm-trap", CalmTrap},
         {"escape-attempts", EscapeAttempts},
         {"show-prompt", ShowPrompt},
         {"free", FreeWithPassword},

@@ -63,6 +63,8 @@ phase close-change
 phase trap
 pointer_by_xdotool 0 0
 phase foreground-steal
+phase calm-trap
+pointer_by_xdotool 0 0
 phase escape-attempts
 phase show-prompt
 shot password-prompt

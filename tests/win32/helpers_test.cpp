@@ -1,6 +1,7 @@
 // The Windows layer's helpers that compute without touching the desktop:
 // the tray record, the program's folder and name, the clip refresh rule,
-// the order native controls are created in, and twips at each DPI.
+// the timers' cadence, the order native controls are created in, and twips
+// at each DPI.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/notify_icon.h"
+#include "platform/win32/timer_cadence.h"
 
 namespace kestrune {
 namespace {
@@ -151,6 +153,40 @@ INSTANTIATE_TEST_SUITE_P(Rule, ClipRefresh,
                                            RefreshCase{true, 0, false}, RefreshCase{true, 10, false},
                                            RefreshCase{true, kPeriod - 1, false}, RefreshCase{true, kPeriod, true},
                                            RefreshCase{true, 10 * kPeriod, true}));
+
+// --- How often the timers tick ------------------------------------------------
+
+struct CadenceCase {
+    int intervalMs;
+    bool firstTick;
+    bool foregroundIsOurs;
+    ULONGLONG msSinceForegroundMoved;
+    UINT periodMs;
+};
+
+class Cadence : public ::testing::TestWithParam<CadenceCase> {};
+
+TEST_P(Cadence, IsTheFloorUnlessThisProgramHasHadTheForegroundForACalmTick) {
+    const CadenceCase& c = GetParam();
+    EXPECT_EQ(TimerCadence::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs, c.msSinceForegroundMoved),
+              c.periodMs);
+}
+
+constexpr UINT kCalm = TimerCadence::kCalmTickMs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, Cadence,
+    ::testing::Values(
+        // Another program has the foreground: a steal between two others drops the clip unannounced.
+        CadenceCase{1, false, false, 0, 10}, CadenceCase{1, false, false, 100000, 10},
+        // Ours, but the foreground has just moved: Windows may drop the clip once more.
+        CadenceCase{1, false, true, 0, 10}, CadenceCase{1, false, true, kCalm - 1, 10},
+        CadenceCase{1, false, true, kCalm, kCalm}, CadenceCase{1, false, true, 100000, kCalm},
+        // A timer's first tick is never held back.
+        CadenceCase{1, true, true, 100000, 10}, CadenceCase{0, true, false, 0, 10},
+        // Longer intervals: never faster than asked, never slower than asked or calm.
+        CadenceCase{50, false, false, 0, 50}, CadenceCase{50, false, true, 100000, kCalm},
+        CadenceCase{250, false, true, 100000, 250}, CadenceCase{250, true, false, 0, 250}));
 
 // --- The order native controls are created in ---------------------------------
 

@@ -1,18 +1,13 @@
 #include "platform/win32/cursor_clip.h"
 
+#include "platform/win32/virtual_screen.h"
+
 namespace kestrune {
 
 namespace {
 
-RECT VirtualScreen() {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 bool Holds(const RECT& wanted) {
-    const RECT expected = EffectiveClip(wanted, VirtualScreen());
+    const RECT expected = EffectiveClip(wanted, CachedVirtualScreen());
     RECT current{};
     return !IsRectEmpty(&expected) && GetClipCursor(&current) && EqualRect(&current, &expected);
 }

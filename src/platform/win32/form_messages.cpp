@@ -1,6 +1,7 @@
 // The window procedures: what Windows tells a form's window, reported to
 // the runtime as the form's events.
 #include "platform/win32/password_box.h"
+#include "platform/win32/virtual_screen.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -43,6 +44,7 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (anotherCopyHandler_) runtime_->Deliver(anotherCopyHandler_);
         return 0;
     }
+    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) ForgetVirtualScreen();
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -56,7 +58,13 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_TIMER:
             OnTimer(window, static_cast<UINT_PTR>(wParam));
             return 0;
+        case WM_ACTIVATEAPP:
+            cadence_.ForegroundMoved(wParam != FALSE, GetTickCount64());
+            ArmAllTimers();
+            return 0;
         case WM_ACTIVATE:
+            cadence_.ActiveWindowChanged(GetTickCount64());
+            ArmAllTimers();
             OnActivate(window, wParam);
             return 0;
         case WM_WINDOWPOSCHANGED:  // moved, shown or hidden, by the program or another one
@@ -109,6 +117,7 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
     window.dpi = dpi;
+    ForgetVirtualScreen();
     SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(window);

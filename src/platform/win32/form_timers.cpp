@@ -1,6 +1,5 @@
-// The forms' timers as Windows timers of their windows.
-#include <algorithm>
-
+// The forms' timers as Windows timers of their windows, at the cadence
+// TimerCadence chooses.
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -28,22 +27,46 @@ void Win32Host::StartTimer(Form& form, Control& timer) {
     FormWindow* window = Find(form);
     const UINT_PTR id = TimerIdOf(form, timer);
     if (!window || id == 0) return;
-    SetTimer(window->hwnd, id, static_cast<UINT>(std::max(timer.Interval(), kTimerFloorMs)), nullptr);
+    window->timers.erase(id);
+    ArmTimer(*window, id, timer.Interval(), true);
 }
 
 void Win32Host::StopTimer(Form& form, Control& timer) {
     FormWindow* window = Find(form);
     const UINT_PTR id = TimerIdOf(form, timer);
-    if (window && id != 0) KillTimer(window->hwnd, id);
+    if (!window || id == 0) return;
+    KillTimer(window->hwnd, id);
+    window->timers.erase(id);
 }
 
 void Win32Host::OnTimer(FormWindow& window, UINT_PTR id) {
-    if (Control* timer = TimerWithId(*window.form, id)) runtime_->TimerTicked(*window.form, *timer);
+    Control* timer = TimerWithId(*window.form, id);
+    if (!timer) return;
+    const int interval = timer->Interval();
+    runtime_->TimerTicked(*window.form, *timer);
+    // Unless the tick stopped the timer or unloaded the form.
+    if (window.timers.contains(id)) ArmTimer(window, id, interval, false);
 }
 
 void Win32Host::KillTimersOf(FormWindow& window) {
-    for (const auto& control : window.form->Controls())
-        if (control->Kind() == ControlKind::Timer) KillTimer(window.hwnd, TimerIdOf(*window.form, *control));
+    for (const auto& [id, period] : window.timers) KillTimer(window.hwnd, id);
+    window.timers.clear();
+}
+
+void Win32Host::ArmTimer(FormWindow& window, UINT_PTR id, int intervalMs, bool firstTick) {
+    const UINT period = cadence_.PeriodMs(intervalMs, firstTick, GetTickCount64());
+    const auto armed = window.timers.find(id);
+    if (armed != window.timers.end() && armed->second == period) return;  // SetTimer would start its count again
+    SetTimer(window.hwnd, id, period, nullptr);
+    window.timers[id] = period;
+}
+
+// After a change of foreground: a timer waiting out a calm tick ticks at
+// the floor from now on.
+void Win32Host::ArmAllTimers() {
+    for (const auto& [form, window] : windows_)
+        for (const auto& [id, period] : window->timers)
+            if (const Control* timer = TimerWithId(*form, id)) ArmTimer(*window, id, timer->Interval(), false);
 }
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 // native windows of its controls.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/control.h"
@@ -28,6 +29,7 @@ struct FormWindow {
     bool placed = false;                  // the first show has placed it on the screen
     HWND focus = nullptr;                 // the control to give the focus back to on activation
     bool pushingText = false;             // a text the program set, not one the user typed
+    std::map<UINT_PTR, UINT> timers;      // the running timers: id -> the period Windows runs it at
 
     NativeControl* WithId(int id);
     NativeControl* WithHwnd(HWND control);

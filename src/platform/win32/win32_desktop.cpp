@@ -2,6 +2,7 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/notify_icon.h"
+#include "platform/win32/virtual_screen.h"
 
 namespace kestrune {
 
@@ -11,11 +12,7 @@ Rect Win32Desktop::GetWindowRect(WindowHandle window) {
     return FromRECT(rect);
 }
 
-Rect Win32Desktop::VirtualScreenRect() {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return Rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
+Rect Win32Desktop::VirtualScreenRect() { return FromRECT(CachedVirtualScreen()); }
 
 bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
 

@@ -15,6 +15,7 @@
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/timer_cadence.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
@@ -119,6 +120,8 @@ private:
     // form_timers.cpp
     void OnTimer(FormWindow& window, UINT_PTR id);
     void KillTimersOf(FormWindow& window);
+    void ArmTimer(FormWindow& window, UINT_PTR id, int intervalMs, bool firstTick);
+    void ArmAllTimers();
 
     // message_loop.cpp
     void DeliverMessage(MSG& message);
@@ -139,6 +142,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
     std::deque<std::function<void()>> posted_;
+    TimerCadence cadence_;
 };
 
 }  // namespace kestrune

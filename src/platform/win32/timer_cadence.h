@@ -1,0 +1,40 @@
+// How often the forms' short timers really tick. The confinement timers ask
+// for 1 ms, but at Windows' 10 ms floor they keep a trapped machine as busy
+// as a small program, for hours.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+namespace kestrune {
+
+class TimerCadence {
+public:
+    // The period of a short timer while nothing can take the pointer
+    // without this program hearing of it: another program's ClipCursor
+    // frees the pointer for at most this long.
+    static constexpr UINT kCalmTickMs = 100;
+
+    // Windows drops the clip whenever the foreground window changes, even
+    // between two other programs, and tells a program only when it gains or
+    // loses the foreground; the drop can come again some milliseconds after
+    // that notice. So short timers tick at the floor while another program
+    // has the foreground, and for one calm tick after any change; otherwise
+    // every kCalmTickMs. A timer's first tick always comes at the floor, so
+    // a one-shot timer or a confinement just taken over is not held back.
+    static UINT PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs, ULONGLONG msSinceForegroundMoved);
+
+    // On WM_ACTIVATEAPP; ours: whether this program now has the foreground.
+    void ForegroundMoved(bool ours, ULONGLONG now);
+    // On WM_ACTIVATE, also between this program's own windows.
+    void ActiveWindowChanged(ULONGLONG now) { movedAt_ = now; }
+
+    UINT PeriodMs(int intervalMs, bool firstTick, ULONGLONG now) const {
+        return PeriodMs(intervalMs, firstTick, ours_, now - movedAt_);
+    }
+
+private:
+    bool ours_ = false;  // until Windows says so
+    ULONGLONG movedAt_ = 0;
+};
+
+}  // namespace kestrune
