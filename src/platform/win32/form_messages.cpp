@@ -113,8 +113,6 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     }
 }
 
-}
-
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
     window.dpi = dpi;
     ForgetVirtualScreen();
