@@ -154,6 +154,27 @@ INSTANTIATE_TEST_SUITE_P(Rule, ClipRefresh,
                                            RefreshCase{true, kPeriod - 1, false}, RefreshCase{true, kPeriod, true},
                                            RefreshCase{true, 10 * kPeriod, true}));
 
+struct AskCase {
+    bool sameRect;
+    LONGLONG microsSinceAsked;
+    bool mustAsk;
+};
+
+class ClipAsk : public ::testing::TestWithParam<AskCase> {};
+
+TEST_P(ClipAsk, AsksAgainForAnotherRectangleOrOnceTheAnswerIsAMomentOld) {
+    EXPECT_EQ(CursorClip::MustAskAgain(GetParam().sameRect, GetParam().microsSinceAsked), GetParam().mustAsk);
+}
+
+constexpr LONGLONG kStands = CursorClip::kAnswerStandsMicros;
+
+INSTANTIATE_TEST_SUITE_P(Rule, ClipAsk,
+                         ::testing::Values(AskCase{true, 0, false}, AskCase{true, kStands - 1, false},
+                                           AskCase{true, kStands, true}, AskCase{true, 10'000, true},
+                                           AskCase{false, 0, true}, AskCase{false, kStands - 1, true},
+                                           // a counter that went backwards proves nothing
+                                           AskCase{true, -1, true}));
+
 // --- How often the timers tick ------------------------------------------------
 
 struct CadenceCase {

@@ -12,6 +12,13 @@ bool Holds(const RECT& wanted) {
     return !IsRectEmpty(&expected) && GetClipCursor(&current) && EqualRect(&current, &expected);
 }
 
+LONGLONG NowMicros() {
+    LARGE_INTEGER counter{}, frequency{};
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return counter.QuadPart / (frequency.QuadPart / 1'000'000 > 0 ? frequency.QuadPart / 1'000'000 : 1);
+}
+
 }  // namespace
 
 RECT EffectiveClip(const RECT& wanted, const RECT& screen) {
@@ -24,13 +31,25 @@ bool CursorClip::MustApply(bool alreadyHeld, ULONGLONG msSinceApplied) {
     return !alreadyHeld || msSinceApplied >= kRefreshMs;
 }
 
+bool CursorClip::MustAskAgain(bool sameRect, LONGLONG microsSinceAsked) {
+    return !sameRect || microsSinceAsked < 0 || microsSinceAsked >= kAnswerStandsMicros;
+}
+
 void CursorClip::Keep(const RECT& wanted) {
     // A lookup is far cheaper than a clip: each ClipCursor makes Windows (and
     // Wine's server and X grab) recompute the clip and move the pointer.
+    const LONGLONG nowMicros = NowMicros();
+    if (!looked_ || MustAskAgain(EqualRect(&wanted, &askedAbout_) != FALSE, nowMicros - askedAtMicros_)) {
+        heldWhenAsked_ = Holds(wanted);
+        askedAbout_ = wanted;
+        askedAtMicros_ = nowMicros;
+        looked_ = true;
+    }
     const ULONGLONG now = GetTickCount64();
-    if (!MustApply(Holds(wanted), now - lastApplied_)) return;
+    if (!MustApply(heldWhenAsked_, now - lastApplied_)) return;
     ClipCursor(&wanted);
     lastApplied_ = now;
+    heldWhenAsked_ = true;
 }
 
 }  // namespace kestrune

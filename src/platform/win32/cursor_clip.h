@@ -20,12 +20,25 @@ public:
     // kRefreshMs even when it does: Wine can lose its pointer grab while
     // still reporting the clip, and only a new ClipCursor grabs again.
     void Keep(const RECT& wanted);
+    // The clip was let go: the next Keep asks Windows again.
+    void Forget() { looked_ = false; }
+
+    // How long an answer of Windows' about the clip stands for the same rectangle.
+    static constexpr LONGLONG kAnswerStandsMicros = 1000;
 
     // Whether a clip must be applied now.
     static bool MustApply(bool alreadyHeld, ULONGLONG msSinceApplied);
+    // Whether to ask Windows again whether it holds the clip. A timer's tick
+    // and the check that follows every event both ask for the same rectangle
+    // in the same moment, and each asking is a call to Wine's server.
+    static bool MustAskAgain(bool sameRect, LONGLONG microsSinceAsked);
 
 private:
     ULONGLONG lastApplied_ = 0;
+    bool looked_ = false;
+    bool heldWhenAsked_ = false;
+    RECT askedAbout_{};
+    LONGLONG askedAtMicros_ = 0;
 };
 
 }  // namespace kestrune

@@ -18,7 +18,10 @@ bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisib
 
 void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
 
-void Win32Desktop::ReleaseCursorClip() { ::ClipCursor(nullptr); }
+void Win32Desktop::ReleaseCursorClip() {
+    ::ClipCursor(nullptr);
+    clip_.Forget();
+}
 
 void Win32Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
                                 int cy, std::uint32_t flags) {
