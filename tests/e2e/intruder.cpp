@@ -96,19 +96,10 @@ void SendTrayMessage(UINT mouseMessage) {
     PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, mouseMessage);
 }
 
-HWND WaitForPopup() {
-    for (int waited = 0; waited < 3000; waited += 50) {
-        HWND menu = FindWindowA("#32768", nullptr);
-        if (menu && IsWindowVisible(menu)) return menu;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 // The tray popup while trapped, also reached during the prompt's slide.
 void TrayPopup() {
     SendTrayMessage(WM_RBUTTONUP);
-    HWND popup = WaitForPopup();
+    HWND popup = WaitForPopupMenu();
     if (Check(popup != nullptr, "trapped: the icon's popup opens")) {
         // A menu that has no item for a key stays open when the key is pressed.
         PressKey('H');
@@ -123,7 +114,7 @@ void TrayPopup() {
     SendKeyNow(VK_ESCAPE);
     Sleep(150);
     SendTrayMessage(WM_RBUTTONUP);
-    if (WaitForPopup()) {
+    if (WaitForPopupMenu()) {
         PressKey('H');
         PressKey(VK_ESCAPE);
     }
@@ -176,7 +167,7 @@ void HighDpiMoves() {
     if (popup && IsWindowVisible(popup)) PressKey(VK_ESCAPE);
     CheckHeldInMain("high DPI, after moving across the window");
     SendTrayMessage(WM_RBUTTONUP);
-    const bool opened = WaitForPopup() != nullptr;
+    const bool opened = WaitForPopupMenu() != nullptr;
     Check(opened, "high DPI: the icon's right click still opens the popup");
     if (opened) PressKey(VK_ESCAPE);
 }

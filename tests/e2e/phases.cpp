@@ -207,16 +207,6 @@ void FreeWithPassword() {
     CheckNoPasswordVisible("freed");
 }
 
-// Menus the program pops up are windows of class #32768.
-HWND WaitForPopupMenu() {
-    for (int waited = 0; waited < 3000; waited += 50) {
-        HWND menu = FindWindowA("#32768", nullptr);
-        if (menu && IsWindowVisible(menu)) return menu;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 void SendTrayMessage(UINT mouseMessage) {
     // The shell reports the icon's mouse messages through the icon's callback message.
     PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, mouseMessage);

@@ -94,6 +94,16 @@ bool WaitUntilGone(Window which, int timeoutMs) {
     return false;
 }
 
+// Menus the program pops up are windows of class #32768.
+HWND WaitForPopupMenu() {
+    for (int waited = 0; waited < 3000; waited += 50) {
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (menu && IsWindowVisible(menu)) return menu;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
 bool WaitUntilEnabled(HWND control, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += 50) {
         if (IsWindowEnabled(control)) return true;

@@ -16,6 +16,8 @@ HWND FindProgramWindow(Window which);
 // Waits up to timeoutMs for the window to exist and be visible (or to be gone).
 HWND WaitForWindow(Window which, int timeoutMs = 5000);
 bool WaitUntilGone(Window which, int timeoutMs = 5000);
+// Waits up to 3 s for a popup menu of the program to show; null when none does.
+HWND WaitForPopupMenu();
 // Waits up to timeoutMs for the control to be enabled.
 bool WaitUntilEnabled(HWND control, int timeoutMs = 5000);
 
