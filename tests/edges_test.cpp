@@ -162,7 +162,9 @@ TEST_F(Edges, AWindowNoOneSeesClosesWithoutSlidingWhenAskedToExit) {
     };
     const Case cases[] = {
         {"hidden in the tray", [this] { ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide")); }},
-        {"moved off the screen", [this] { m.screen.Move(Main().hWnd(), -1000, 200); }},
+        {"moved off the screen to the left", [this] { m.screen.Move(Main().hWnd(), -1000, 200); }},
+        {"moved off the screen to the right", [this] { m.screen.Move(Main().hWnd(), 2000, 200); }},
+        {"moved below the screen", [this] { m.screen.Move(Main().hWnd(), 200, 2000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

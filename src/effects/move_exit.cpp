@@ -7,6 +7,7 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
+#include "lock/on_screen.h"
 
 namespace kestrune {
 
@@ -35,11 +36,11 @@ bool Passed(const Slide& slide, float position) {
 // went away during the slide.
 bool SlideOff(Program& program, Form& window, const Slide& slide) {
     // A window no one sees goes at once: from where a minimized window sits
-    // (-32000 pixels) the slide would take minutes. Nothing but the look is
-    // lost when a window on a monitor left of or above the first one goes at once too.
+    // (-32000 pixels) the slide would take minutes.
     if (window.Loaded()) {
         const Rect rect = program.Api().GetWindowRect(window.hWnd());
-        if (!window.Visible() || window.WindowState() == kWindowStateMinimized || rect.right <= 0 || rect.bottom <= 0)
+        if (!window.Visible() || window.WindowState() == kWindowStateMinimized ||
+            !Overlaps(rect, program.Api().VirtualScreenRect()))
             return true;
     }
     do {
