@@ -1,7 +1,7 @@
 #include "dialogs/frm_change_pass_design.h"
 
-#include "protect/settings.h"
 #include "dialogs/guess_delay.h"
+#include "protect/settings.h"
 
 namespace kestrune {
 

@@ -28,9 +28,6 @@ public:
 private:
     // Okay stays disabled until tmrWait ends the wait the tally is due.
     void WaitAfterWrongPassword();
-
-    // Set once a button has started the slide-out: the outcome is decided.
-    bool closing_ = false;
 };
 
 }  // namespace kestrune

@@ -144,7 +144,8 @@ void FrmTrap::RunShutdown() {
     };
     // A stored password that could not be read stays exactly as it was
     // until the owner sets a new one.
-    if (!storedPasswordUnreadable_ || !Lock().CurrentPassword().empty()) save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
+    if (!storedPasswordUnreadable_ || !Lock().CurrentPassword().empty())
+        save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {
@@ -154,7 +155,8 @@ void FrmTrap::RunShutdown() {
         regApi_->DeleteSetting("CurrentVersion", "Run", kAutostartValueName);
     }
     // The registry calls report nothing: look whether the entry is as chosen.
-    if (AutostartEntryExists() != std::optional<bool>(chkLoadWithWin.Value() == 1)) unsaved.push_back(chkLoadWithWin.Design().caption);
+    if (AutostartEntryExists() != std::optional<bool>(chkLoadWithWin.Value() == 1))
+        unsaved.push_back(chkLoadWithWin.Design().caption);
     for (const auto& [name, value] : {std::pair{kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1)},
                                       std::pair{kSettingHideOnStart, BooleanToText(optHide.Value() == 1)},
                                       std::pair{kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())}})

@@ -1,5 +1,7 @@
 #include "platform/win32/cursor_clip.h"
 
+#include <algorithm>
+
 #include "platform/win32/virtual_screen.h"
 
 namespace kestrune {
@@ -13,10 +15,15 @@ bool Holds(const RECT& wanted) {
 }
 
 LONGLONG NowMicros() {
-    LARGE_INTEGER counter{}, frequency{};
+    // The counter's frequency is fixed at boot.
+    static const LONGLONG ticksPerMicro = [] {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        return std::max<LONGLONG>(frequency.QuadPart / 1'000'000, 1);
+    }();
+    LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return counter.QuadPart / (frequency.QuadPart / 1'000'000 > 0 ? frequency.QuadPart / 1'000'000 : 1);
+    return counter.QuadPart / ticksPerMicro;
 }
 
 }  // namespace
