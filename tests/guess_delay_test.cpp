@@ -2,7 +2,7 @@
 // asked for it takes no new entry for a while, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "dialogs/guess_delay.h"
+#include "lock/guess_delay.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {

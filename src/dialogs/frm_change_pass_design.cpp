@@ -1,6 +1,6 @@
 #include "dialogs/frm_change_pass_design.h"
 
-#include "dialogs/guess_delay.h"
+#include "lock/guess_delay.h"
 #include "protect/settings.h"
 
 namespace kestrune {

@@ -2,7 +2,7 @@
 // windows, each created when first touched.
 #pragma once
 
-#include "dialogs/guess_delay.h"
+#include "lock/guess_delay.h"
 #include "lock/lock_state.h"
 #include "platform/runtime.h"
 #include "platform/types.h"

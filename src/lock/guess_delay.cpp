@@ -1,4 +1,4 @@
-#include "dialogs/guess_delay.h"
+#include "lock/guess_delay.h"
 
 #include <algorithm>
 
