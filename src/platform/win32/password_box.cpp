@@ -6,10 +6,10 @@ namespace kestrune {
 
 namespace {
 
-// Set while the program reads a box itself: that read is a plain call on
-// this thread, but InSendMessageEx still reports the message another
+// Set on a box while the program reads it itself: that read is a plain call
+// on this thread, but InSendMessageEx still reports the message another
 // program sent, which the thread may be handling at that moment.
-int ownReads = 0;
+constexpr const char* kOwnReadProperty = "Kestrune.OwnRead";
 
 bool ReadsText(UINT message) {
     return message == WM_GETTEXT || message == WM_GETTEXTLENGTH || message == EM_GETLINE;
@@ -24,7 +24,7 @@ bool AlwaysRefused(UINT message) { return message == WM_COPY || message == WM_CU
 LRESULT CALLBACK RefuseOtherThreads(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(box, GWLP_USERDATA));
     if (AlwaysRefused(message)) return 0;
-    if (ReadsText(message) && ownReads == 0 && (InSendMessageEx(nullptr) & ISMEX_SEND)) {
+    if (ReadsText(message) && !GetPropA(box, kOwnReadProperty) && (InSendMessageEx(nullptr) & ISMEX_SEND)) {
         if (message == WM_GETTEXT && wParam > 0 && lParam) reinterpret_cast<char*>(lParam)[0] = '\0';
         return 0;
     }
@@ -47,10 +47,12 @@ void KeepTextFromOtherPrograms(HWND box) {
 }
 
 std::string OwnTextOf(HWND box) {
-    ++ownReads;
+    // A box whose mark cannot be set answers this read with an empty text,
+    // as it answers another program: no password is let out on a failure.
+    SetPropA(box, kOwnReadProperty, box);
     std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(box)) + 1);
     const int length = GetWindowTextA(box, text.data(), static_cast<int>(text.size()));
-    --ownReads;
+    RemovePropA(box, kOwnReadProperty);
     return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
