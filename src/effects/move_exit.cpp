@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
 #include "lock/on_screen.h"
 
 namespace kestrune {
@@ -53,9 +50,9 @@ bool SlideOff(Program& program, Form& window, const Slide& slide) {
     return Passed(slide, Position(window, slide.edge));
 }
 
-template <class FormType>
-void UnloadIfLoaded(Program& program, FormSlot<FormType>& slot) {
-    if (FormType* form = slot.IfExists()) program.Rt().Unload(*form);
+// Slides the window off, then unloads it unless it went away meanwhile.
+void SlideOffAndUnload(Program& program, Form& window, const Slide& slide) {
+    if (SlideOff(program, window, slide) && window.Loaded()) program.Rt().Unload(window);
 }
 
 }  // namespace
@@ -68,20 +65,12 @@ float NextSlidePosition(float position, int step) {
     return std::strtof(text.c_str(), nullptr);
 }
 
-void ExitDown(Program& program, Form& window) {
-    if (SlideOff(program, window, kDown)) UnloadIfLoaded(program, program.frmChangePass);
-}
+void ExitDown(Program& program, Form& window) { SlideOffAndUnload(program, window, kDown); }
 
-void ExitLeft(Program& program, Form& window) {
-    if (SlideOff(program, window, kLeft)) UnloadIfLoaded(program, program.frmTrap);
-}
+void ExitLeft(Program& program, Form& window) { SlideOffAndUnload(program, window, kLeft); }
 
-void ExitRight(Program& program, Form& window) {
-    if (SlideOff(program, window, kRight)) UnloadIfLoaded(program, program.frmTrap);
-}
+void ExitRight(Program& program, Form& window) { SlideOffAndUnload(program, window, kRight); }
 
-void ExitUp(Program& program, Form& window) {
-    if (SlideOff(program, window, kUp)) UnloadIfLoaded(program, program.frmPass);
-}
+void ExitUp(Program& program, Form& window) { SlideOffAndUnload(program, window, kUp); }
 
 }  // namespace kestrune
