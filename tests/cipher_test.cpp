@@ -194,7 +194,7 @@ TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
 }
 
 TEST_F(StoredPassword, IsWrittenEncipheredAndReadsBack) {
-    kestrune::StorePassword(m.runtime, Main(), "secret");
+    kestrune::StorePassword(m.runtime.Api(), Main(), "secret");
     const auto written = m.registry.GetText(kSettingsPath, kSettingPassword);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->size(), 6u);

@@ -86,7 +86,7 @@ void FrmChangePass::Command1_Click() {
     Text1.SetText(txtNew.Text());
     Prog().frmTrap().Command2.SetEnabled(true);
     try {
-        StorePassword(Rt(), *this, Text1.Text());
+        StorePassword(Api(), *this, Text1.Text());
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }

@@ -145,7 +145,7 @@ void FrmTrap::RunShutdown() {
     // A stored password that could not be read stays exactly as it was
     // until the owner sets a new one.
     if (!storedPasswordUnreadable_ || !Lock().CurrentPassword().empty())
-        save(kSettingPassword, [&] { StorePassword(rt, *this, Text1.Text()); });
+        save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Text1.Text()); });
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {

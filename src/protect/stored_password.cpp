@@ -1,5 +1,6 @@
 #include "protect/stored_password.h"
 
+#include "platform/settings_store.h"
 #include "protect/cipher.h"
 #include "protect/cipher_keys.h"
 #include "protect/settings.h"
@@ -17,9 +18,9 @@ void DecipherFromStorage(CipherWindow& window) {
     for (const char* key : kCipherKeys) window.DeCrypt(text1.Text(), key);
 }
 
-void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain) {
+void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& plain) {
     EncipherForStorage(window, plain);
-    runtime.SaveSetting(kSettingsApp, kSettingsSection, kSettingPassword, window.CipherOutput().Text());
+    WriteSetting(desktop, kSettingsApp, kSettingsSection, kSettingPassword, window.CipherOutput().Text());
 }
 
 bool CanBeTyped(const std::string& password) {

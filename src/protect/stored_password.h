@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/desktop.h"
 #include "protect/cipher_window.h"
 
 namespace kestrune {
@@ -16,7 +16,7 @@ void EncipherForStorage(CipherWindow& window, const std::string& plain);
 void DecipherFromStorage(CipherWindow& window);
 
 // Enciphers plain and writes it under "Password".
-void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain);
+void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& plain);
 
 // Whether someone can type password into the prompt: the prompt takes at
 // most kPasswordMaxLength characters, and no control characters.
