@@ -27,14 +27,15 @@ constexpr std::array<Shift, 6> kShiftTable{{
 
 int FoldKey(const std::string& key) {
     long sum = 0;
-    for (unsigned char c : key) sum += c;
+    for (const char c : key) sum += static_cast<unsigned char>(c);
     return static_cast<int>(std::floor(static_cast<double>(sum) * 0.1 / 6));
 }
 
 std::string CipherPass(const std::string& text, int foldedKey, CipherDirection direction) {
     std::string output;
     int positionClass = 0;
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const int c = static_cast<unsigned char>(byte);
         positionClass = (positionClass + 1) % 6;
         const Shift shift = kShiftTable[static_cast<size_t>(positionClass)];
         const bool add = direction == CipherDirection::Encipher ? shift.add : !shift.add;

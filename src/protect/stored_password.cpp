@@ -25,8 +25,10 @@ void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& pl
 
 bool CanBeTyped(const std::string& password) {
     if (password.size() > kPasswordMaxLength) return false;
-    for (const unsigned char c : password)
+    for (const char byte : password) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7F) return false;
+    }
     return true;
 }
 

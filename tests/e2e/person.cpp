@@ -21,7 +21,7 @@ void SendMouseButton(DWORD flags) {
 
 }  // namespace
 
-void Settle(int ms) { Sleep(ms); }
+void Settle(int ms) { Sleep(static_cast<DWORD>(ms)); }
 
 void MovePointer(int x, int y) { SetCursorPos(x, y); }
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"separator hidden", {"mnuSplit"}, {}, {"mnuHide", "mnuTrap", "mnuExit"}},
                       MenuCase{"the menu itself made visible stays out", {}, {"mnuFile"},
                                {"mnuHide", "mnuSplit", "mnuTrap", "mnuExit"}}),
-    [](const ::testing::TestParamInfo<MenuCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<MenuCase>& param) { return "Case" + std::to_string(param.index); });
 
 // --- What another thread reads from a form's windows ------------------------------
 

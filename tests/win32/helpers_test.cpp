@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"longer than the field", std::string(70, 'x'), std::string(63, 'x') + '\0', ""},
         TipCase{"exactly 63 bytes", std::string(63, 'y'), std::string(63, 'y') + '\0', ""},
         TipCase{"empty", "", std::string(1, '\0'), ""}),
-    [](const ::testing::TestParamInfo<TipCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TipCase>& param) { return "Case" + std::to_string(param.index); });
 
 // --- The program's folder and name ------------------------------------------
 
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Design(K::MenuItem)},
                   {3}},
         OrderCase{"option buttons in tab order", {Design(K::OptionButton, 7), Design(K::OptionButton, 6)}, {1, 0}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<OrderCase>& param) { return "Case" + std::to_string(param.index); });
 
 // --- Twips at each DPI -------------------------------------------------------------
 

@@ -14,7 +14,8 @@ void AppendEntry(HMENU menu, const MenuEntry& entry, UINT command) {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         return;
     }
-    AppendMenuA(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED), command, entry.caption.c_str());
+    const auto flags = static_cast<UINT>(MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED));
+    AppendMenuA(menu, flags, command, entry.caption.c_str());
 }
 
 }  // namespace
