@@ -157,10 +157,19 @@ void FrmTrap::RunShutdown() {
     // The registry calls report nothing: look whether the entry is as chosen.
     if (AutostartEntryExists() != std::optional<bool>(chkLoadWithWin.Value() == 1))
         unsaved.push_back(chkLoadWithWin.Design().caption);
-    for (const auto& [name, value] : {std::pair{kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1)},
-                                      std::pair{kSettingHideOnStart, BooleanToText(optHide.Value() == 1)},
-                                      std::pair{kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())}})
-        save(name, [&] { rt.SaveSetting(kSettingsApp, kSettingsSection, name, value); });
+    struct Choice {
+        const char* name;
+        std::string value;
+    };
+    const Choice choices[] = {
+        {kSettingTrapOnStart, BooleanToText(optTrapOnStart.Value() == 1)},
+        {kSettingHideOnStart, BooleanToText(optHide.Value() == 1)},
+        {kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())},
+    };
+    for (const Choice& choice : choices) {
+        save(choice.name,
+             [&] { rt.SaveSetting(kSettingsApp, kSettingsSection, choice.name, choice.value); });
+    }
     UnloadDialogs();
     if (!unsaved.empty()) throw UnsavedSettings(unsaved);
 }
