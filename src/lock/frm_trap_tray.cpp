@@ -18,9 +18,9 @@ void FrmTrap::Form_Unload(int&) {
 
 void FrmTrap::Form_MouseMove(int, int, float x, float) {
     try {
-        // The runtime raises this event for the icon's messages only, with the message as x.
-        const double pixels = ScaleMode() == kScaleModePixels ? x : x / Rt().TwipsPerPixelX();
-        const long message = std::lround(pixels);
+        // The runtime raises this event for the icon's messages only, with the message as x
+        // in the form's twips.
+        const long message = std::lround(x / Rt().TwipsPerPixelX());
         switch (message) {
             case kWmLButtonDblClk:
                 ShowFromTray();

@@ -28,8 +28,6 @@ enum UnloadMode : int {
 
 inline constexpr int kWindowStateNormal = 0;
 inline constexpr int kWindowStateMinimized = 1;
-inline constexpr int kScaleModeTwips = 1;
-inline constexpr int kScaleModePixels = 3;
 
 struct FormDesign {
     std::string name;
@@ -65,7 +63,6 @@ public:
     void SetTop(float twips);
     float Left() const;
     void SetLeft(float twips);
-    int ScaleMode() const { return kScaleModeTwips; }
 
     // Methods.
     void Show();
