@@ -174,12 +174,18 @@ void FrmTrap::RunShutdown() {
     if (!unsaved.empty()) throw UnsavedSettings(unsaved);
 }
 
+namespace {
+
+std::string UnsavedSettingsText(const std::vector<std::string>& names) {
+    std::string text = "These settings could not be saved and keep their earlier values:";
+    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " " : ", ") + names[i];
+    return text + ".";
+}
+
+}  // namespace
+
 UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
-    : std::runtime_error([&names] {
-          std::string text = "These settings could not be saved and keep their earlier values:";
-          for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " " : ", ") + names[i];
-          return text + ".";
-      }()) {}
+    : std::runtime_error(UnsavedSettingsText(names)) {}
 
 void FrmTrap::WriteAutostartEntry() {
     std::string folder = Rt().AppPath();

@@ -4,11 +4,11 @@
 
 namespace kestrune {
 
-void CipherWindow::Crypt(const std::string& texti, std::string salasana) {
+void CipherWindow::Crypt(const std::string& texti, const std::string& salasana) {
     CipherOutput().SetText(CipherPass(texti, FoldKey(salasana), CipherDirection::Encipher));
 }
 
-void CipherWindow::DeCrypt(const std::string& texti, std::string salasana) {
+void CipherWindow::DeCrypt(const std::string& texti, const std::string& salasana) {
     CipherOutput().SetText(CipherPass(texti, FoldKey(salasana), CipherDirection::Decipher));
 }
 

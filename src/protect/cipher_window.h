@@ -12,9 +12,9 @@ class CipherWindow {
 public:
     virtual ~CipherWindow() = default;
 
-    // The key is taken by value: callers never see it replaced by its folded number.
-    void Crypt(const std::string& texti, std::string salasana);
-    void DeCrypt(const std::string& texti, std::string salasana);
+    // The key is only read: callers never see it replaced by its folded number.
+    void Crypt(const std::string& texti, const std::string& salasana);
+    void DeCrypt(const std::string& texti, const std::string& salasana);
 
     virtual Control& CipherOutput() = 0;
 };

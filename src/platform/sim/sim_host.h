@@ -33,7 +33,7 @@ public:
     static constexpr int kFramePixels = 3;
     static constexpr int kTwipsPerInch = 1440;
     // The longest a loop may wait for something to end it.
-    static constexpr long long kStuckAfterMs = 10 * 60 * 1000;
+    static constexpr long long kStuckAfterMs = 10LL * 60 * 1000;
 
     explicit SimHost(SimScreen& screen);
 
