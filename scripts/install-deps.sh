@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Kestrune needs on Debian 12: the native
-# toolchain and GoogleTest, the MinGW-w64 cross toolchain, and Wine with an
+# toolchains (GCC and Clang) and GoogleTest, the code checkers (clang-tidy,
+# cppcheck, clang-format), the MinGW-w64 cross toolchain, and Wine with an
 # X server (Xvfb) to run the Windows build. Installs only missing packages,
 # so it is cheap to run on every CI start.
 set -euo pipefail
@@ -10,6 +11,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   cmake g++ make python3
   googletest libgtest-dev libgmock-dev
+  clang clang-tidy clang-format cppcheck
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64
   xvfb x11-utils xdotool imagemagick

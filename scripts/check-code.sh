@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The code checks beside the ordinary build, each of which fails on a finding:
+#   sanitize  the scenario tests built with AddressSanitizer and
+#             UndefinedBehaviorSanitizer (build/asan), halting on the first report;
+#   clang     the scenario tests built and run with Clang (build/clang);
+#   tidy      clang-tidy with the checks in .clang-tidy over build/clang's sources;
+#   cppcheck  cppcheck over the same sources.
+# With no arguments all four run in that order; name some to run only those:
+#   scripts/check-code.sh tidy cppcheck
+# Only the native test targets are built; the Windows layer is checked by its
+# own build with the same warnings (scripts/build-windows.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+steps=("$@")
+[ "${#steps[@]}" -gt 0 ] || steps=(sanitize clang tidy cppcheck)
+
+configure_clang() {
+    CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON
+}
+
+for step in "${steps[@]}"; do
+    case "$step" in
+    sanitize)
+        echo "== Scenario tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+        cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON \
+            -DKESTRUNE_SANITIZE=ON
+        cmake --build build/asan -j"$jobs" --target kestrune_tests
+        ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+            UBSAN_OPTIONS=print_stacktrace=1 \
+            ctest --test-dir build/asan --output-on-failure -j"$jobs"
+        ;;
+    clang)
+        echo "== Scenario tests built with Clang"
+        configure_clang
+        cmake --build build/clang -j"$jobs" --target kestrune_tests
+        ctest --test-dir build/clang --output-on-failure -j"$jobs"
+        ;;
+    tidy)
+        echo "== clang-tidy"
+        [ -f build/clang/compile_commands.json ] || configure_clang
+        # Only the findings are shown; pipefail still fails the step on any.
+        run-clang-tidy -p build/clang -quiet -j"$jobs" "$PWD/(src|tests)/" 2>&1 \
+            | { grep -v -E '^[0-9]+ warnings? generated\.$|^clang-tidy-[0-9]+ .* -quiet ' || true; }
+        ;;
+    cppcheck)
+        echo "== cppcheck"
+        [ -f build/clang/compile_commands.json ] || configure_clang
+        # Style advice kept out as noise for this tree: useStlAlgorithm (a plain loop reads
+        # as well here), constParameter and constVariable (forms and controls are handed
+        # round by plain reference on purpose: their handles change through the seam).
+        mkdir -p build/cppcheck
+        cppcheck --project=build/clang/compile_commands.json --library=googletest \
+            --enable=warning,style,performance,portability \
+            --suppress=useStlAlgorithm --suppress=constParameter --suppress=constVariable \
+            --inline-suppr --error-exitcode=1 --quiet -j"$jobs" \
+            --cppcheck-build-dir=build/cppcheck
+        ;;
+    *)
+        echo "check-code: unknown step '$step' (sanitize, clang, tidy, cppcheck)" >&2
+        exit 2
+        ;;
+    esac
+done
