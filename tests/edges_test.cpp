@@ -28,8 +28,10 @@ sim::RegistryValue Text(const std::string& text) {
 
 class Edges : public ProgramTest {
 protected:
-    // A new desk with nothing stored, for the next case of a table.
+    // A new desk with nothing stored, for the next case of a table. The last
+    // program goes first: it would unhook the work the next one runs after each event.
     void Fresh() {
+        program.reset();
         std::destroy_at(&m);
         std::construct_at(&m);
     }

@@ -33,7 +33,7 @@ TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) 
             screen.SetVisible(back, true);
             screen.SetVisible(front, true);
             screen.SetForeground(front);
-            screen.SetKeyboardGuarded(guarded);
+            EXPECT_TRUE(screen.SetKeyboardHook(guarded));
             EXPECT_EQ(keyboard.Press(c.chord), !guarded);
             EXPECT_EQ(screen.Foreground() != front, !guarded && c.takesTheForeground);
             EXPECT_EQ(keyboard.Seen().size(), guarded ? 0u : 1u);
@@ -41,17 +41,16 @@ TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) 
     }
 }
 
-TEST(SimKeyboard, OtherKeysGoToTheForegroundWindowEvenWithTheHook) {
+TEST(SimKeyboard, KeysGoToTheForegroundWindowWithoutAHook) {
     sim::SimScreen screen;
     sim::SimKeyboard keyboard(screen);
     const WindowHandle window = screen.AddWindow("w", Rect{0, 0, 100, 100}, nullptr);
     screen.SetVisible(window, true);
     screen.SetForeground(window);
-    screen.SetKeyboardGuarded(true);
-    const std::vector<std::string> keys{"A", "Shift+Tab", "Tab", "Esc", "Enter", "Alt+F", "Alt+F4", "Ctrl+C"};
-    for (const std::string& key : keys) EXPECT_TRUE(keyboard.Press(key)) << key;
-    EXPECT_EQ(keyboard.Seen(), keys);
-    EXPECT_EQ(screen.Foreground(), window);
+    for (const char* key : {"A", "Tab", "Enter"}) EXPECT_TRUE(keyboard.Press(key)) << key;
+    EXPECT_EQ(screen.InputTo(window), (std::vector<std::string>{"A down", "A up", "Tab down", "Tab up", "Enter down",
+                                                                "Enter up"}));
+    EXPECT_TRUE(keyboard.LeftDown().empty());
 }
 
 class KeyboardGuard : public ProgramTest {
@@ -125,6 +124,99 @@ TEST_F(KeyboardGuard, NoTaskSwitchingChordGetsThroughWhileTrappedWhicheverWindow
         m.host.RunFor(50);
         ExpectChordsHeldBack("frmTrap");
     }
+}
+
+// Hold the first key, press the second, let go of the first, then of the
+// second: the first key auto-repeats in between, as a held key does.
+struct HeldSequence {
+    const char* first;
+    const char* second;
+};
+const HeldSequence kHeldSequences[] = {{"Tab", "Alt"}, {"Esc", "Ctrl"}, {"R", "Win"}};
+
+void PlayHeld(sim::SimKeyboard& keyboard, const HeldSequence& s) {
+    keyboard.Down(s.first);
+    keyboard.Down(s.second);
+    keyboard.Down(s.first);
+    keyboard.Down(s.first);
+    keyboard.Up(s.first);
+    keyboard.Up(s.second);
+}
+
+TEST_F(KeyboardGuard, HeldKeySequencesLeaveNoKeyDownForOtherPrograms) {
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    for (const HeldSequence& s : kHeldSequences) {
+        SCOPED_TRACE(std::string(s.first) + "/" + s.second);
+        PlayHeld(m.keyboard, s);
+        EXPECT_TRUE(m.keyboard.LeftDown().empty());
+        EXPECT_EQ(m.screen.Foreground(), Main().hWnd());
+    }
+}
+
+TEST_F(KeyboardGuard, AKeyPressedInTheProgramGoesUpWhereverTheForegroundWentAndAcrossTheWayOut) {
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    // Pressed in the program; another program takes the foreground before the release.
+    m.keyboard.Down("A");
+    m.screen.SetForeground(notepad);
+    m.keyboard.Down("A");  // a repeat: held back
+    m.keyboard.Up("A");
+    EXPECT_EQ(m.screen.InputTo(notepad), (std::vector<std::string>{"A up"}));
+    EXPECT_TRUE(m.keyboard.LeftDown().empty());
+    m.host.RunFor(50);
+    // Held while the right password frees the pointer, let go afterwards.
+    for (const HeldSequence& s : kHeldSequences) {
+        SCOPED_TRACE(std::string(s.first) + "/" + s.second);
+        if (!Trapped()) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+            m.host.RunFor(50);
+        }
+        m.keyboard.Down(s.first);
+        m.keyboard.Down(s.second);
+        m.keyboard.Down(s.first);
+        AnswerPrompt("secret");
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        m.host.RunFor(1000);
+        ASSERT_FALSE(Trapped());
+        m.keyboard.Down(s.first);
+        m.keyboard.Up(s.first);
+        m.keyboard.Up(s.second);
+        EXPECT_TRUE(m.keyboard.LeftDown().empty());
+    }
+}
+
+TEST_F(KeyboardGuard, AHookRefusedOnceIsSetOnTheRetryAndNoOneIsBothered) {
+    m.screen.RefuseKeyboardHook(1);
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    ExpectChordsHeldBack("frmTrap");
+    EXPECT_TRUE(m.host.MessageBoxes().empty());
+}
+
+TEST_F(KeyboardGuard, AHookRefusedForGoodKeepsThePointerTrappedTellsTheOwnerOnceAndComesWhenItCan) {
+    m.screen.RefuseKeyboardHook(4);  // the first set-up and its retry, then the next two tries
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(PointerHeldIn(MainClientRect()));
+    ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
+    EXPECT_NE(m.host.MessageBoxes()[0].find("cannot hold back the keyboard"), std::string::npos);
+    EXPECT_FALSE(m.screen.KeyboardGuarded());
+    m.host.RunFor(10000);
+    EXPECT_EQ(m.host.MessageBoxes().size(), 1u);
+    ExpectChordsHeldBack("frmTrap");
+}
+
+TEST_F(KeyboardGuard, AHookTheSystemDroppedComesBackWithinSecondsAndAtOnceWhenTheSessionResumes) {
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    m.host.RunFor(50);
+    m.screen.DropKeyboardHook();
+    m.host.RunFor(5000);
+    ExpectChordsHeldBack("frmTrap");
+    m.screen.DropKeyboardHook();
+    m.runtime.Deliver([&] { program->SessionResumed(); });
+    ExpectChordsHeldBack("frmTrap");
 }
 
 TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {

@@ -57,6 +57,8 @@ protected:
 
     FrmTrap& Main() { return *program->frmTrap.IfExists(); }
     Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    // The part a trapped pointer is held in: inside the frame.
+    Rect MainClientRect() { return m.desktop.ClientRectOnScreen(Main().hWnd()); }
     Rect WindowRect(const std::string& formName) { return m.screen.FindByName(formName)->rect; }
     bool Trapped() { return program->Lock.IsTrapped(); }
     bool IsShown(const std::string& formName) {

@@ -82,7 +82,7 @@ TEST_F(TrapCycle, TrapHoldsThePointerInTheTopmostMainWindowWithTheSystemKeysOff)
     EXPECT_FALSE(m.screen.Find(Main().hWnd())->topmost);
     Trap();
     ExpectTrappedInMain();
-    EXPECT_EQ(*m.screen.Clip(), MainRect());
+    EXPECT_EQ(*m.screen.Clip(), MainClientRect());
     // Only the main window's own controls can be reached.
     m.user.MovePointer(sim::SimScreen::kTrayIconSpot);
     EXPECT_EQ(m.screen.WindowAt(m.screen.Pointer()), Main().hWnd());
@@ -181,7 +181,7 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
         EXPECT_TRUE(fresh.screen.Find(main.hWnd())->topmost);
         EXPECT_TRUE(fresh.screen.SystemKeysOff());
         EXPECT_FALSE(main.Timer1.Enabled());
-        const Rect rect = fresh.desktop.GetWindowRect(main.hWnd());
+        const Rect rect = fresh.desktop.ClientRectOnScreen(main.hWnd());
         fresh.user.MovePointer(Point{0, 0});
         EXPECT_EQ(fresh.screen.Pointer(), (Point{rect.left, rect.top}));
         EXPECT_TRUE(main.Command3.Enabled());
@@ -204,7 +204,7 @@ TEST_F(TrapCycle, DuringTheSlideAfterCancelOnlyTheMainWindowHoldsThePointer) {
         });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     m.host.RunFor(400);
-    const Rect main = MainRect();
+    const Rect main = MainClientRect();
     EXPECT_GT(promptSteps, 3);
     for (const Rect& clip : clips) EXPECT_EQ(clip, main);
     EXPECT_TRUE(PointerHeldIn(main));

@@ -25,8 +25,9 @@ struct TrappedDesk {
     }
     FrmTrap& Main() { return *program.frmTrap.IfExists(); }
     Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    Rect MainClientRect() { return m.desktop.ClientRectOnScreen(Main().hWnd()); }
 
-    // Pushed towards both far corners, the pointer stops at the window's.
+    // Pushed towards both far corners, the pointer stops at the corners inside the window's frame.
     void ExpectHeldInMain() {
         EXPECT_TRUE(program.Lock.IsTrapped());
         const sim::SimWindow* window = m.screen.Find(Main().hWnd());
@@ -35,10 +36,11 @@ struct TrappedDesk {
         EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= sim::SimScreen::kWidth &&
                     rect.bottom <= sim::SimScreen::kHeight);
         EXPECT_TRUE(Main().tmrOnTop.Enabled());
+        const Rect client = MainClientRect();
         m.user.MovePointer(Point{0, 0});
-        EXPECT_EQ(m.screen.Pointer(), (Point{rect.left, rect.top}));
+        EXPECT_EQ(m.screen.Pointer(), (Point{client.left, client.top}));
         m.user.MovePointer(Point{sim::SimScreen::kWidth, sim::SimScreen::kHeight});
-        EXPECT_EQ(m.screen.Pointer(), (Point{rect.right - 1, rect.bottom - 1}));
+        EXPECT_EQ(m.screen.Pointer(), (Point{client.right - 1, client.bottom - 1}));
     }
     void ExpectFreedByPassword() {
         m.host.WhenShown("frmPass", [this] {
@@ -114,7 +116,7 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
         route.take(desk);
         // At once: the clip never goes off the screen, not even for a tick.
         ASSERT_TRUE(desk.m.screen.Clip().has_value());
-        EXPECT_EQ(*desk.m.screen.Clip(), desk.MainRect());
+        EXPECT_EQ(*desk.m.screen.Clip(), desk.MainClientRect());
         desk.ExpectHeldInMain();
         if (desk.m.host.LastPopup()) {
             const auto& items = desk.m.host.LastPopup()->items;

@@ -1,10 +1,13 @@
 // A person at the machine does anything, in any order and at any moment:
-// clicks on controls, windows and between them, Esc, Enter, Tab, right and
-// wrong passwords, the icon, other programs taking the foreground or moving
-// the window, also while a window slides away. After every step the pointer
-// must be held while the program says it is trapped, and free once it says
-// it is not. The walk is seeded and replays exactly; a failing one prints
-// its seed and its steps.
+// clicks on controls, windows, their frames and between them, Esc, Enter,
+// Tab, right and wrong passwords, the icon, keys held down across steps,
+// other programs taking the foreground (also just as the person types) or
+// moving the window, also while a window slides away. After every step the
+// pointer must be held while the program says it is trapped, no key press or
+// click of that step reached another program, and the foreground is back
+// with the program within one tick; once free the pointer is free; and at
+// no time does the system have a key down that no one holds. The walk is
+// seeded and replays exactly; a failing one prints its seed and its steps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +27,10 @@ constexpr const char* kPassword = "secret";
 constexpr int kSteps = 4000;
 // 21 once found a re-trap, left pending by a dialog closed a moment before,
 // trapping the owner again after the right password with the keys given back.
-constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21};
+// Several once found the main window, back from a dialog on its way out,
+// below another program's window that a click in the clip then reached.
+// (10 no longer frees the pointer within its steps since the walk does more.)
+constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
 class TrapWalk {
 public:
@@ -73,6 +79,8 @@ private:
         Desk& desk = *machine_;
         desk.m.registry.PutText(kSettingsPath, "Password", StoredForm(kPassword));
         if (Chance(30)) desk.m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+        // As under Wine without a window manager, or as on Windows.
+        desk.m.screen.SetFramesTakeNoClicks(Chance(50));
         desk.notepad = desk.m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);
         desk.calculator = desk.m.screen.AddWindow("Calculator", Rect{700, 500, 1000, 760}, nullptr);
         desk.m.screen.SetVisible(desk.notepad, true);
@@ -89,11 +97,18 @@ private:
         static constexpr int kWaitsInTicks[] = {0, 0, 0, 1, 1, 2, 3, 5, 10, 30};
         const int wait = kWaitsInTicks[Pick(std::size(kWaitsInTicks))] * kTimerFloorMs + Pick(kTimerFloorMs);
         if (--stepsLeft_ > 0 || DialogUp(desk)) desk.m.host.After(wait, [this, &desk] { Step(desk); });
+        const bool trappedBefore = desk.program.Lock.IsTrapped();
+        const std::vector<std::string> othersGotBefore = OthersGot(desk);
         if (stepsLeft_ <= 0) {
             WindDown(desk);
         } else {
             Act(desk);
         }
+        const std::vector<std::string> othersGot = OthersGot(desk);
+        if (trappedBefore && desk.program.Lock.IsTrapped() && othersGot.size() != othersGotBefore.size())
+            return Fail("trapped, yet another program got " + othersGot.back());
+        if (!desk.m.keyboard.LeftDown().empty())
+            return Fail("the system has key " + desk.m.keyboard.LeftDown().front() + " down, yet no one holds it");
         if (desk.m.runtime.AnyFormLoaded()) Check(desk);
     }
 
@@ -102,6 +117,23 @@ private:
         line << "t=" << desk.m.host.Now() << " " << what;
         log_.push_back(line.str());
         action();
+    }
+
+    // Every press and click another program's windows got; a release may
+    // follow its press there. Windows drops the clip when the foreground
+    // changes: a click in that moment, before the program's next tick, may
+    // land anywhere (the check below holds that moment to one tick).
+    static std::vector<std::string> OthersGot(Desk& desk) {
+        std::vector<std::string> got;
+        for (WindowHandle handle : desk.m.screen.ZOrder()) {
+            const sim::SimWindow* window = desk.m.screen.Find(handle);
+            if (window->Ours()) continue;
+            for (const std::string& input : desk.m.screen.InputTo(handle))
+                if (input.ends_with(" down") || input == "click") got.push_back(window->name + ": " + input);
+        }
+        for (const std::string& input : desk.m.screen.InputTo(0))
+            if (input == "click") got.push_back("the desktop: click");
+        return got;
     }
 
     static bool DialogUp(Desk& desk) { return desk.program.frmPass.Exists() || desk.program.frmChangePass.Exists(); }
@@ -143,7 +175,7 @@ private:
         sim::SimUser& user = desk.m.user;
         const std::vector<Form*> shown = ShownForms(desk);
         const std::string front = ForegroundName(desk);
-        switch (Pick(18)) {
+        switch (Pick(21)) {
             case 0:
             case 1:
             case 2:
@@ -251,6 +283,33 @@ private:
                 Do(desk, "press " + chord, [&] { desk.m.keyboard.Press(chord); });
                 break;
             }
+            case 17: {  // another program takes the foreground just as the person types
+                const WindowHandle to = Chance(50) ? desk.notepad : desk.calculator;
+                static const char* const kKeys[] = {"A", "Enter", "Space", "Tab", "Alt+F4", "Esc"};
+                const std::string key = kKeys[Pick(std::size(kKeys))];
+                Do(desk, "another program takes the foreground as " + key + " is typed", [&] {
+                    desk.m.screen.SetForeground(to);
+                    desk.m.keyboard.Press(key);
+                });
+                break;
+            }
+            case 18:
+            case 19: {  // a key held down, or let go, across steps
+                static const char* const kKeys[] = {"Tab", "Alt", "Esc", "Ctrl", "R", "Win", "A", "Shift"};
+                const std::string key = kKeys[Pick(std::size(kKeys))];
+                const bool held = desk.m.keyboard.Held().count(key) != 0;
+                Do(desk, (held ? "let go of " : "hold down ") + key, [&] {
+                    if (held) {
+                        desk.m.keyboard.Up(key);
+                    } else {
+                        desk.m.keyboard.Down(key);
+                    }
+                });
+                break;
+            }
+            case 20:  // the session is unlocked again
+                Do(desk, "the session comes back", [&] { desk.m.runtime.Deliver([&] { desk.program.SessionResumed(); }); });
+                break;
             case 16:  // the owner, at a prompt: types the password and presses Enter
                 if (front != "frmPass") break;
                 Do(desk, "the owner types the password and Enter", [&] {
@@ -286,7 +345,12 @@ private:
         state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped << "', foreground '"
               << ForegroundName(desk) << "', clip "
               << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none")) << ", pointer "
-              << Describe(desk.m.screen.Pointer()) << "\n";
+              << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
+        for (WindowHandle handle : desk.m.screen.ZOrder()) {
+            const sim::SimWindow* window = desk.m.screen.Find(handle);
+            if (window->visible) state << " " << window->name << (window->topmost ? "(topmost)" : "");
+        }
+        state << "\n";
         for (Form* form : {static_cast<Form*>(desk.program.frmTrap.IfExists()),
                            static_cast<Form*>(desk.program.frmPass.IfExists()),
                            static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
@@ -336,7 +400,7 @@ private:
         if (!mainWindow->visible || mainWindow->minimized || !onScreen(mainWindow->rect))
             return Fail("trapped, yet the main window is not shown whole on the screen: " + Describe(mainWindow->rect));
         ProgramForm* holder = ExpectedHolder(desk);
-        const Rect rect = screen.Find(holder->hWnd())->rect;
+        const Rect rect = screen.Find(holder->hWnd())->ClientRect();
         if (!onScreen(rect)) return Fail("trapped, yet " + holder->Name() + " is off the screen");
         for (Form* form : {static_cast<Form*>(main), static_cast<Form*>(desk.program.frmPass.IfExists()),
                            static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
@@ -345,6 +409,9 @@ private:
                 return Fail("trapped, yet " + form->Name() + "'s confinement is " +
                             (form == holder ? "not running" : "running besides " + holder->Name() + "'s"));
         }
+        if (!desk.m.host.FormAt(screen.Foreground()) &&
+            desk.m.host.Now() - desk.m.host.ForegroundChangedAt() > kTimerFloorMs)
+            return Fail("trapped, yet another program has had the foreground for more than a tick");
         if (!screen.Clip()) {
             // Another program taking the foreground drops the clip; the
             // confinement takes it back at its next tick.
@@ -367,6 +434,7 @@ private:
         if (!reachesOrigin || !(screen.Pointer() == Point{sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1}))
             Fail("the program has ended, yet the pointer is held");
         if (machine_->program.Lock.IsTrapped()) log_.push_back("(ended while trapped: only by the session)");
+        if (screen.KeyboardGuarded()) Fail("the program has ended, yet its keyboard hook is still set");
     }
 
     std::uint32_t seed_;

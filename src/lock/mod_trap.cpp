@@ -17,7 +17,6 @@ void SetNotOnTop(Desktop& desktop, WindowHandle window) {
 void SystemKeysOff(Desktop& desktop) {
     std::uint32_t zero = 0;
     desktop.SystemParametersInfoA(kSpiSetScreenSaverRunning, 1, &zero, 0);
-    desktop.SetKeyboardGuard(true);
 }
 
 void SystemKeysOn(Desktop& desktop) {

@@ -10,9 +10,10 @@ void SetOnTop(Desktop& desktop, WindowHandle window);
 void SetNotOnTop(Desktop& desktop, WindowHandle window);
 
 // Tells the system a screen saver runs, which only Windows 95 and 98 take as
-// "no task switching", and holds the task-switching keys back on any Windows.
+// "no task switching". On any Windows the keyboard guard holds the keys back
+// while trapped; the program keeps it (keyboard_keeper.cpp).
 void SystemKeysOff(Desktop& desktop);
-// Both undone: every key reaches the system again.
+// Undone, and the keyboard guard goes: every key reaches the system again.
 void SystemKeysOn(Desktop& desktop);
 
 }  // namespace kestrune

@@ -2,6 +2,8 @@
 // windows, each created when first touched.
 #pragma once
 
+#include <optional>
+
 #include "lock/guess_delay.h"
 #include "lock/lock_state.h"
 #include "platform/runtime.h"
@@ -33,6 +35,9 @@ public:
     ProgramForm* TrapHolder();
     // Run after every event (trap_keeper.cpp).
     void KeepTrapWhole();
+    // The session was unlocked or the machine woke up, which can leave the
+    // keyboard guard dead: delivered as an event, after which it is set anew.
+    void SessionResumed();
 
     Runtime& Rt() { return *runtime_; }
     Desktop& Api() { return runtime_->Api(); }
@@ -48,12 +53,20 @@ public:
 private:
     void KeepMainInView(FrmTrap& main);
     void KeepOnScreen(ProgramForm& form);
+    // While trapped: the foreground back with holder, the keyboard guard in
+    // place (keyboard_keeper.cpp).
+    void KeepInputOurs(ProgramForm& holder);
+    // Once free: the guard is set afresh at the next trap.
+    void ForgetKeyboardGuard();
     // Runs the confinement of holder only (none when null); true when another one was running.
     bool HoldWith(ProgramForm* holder);
 
     Runtime* runtime_;
     bool keepingTrap_ = false;  // showing the main window raises events of its own
     bool holding_ = false;      // a window of the program holds the pointer
+    std::optional<long long> guardSetAt_;  // when the keyboard guard was last set, while trapped
+    bool guardFailureTold_ = false;
+    WindowHandle lastHolder_ = 0;  // the window that held the pointer after the last event
 };
 
 }  // namespace kestrune

@@ -12,11 +12,13 @@ class ProgramForm : public Form {
 public:
     ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
 
-    // Holds the pointer inside this window's outer rectangle, as it is now.
-    // Not while the window is wholly off the screen: a clip there would free
-    // the whole screen, so the last one stays.
+    // Holds the pointer inside this window's client area, as it is now: the
+    // frame does nothing a person needs, and under Wine without a window
+    // manager a click on it lands on the window below. Not while the window
+    // is wholly off the screen: a clip there would free the whole screen, so
+    // the last one stays.
     void ConfineToSelf() {
-        const Rect rect = Api().GetWindowRect(hWnd());
+        const Rect rect = Api().ClientRectOnScreen(hWnd());
         if (Overlaps(rect, Api().VirtualScreenRect())) Api().ClipCursor(rect);
     }
 

@@ -38,6 +38,7 @@ void Program::KeepTrapWhole() {
         ProgramForm* holder = TrapHolder();
         if (holder != main) KeepOnScreen(*holder);
         HoldWith(holder);
+        KeepInputOurs(*holder);
         // At once, not at the next tick: the event may have been an activation,
         // and every change of the foreground window drops the clip.
         holder->ConfineToSelf();
@@ -45,6 +46,7 @@ void Program::KeepTrapWhole() {
     } else if (!Lock.IsTrapped()) {
         if (HoldWith(nullptr) || holding_) Api().ReleaseCursorClip();
         holding_ = false;
+        ForgetKeyboardGuard();
     }
     keepingTrap_ = false;
 }

@@ -18,6 +18,8 @@ public:
 
     // Windows and the pointer.
     virtual Rect GetWindowRect(WindowHandle window) = 0;
+    // The part inside the window's frame, in screen pixels.
+    virtual Rect ClientRectOnScreen(WindowHandle window) = 0;
     // The rectangle of all monitors together, in screen pixels.
     virtual Rect VirtualScreenRect() = 0;
     virtual bool IsWindowVisible(WindowHandle window) = 0;
@@ -26,12 +28,20 @@ public:
     virtual void ReleaseCursorClip() = 0;
     virtual void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
                               int cy, std::uint32_t flags) = 0;
+    // Also from the background: the system may refuse a program that does
+    // not have the foreground, and the platform layer finds its way around.
     virtual void SetForegroundWindow(WindowHandle window) = 0;
+    // Whether the window in the foreground is one of this program's (a form,
+    // its message box or its popup menu).
+    virtual bool ForegroundIsOurs() = 0;
     virtual void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
                                        std::uint32_t* pvParam, std::uint32_t winIni) = 0;
     // Holds back the task-switching keys (Alt+Tab, the Windows keys, Ctrl+Esc
-    // and the like) while on; every key reaches the system again once off.
-    virtual void SetKeyboardGuard(bool on) = 0;
+    // and the like), and every key while another program's window is in the
+    // foreground, while on; every key reaches the system again once off.
+    // Set while on, the guard is set anew: the system may have dropped it
+    // without a word. Returns whether the guard is in place (always, for off).
+    virtual bool SetKeyboardGuard(bool on) = 0;
     virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
 
     // Registry. Results are the platform's error codes (0 is success).

@@ -46,6 +46,8 @@ public:
     virtual IconHandle AppIcon() = 0;
     virtual float TwipsPerPixelX() = 0;
 
+    // A clock in milliseconds, for work done every so often.
+    virtual long long NowMs() = 0;
     virtual void StartTimer(Form& form, Control& timer) = 0;
     virtual void StopTimer(Form& form, Control& timer) = 0;
 

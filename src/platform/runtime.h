@@ -51,6 +51,7 @@ public:
     std::string AppPath() { return host_->AppPath(); }
     std::string ExeName() { return host_->ExeName(); }
     float TwipsPerPixelX() { return host_->TwipsPerPixelX(); }
+    long long NowMs() { return host_->NowMs(); }
 
     // Events reported by the host. Each runs its handler to the end; an
     // error no handler catches is reported in a message box and ends the program.

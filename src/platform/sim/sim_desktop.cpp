@@ -7,6 +7,11 @@ Rect SimDesktop::GetWindowRect(WindowHandle window) {
     return found ? found->rect : Rect{};
 }
 
+Rect SimDesktop::ClientRectOnScreen(WindowHandle window) {
+    const SimWindow* found = screen_->Find(window);
+    return found ? found->ClientRect() : Rect{};
+}
+
 Rect SimDesktop::VirtualScreenRect() { return SimScreen::kBounds; }
 
 bool SimDesktop::IsWindowVisible(WindowHandle window) {
@@ -38,7 +43,12 @@ void SimDesktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiPar
     screen_->SetSystemKeysOff(uiParam != 0);
 }
 
-void SimDesktop::SetKeyboardGuard(bool on) { screen_->SetKeyboardGuarded(on); }
+bool SimDesktop::ForegroundIsOurs() {
+    const SimWindow* foreground = screen_->Find(screen_->Foreground());
+    return foreground && foreground->Ours();
+}
+
+bool SimDesktop::SetKeyboardGuard(bool on) { return screen_->SetKeyboardHook(on); }
 
 void SimDesktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     if (message == kNimAdd) screen_->AddTrayIcon(data);

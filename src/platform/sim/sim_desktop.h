@@ -12,6 +12,7 @@ public:
     SimDesktop(SimScreen& screen, SimRegistry& registry) : screen_(&screen), registry_(&registry) {}
 
     Rect GetWindowRect(WindowHandle window) override;
+    Rect ClientRectOnScreen(WindowHandle window) override;
     Rect VirtualScreenRect() override;
     bool IsWindowVisible(WindowHandle window) override;
     void ClipCursor(const Rect& rect) override;
@@ -21,7 +22,8 @@ public:
     void SetForegroundWindow(WindowHandle window) override;
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
-    void SetKeyboardGuard(bool on) override;
+    bool ForegroundIsOurs() override;
+    bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
 
     long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,

@@ -33,6 +33,10 @@ Rect SimHost::OuterRect(const FormDesign& design, int left, int top) const {
 void SimHost::OnActivated(WindowHandle handle) {
     foregroundChangedAt_ = now_;
     Form* form = FormAt(handle);
+    // The program hears that it lost the foreground (WM_ACTIVATEAPP) once
+    // the change is done, and nothing when it moves between two others.
+    if (foregroundOurs_ && !form && runtime_) Post([this] { runtime_->WindowChanged(); });
+    foregroundOurs_ = form != nullptr;
     if (!form || !runtime_) return;
     // A form waiting on a modal one is of no use to the person: as the Windows
     // layer does, the activation goes on to the modal form, once this one is done.
@@ -94,6 +98,7 @@ Form* SimHost::FormNamed(const std::string& name) const {
 
 WindowHandle SimHost::CreateFormWindow(Form& form) {
     const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0), &form);
+    screen_->Find(handle)->frame = kFramePixels;
     handles_[&form] = handle;
     twips_[&form] = {0.0f, 0.0f};
     windowState_[&form] = kWindowStateNormal;
@@ -252,6 +257,8 @@ std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
     const bool offered = std::find(popup.items.begin(), popup.items.end(), choice) != popup.items.end();
     return offered ? choice : "";
 }
+
+long long SimHost::NowMs() { return now_; }
 
 void SimHost::MessageBox(const std::string& text, const std::string& title) {
     messageBoxes_.push_back(title + ": " + text);

@@ -54,6 +54,7 @@ public:
     void SetFormWindowState(Form& form, int state) override;
     IconHandle AppIcon() override { return kAppIcon; }
     float TwipsPerPixelX() override { return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_); }
+    long long NowMs() override;
     void StartTimer(Form& form, Control& timer) override;
     void StopTimer(Form& form, Control& timer) override;
     std::string TrackPopupMenu(Form& form, const std::string& menuName,
@@ -156,6 +157,7 @@ private:
     int pumps_ = 0;
     bool quit_ = false;
     long long foregroundChangedAt_ = 0;
+    bool foregroundOurs_ = false;
 };
 
 }  // namespace kestrune::sim

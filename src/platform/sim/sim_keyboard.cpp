@@ -1,50 +1,75 @@
 #include "platform/sim/sim_keyboard.h"
 
-#include <set>
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace kestrune::sim {
 
 namespace {
 
-struct Chord {
-    std::set<std::string> modifiers;
-    std::string key;
-
-    bool With(const std::string& modifier) const { return modifiers.count(modifier) != 0; }
-};
-
-Chord Parse(const std::string& text) {
-    Chord chord;
-    std::istringstream parts(text);
+std::vector<std::string> Split(const std::string& chord) {
+    std::vector<std::string> keys;
+    std::istringstream parts(chord);
     std::string part;
-    while (std::getline(parts, part, '+')) {
-        if (!chord.key.empty()) chord.modifiers.insert(chord.key);
-        chord.key = part;
-    }
-    return chord;
+    while (std::getline(parts, part, '+')) keys.push_back(part);
+    return keys;
+}
+
+// The virtual-key code of a key name: a letter or digit, or one of the named keys.
+std::uint32_t VirtualKey(const std::string& name) {
+    static const std::pair<const char*, std::uint32_t> kNamed[] = {
+        {"Alt", kVkLMenu},  {"Ctrl", kVkLControl}, {"Shift", kVkLShift}, {"Win", kVkLWin},
+        {"Tab", kVkTab},    {"Esc", kVkEscape},    {"Apps", kVkApps},    {"Enter", 0x0D},
+        {"F4", 0x73},       {"Space", 0x20},
+    };
+    for (const auto& [text, key] : kNamed)
+        if (name == text) return key;
+    const bool plain = name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
+    if (!plain) throw std::invalid_argument("no such key: " + name);
+    return static_cast<std::uint32_t>(name[0]);
 }
 
 enum class Effect { None, NextWindow, StartMenu, TaskManager, ContextMenu };
 
-// What Windows itself does with the chord; None for keys it leaves to the
-// foreground window.
-Effect SystemEffect(const Chord& chord) {
-    if (chord.key == "Win" || chord.With("Win")) return Effect::StartMenu;
-    if (chord.key == "Apps") return Effect::ContextMenu;
-    if (chord.key == "Tab" && chord.With("Alt")) return Effect::NextWindow;
-    if (chord.key == "Esc" && chord.With("Ctrl") && chord.With("Shift")) return Effect::TaskManager;
-    if (chord.key == "Esc" && chord.With("Ctrl")) return Effect::StartMenu;
-    if (chord.key == "Esc" && chord.With("Alt")) return Effect::NextWindow;
+// What Windows itself does when key goes down with the modifiers it has
+// down; None for keys it leaves to the foreground window.
+Effect SystemEffect(const std::string& key, const std::vector<std::uint32_t>& down) {
+    const auto with = [&](std::uint32_t modifier) { return std::count(down.begin(), down.end(), modifier) != 0; };
+    if (key == "Win" || with(kVkLWin)) return Effect::StartMenu;
+    if (key == "Apps") return Effect::ContextMenu;
+    if (key == "Tab" && with(kVkLMenu)) return Effect::NextWindow;
+    if (key == "Esc" && with(kVkLControl) && with(kVkLShift)) return Effect::TaskManager;
+    if (key == "Esc" && with(kVkLControl)) return Effect::StartMenu;
+    if (key == "Esc" && with(kVkLMenu)) return Effect::NextWindow;
     return Effect::None;
 }
 
 }  // namespace
 
-bool SimKeyboard::Press(const std::string& text) {
-    const Effect effect = SystemEffect(Parse(text));
-    if (effect != Effect::None && screen_->KeyboardGuarded()) return false;
-    seen_.push_back(text);
+bool SimKeyboard::Press(const std::string& chord) {
+    const std::vector<std::string> keys = Split(chord);
+    bool last = false;
+    for (const std::string& key : keys) last = Down(key);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) Up(*key);
+    if (last) seen_.push_back(chord);
+    return last;
+}
+
+bool SimKeyboard::Down(const std::string& key) { return Event(key, true); }
+
+bool SimKeyboard::Up(const std::string& key) { return Event(key, false); }
+
+bool SimKeyboard::Event(const std::string& key, bool down) {
+    const std::uint32_t virtualKey = VirtualKey(key);
+    if (down) {
+        held_.insert(key);
+    } else {
+        held_.erase(key);
+    }
+    if (screen_->HookHoldsBack(virtualKey, down)) return false;
+    const Effect effect = down ? SystemEffect(key, screen_->SystemKeysDown()) : Effect::None;
+    screen_->SetSystemKeyDown(virtualKey, down);
     switch (effect) {
         case Effect::NextWindow:
             SwitchToNextWindow();
@@ -56,10 +81,22 @@ bool SimKeyboard::Press(const std::string& text) {
             OpenShellWindow("Task Manager");
             break;
         case Effect::ContextMenu:  // opens over the foreground window, which keeps the foreground
+            break;
         case Effect::None:
+            screen_->RecordInput(screen_->Foreground(), key + (down ? " down" : " up"));
             break;
     }
     return true;
+}
+
+std::vector<std::string> SimKeyboard::LeftDown() const {
+    std::vector<std::string> left;
+    for (std::uint32_t virtualKey : screen_->SystemKeysDown()) {
+        const bool held = std::any_of(held_.begin(), held_.end(),
+                                      [&](const std::string& key) { return VirtualKey(key) == virtualKey; });
+        if (!held) left.push_back(std::to_string(virtualKey));
+    }
+    return left;
 }
 
 // The front-most other window (the one used last, near enough) comes to the

@@ -1,9 +1,12 @@
-// The keyboard on the simulated desk. Windows acts on its task-switching
-// chords itself: they take the foreground to another window (the one used
-// last, the Start menu, Task Manager) unless a low-level hook holds them back.
-// Every other key goes on to the window in the foreground.
+// The keyboard on the simulated desk. Each key goes down and up as its own
+// event; a low-level hook, while set, may hold either back. Windows acts on
+// its task-switching chords itself: they take the foreground to another
+// window (the one used last, the Start menu, Task Manager). Every other key
+// event goes on to the window in the foreground.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,18 +19,29 @@ public:
     explicit SimKeyboard(SimScreen& screen) : screen_(&screen) {}
 
     // Presses a chord written as "Alt+Tab", "Ctrl+Shift+Esc", "Win+R", "Apps"
-    // or a single key such as "A"; returns whether it got past the hook.
+    // or a single key such as "A": each key down in turn, then up in reverse.
+    // Returns whether the last key's press got past the hook.
     bool Press(const std::string& chord);
-    // Every chord that got past the hook, in order, as a hook installed
-    // earlier by another program sees them.
+    // One key, by the name a chord uses; each returns whether the event got past the hook.
+    bool Down(const std::string& key);
+    bool Up(const std::string& key);
+    // Every chord whose last key's press got past the hook, in order, as a
+    // hook installed earlier by another program sees them.
     const std::vector<std::string>& Seen() const { return seen_; }
+    // The keys the person holds down.
+    const std::set<std::string>& Held() const { return held_; }
+    // Keys the system has down although no one holds them: every other
+    // program sees them held until they are pressed again.
+    std::vector<std::string> LeftDown() const;
 
 private:
+    bool Event(const std::string& key, bool down);
     void SwitchToNextWindow();
     void OpenShellWindow(const std::string& name);
 
     SimScreen* screen_;
     std::vector<std::string> seen_;
+    std::set<std::string> held_;
 };
 
 }  // namespace kestrune::sim

@@ -101,6 +101,45 @@ WindowHandle SimScreen::WindowAt(Point point) const {
     return 0;
 }
 
+WindowHandle SimScreen::ClickTargetAt(Point point) const {
+    for (WindowHandle handle : zOrder_) {
+        const SimWindow* window = Find(handle);
+        if (!window->visible || window->minimized || !window->rect.Contains(point.x, point.y)) continue;
+        if (framesTakeNoClicks_ && !window->ClientRect().Contains(point.x, point.y)) continue;
+        return handle;
+    }
+    return 0;
+}
+
+std::vector<std::string> SimScreen::InputTo(WindowHandle handle) const {
+    const auto found = inputs_.find(handle);
+    return found == inputs_.end() ? std::vector<std::string>{} : found->second;
+}
+
+bool SimScreen::SetKeyboardHook(bool on) {
+    if (!on) {
+        hook_.reset();
+        return true;
+    }
+    if (hookRefusals_ > 0) {
+        --hookRefusals_;
+        return false;
+    }
+    hook_ = KeyRule(systemKeysDown_);
+    return true;
+}
+
+bool SimScreen::HookHoldsBack(std::uint32_t virtualKey, bool down) {
+    if (!hook_) return false;
+    const SimWindow* foreground = Find(foreground_);
+    return hook_->HoldsBack(virtualKey, down, foreground && foreground->Ours());
+}
+
+void SimScreen::SetSystemKeyDown(std::uint32_t virtualKey, bool down) {
+    std::erase(systemKeysDown_, virtualKey);
+    if (down) systemKeysDown_.push_back(virtualKey);
+}
+
 void SimScreen::SetForeground(WindowHandle handle) {
     if (handle == foreground_) return;
     foreground_ = handle;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/key_rule.h"
 #include "platform/types.h"
 
 namespace kestrune {
@@ -28,6 +29,12 @@ struct SimWindow {
     bool enabled = true;
     bool topmost = false;
     bool minimized = false;
+    int frame = 0;  // the width of the frame around the client area
+
+    bool Ours() const { return form != nullptr; }
+    Rect ClientRect() const {
+        return Rect{rect.left + frame, rect.top + frame, rect.right - frame, rect.bottom - frame};
+    }
 };
 
 class SimScreen {
@@ -56,6 +63,16 @@ public:
     bool IsAbove(WindowHandle upper, WindowHandle lower) const;
     // The front-most visible window under the point, or 0.
     WindowHandle WindowAt(Point point) const;
+    // The window a click at the point lands on: the one under it, or, where
+    // frames take no clicks, the one under it that does not have the point on its frame.
+    WindowHandle ClickTargetAt(Point point) const;
+    // Under Wine without a window manager a window's X window is its client
+    // area only: a click on the frame lands on whatever is below.
+    void SetFramesTakeNoClicks(bool passThrough) { framesTakeNoClicks_ = passThrough; }
+
+    // What each window was given by the person: clicks and key events, in order.
+    void RecordInput(WindowHandle handle, const std::string& what) { inputs_[handle].push_back(what); }
+    std::vector<std::string> InputTo(WindowHandle handle) const;
 
     // The foreground window; a change drops any pointer clip, as Windows
     // does, unless told to keep it, as Wine does.
@@ -79,9 +96,20 @@ public:
 
     bool SystemKeysOff() const { return systemKeysOff_; }
     void SetSystemKeysOff(bool off) { systemKeysOff_ = off; }
-    // Whether a low-level keyboard hook holds the task-switching keys back.
-    bool KeyboardGuarded() const { return keyboardGuarded_; }
-    void SetKeyboardGuarded(bool guarded) { keyboardGuarded_ = guarded; }
+    // The low-level keyboard hook that holds keys back: on sets it (anew,
+    // when it is set already), off removes it. Returns whether it is in place.
+    bool SetKeyboardHook(bool on);
+    bool KeyboardGuarded() const { return hook_.has_value(); }
+    // The next times setting the hook fails, as when the system is out of resources.
+    void RefuseKeyboardHook(int times) { hookRefusals_ = times; }
+    // The system removes the hook without a word, as Windows does with one
+    // that answered too slowly.
+    void DropKeyboardHook() { hook_.reset(); }
+    // Whether the hook, if set, holds this key event back.
+    bool HookHoldsBack(std::uint32_t virtualKey, bool down);
+    // The keys the system has down, which a new hook starts from.
+    void SetSystemKeyDown(std::uint32_t virtualKey, bool down);
+    const std::vector<std::uint32_t>& SystemKeysDown() const { return systemKeysDown_; }
 
     void AddTrayIcon(const NotifyIconData& data);
     void DeleteTrayIcon(const NotifyIconData& data);
@@ -102,7 +130,11 @@ private:
     int clipCalls_ = 0;
     int offScreenClips_ = 0;
     bool systemKeysOff_ = false;
-    bool keyboardGuarded_ = false;
+    std::optional<KeyRule> hook_;
+    int hookRefusals_ = 0;
+    std::vector<std::uint32_t> systemKeysDown_;
+    bool framesTakeNoClicks_ = false;
+    std::map<WindowHandle, std::vector<std::string>> inputs_;
     std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
 };
 

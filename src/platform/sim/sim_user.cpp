@@ -60,10 +60,11 @@ bool SimUser::Click(const std::string& formName, const std::string& controlName)
 bool SimUser::ClickAt(Point to) {
     MovePointer(to);
     const Point at = screen_->Pointer();
-    const WindowHandle under = screen_->WindowAt(at);
+    const WindowHandle under = screen_->ClickTargetAt(at);
     screen_->SetForeground(under);
     // The activation may have changed what is under the pointer.
-    if (screen_->WindowAt(at) != under) return false;
+    if (screen_->ClickTargetAt(at) != under) return false;
+    screen_->RecordInput(under, screen_->Clip() ? "click" : "click with the pointer free");
     const SimWindow* window = screen_->Find(under);
     if (!window || !window->form || !window->enabled) return false;
     Form* form = window->form;

@@ -21,8 +21,8 @@ public:
     // or another window covers it.
     bool Click(const std::string& formName, const std::string& controlName);
     // Moves the pointer towards the point (the clip may hold it short) and
-    // clicks wherever it is: the window under it is activated (the desktop
-    // when there is none) and the control under it, if any, takes the click.
+    // clicks wherever it is: the window the click lands on is activated (the
+    // desktop when there is none) and the control under it, if any, takes the click.
     // Returns whether a control of the program took it.
     bool ClickAt(Point to);
     bool TypeInto(const std::string& formName, const std::string& controlName, const std::string& text);

@@ -45,7 +45,16 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) ForgetVirtualScreen();
+    const bool sessionBack =
+        (message == WM_WTSSESSION_CHANGE && (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
+                                             wParam == WTS_REMOTE_CONNECT)) ||
+        (message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND));
+    if (sessionBack) OnSessionResumed();
     return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void Win32Host::OnSessionResumed() {
+    if (sessionResumedHandler_) runtime_->Deliver(sessionResumedHandler_);
 }
 
 // Each branch reads what it needs before it calls the runtime: a handler
@@ -61,6 +70,10 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case WM_ACTIVATEAPP:
             cadence_.ForegroundMoved(wParam != FALSE, GetTickCount64());
             ArmAllTimers();
+            // Lost: once the change is done, the work after the event takes
+            // the foreground back while trapped. Wine tells of no other
+            // program's foreground change than this.
+            if (!wParam) Post([this] { runtime_->WindowChanged(); });
             return 0;
         case WM_ACTIVATE:
             cadence_.ActiveWindowChanged(GetTickCount64());

@@ -1,89 +1,121 @@
 #include "platform/win32/keyboard_guard.h"
 
+#include <vector>
+
+#include "platform/key_rule.h"
+
 namespace kestrune {
 
 namespace {
 
-bool IsWindowsKey(DWORD key) { return key == VK_LWIN || key == VK_RWIN; }
+// Posted to the guard thread: set the hook anew; lParam is an event to set
+// once done, wParam a BOOL to fill with the outcome.
+constexpr UINT kRenewHook = WM_APP + 1;
 
 // The guard thread's rule; the hook is called on the thread that set it.
-thread_local ChordRule tRule;
+thread_local KeyRule tRule;
 
-bool Held(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
-
-LRESULT CALLBACK HoldBackChords(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK HoldBackKeys(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
         const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
-        if (tRule.HoldsBack(event->vkCode, down)) return 1;
+        if (tRule.HoldsBack(event->vkCode, down, ForegroundIsOurs())) return 1;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-DWORD WINAPI RunGuard(LPVOID ready) {
+std::vector<std::uint32_t> KeysDown() {
+    std::vector<std::uint32_t> down;
+    for (int key = 1; key < 255; ++key)
+        if (GetAsyncKeyState(key) & 0x8000) down.push_back(static_cast<std::uint32_t>(key));
+    return down;
+}
+
+HHOOK SetHook() { return SetWindowsHookExA(WH_KEYBOARD_LL, HoldBackKeys, GetModuleHandleA(nullptr), 0); }
+
+struct GuardStart {
+    HANDLE ready = nullptr;
+    bool hooked = false;
+};
+
+DWORD WINAPI RunGuard(LPVOID parameter) {
+    auto* start = static_cast<GuardStart*>(parameter);
     MSG message;
     PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // a queue for the quit message
-    tRule = ChordRule(Held(VK_MENU), Held(VK_CONTROL), Held(VK_LWIN) || Held(VK_RWIN));
-    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, HoldBackChords, GetModuleHandleA(nullptr), 0);
-    SetEvent(static_cast<HANDLE>(ready));
+    tRule = KeyRule(KeysDown());
+    HHOOK hook = SetHook();
+    start->hooked = hook != nullptr;
+    SetEvent(start->ready);  // start is the caller's and gone after this
+    if (!hook) return 1;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message != kRenewHook) continue;
+        // Nothing is pumped between the two calls, so no key meets both hooks.
+        // The rule starts again from the keys the system has down: while a
+        // dropped hook was gone it saw nothing.
+        HHOOK renewed = SetHook();
+        if (renewed) {
+            UnhookWindowsHookEx(hook);
+            hook = renewed;
+            tRule = KeyRule(KeysDown());
+        }
+        *reinterpret_cast<BOOL*>(message.wParam) = renewed != nullptr;
+        SetEvent(reinterpret_cast<HANDLE>(message.lParam));
     }
-    if (hook) UnhookWindowsHookEx(hook);
+    UnhookWindowsHookEx(hook);
     return 0;
 }
 
 }  // namespace
 
-ChordRule::ChordRule(bool altDown, bool ctrlDown, bool winDown)
-    : leftAlt_(altDown), leftCtrl_(ctrlDown), leftWin_(winDown) {}
-
-bool ChordRule::HoldsBack(DWORD virtualKey, bool down) {
-    switch (virtualKey) {
-        case VK_MENU: case VK_LMENU: leftAlt_ = down; break;
-        case VK_RMENU: rightAlt_ = down; break;
-        case VK_CONTROL: case VK_LCONTROL: leftCtrl_ = down; break;
-        case VK_RCONTROL: rightCtrl_ = down; break;
-        case VK_LWIN: leftWin_ = down; break;
-        case VK_RWIN: rightWin_ = down; break;
-        default: break;
-    }
-    const std::size_t key = virtualKey & 0xFF;
-    if (!down) {
-        const bool wasHeldBack = heldBack_[key];
-        heldBack_[key] = false;
-        return wasHeldBack;
-    }
-    heldBack_[key] = HoldsBackPress(virtualKey);
-    return heldBack_[key];
+// Asked of Windows on every key: the hook runs on its own thread, and only
+// Windows knows at that moment. Two cheap calls, no message to any window.
+bool ForegroundIsOurs() {
+    DWORD process = 0;
+    HWND foreground = GetForegroundWindow();
+    return foreground && GetWindowThreadProcessId(foreground, &process) != 0 && process == GetCurrentProcessId();
 }
 
-bool ChordRule::HoldsBackPress(DWORD virtualKey) const {
-    const bool alt = leftAlt_ || rightAlt_;
-    const bool ctrl = leftCtrl_ || rightCtrl_;
-    if (IsWindowsKey(virtualKey) || virtualKey == VK_APPS || leftWin_ || rightWin_) return true;
-    if (virtualKey == VK_TAB) return alt;
-    if (virtualKey == VK_ESCAPE) return alt || ctrl;
-    return false;
-}
-
-void KeyboardGuard::SetOn(bool on) {
-    if (on == (thread_ != nullptr)) return;
-    if (on) {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = CreateThread(nullptr, 0, RunGuard, ready, 0, &threadId_);
-        if (thread_) {
-            // A hook that waits behind other programs' work keeps every key waiting.
-            SetThreadPriority(thread_, THREAD_PRIORITY_HIGHEST);
-            const HANDLE either[] = {ready, thread_};
-            WaitForMultipleObjects(2, either, FALSE, INFINITE);
-        }
-        CloseHandle(ready);
-        return;
-    }
+bool KeyboardGuard::SetOn(bool on) {
+    if (on == (thread_ != nullptr)) return on ? Renew() : true;
+    if (on) return Start();
     PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
     thread_ = nullptr;
+    return true;
+}
+
+bool KeyboardGuard::Start() {
+    GuardStart start{CreateEventA(nullptr, TRUE, FALSE, nullptr), false};
+    if (!start.ready) return false;
+    thread_ = CreateThread(nullptr, 0, RunGuard, &start, 0, &threadId_);
+    if (thread_) {
+        // A hook that waits behind other programs' work keeps every key waiting.
+        SetThreadPriority(thread_, THREAD_PRIORITY_HIGHEST);
+        WaitForSingleObject(start.ready, INFINITE);  // set on every way out of its start
+    }
+    CloseHandle(start.ready);
+    if (thread_ && !start.hooked) {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    return thread_ != nullptr;
+}
+
+bool KeyboardGuard::Renew() {
+    if (!thread_) return false;
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!done) return false;
+    BOOL renewed = FALSE;
+    bool answered = false;
+    if (PostThreadMessageA(threadId_, kRenewHook, reinterpret_cast<WPARAM>(&renewed),
+                           reinterpret_cast<LPARAM>(done))) {
+        const HANDLE either[] = {done, thread_};
+        answered = WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
+    }
+    CloseHandle(done);
+    return answered && renewed;
 }
 
 }  // namespace kestrune

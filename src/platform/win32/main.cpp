@@ -27,6 +27,7 @@ int Run(HINSTANCE instance) {
     kestrune::Program program(runtime);
     host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
     host.SetAnotherCopyHandler([&program] { program.AnotherCopyStarted(); });
+    host.SetSessionResumedHandler([&program] { program.SessionResumed(); });
     program.Start();
     runtime.Run();
     return 0;

@@ -12,6 +12,13 @@ Rect Win32Desktop::GetWindowRect(WindowHandle window) {
     return FromRECT(rect);
 }
 
+Rect Win32Desktop::ClientRectOnScreen(WindowHandle window) {
+    RECT rect{};
+    if (!::GetClientRect(ToHwnd(window), &rect)) return Rect{};
+    MapWindowPoints(ToHwnd(window), nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return FromRECT(rect);
+}
+
 Rect Win32Desktop::VirtualScreenRect() { return FromRECT(CachedVirtualScreen()); }
 
 bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
@@ -28,14 +35,35 @@ void Win32Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, i
     ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags);
 }
 
-void Win32Desktop::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+// Windows lets a program in the background take the foreground only on
+// conditions (the foreground lock). Sharing the input state of the thread
+// that has the foreground for a moment meets them: Windows then takes the
+// call as that thread's own. Tried only when the plain call was refused.
+void Win32Desktop::SetForegroundWindow(WindowHandle window) {
+    HWND target = ToHwnd(window);
+    if (::SetForegroundWindow(target)) return;
+    HWND foreground = GetForegroundWindow();
+    const DWORD theirs = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    const DWORD ours = GetCurrentThreadId();
+    const bool attached = theirs != 0 && theirs != ours && AttachThreadInput(ours, theirs, TRUE);
+    BringWindowToTop(target);
+    ::SetForegroundWindow(target);
+    if (attached) AttachThreadInput(ours, theirs, FALSE);
+}
+
+bool Win32Desktop::ForegroundIsOurs() { return kestrune::ForegroundIsOurs(); }
 
 void Win32Desktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
                                          std::uint32_t* pvParam, std::uint32_t winIni) {
     ::SystemParametersInfoA(action, uiParam, pvParam, winIni);
 }
 
-void Win32Desktop::SetKeyboardGuard(bool on) { keyboardGuard_.SetOn(on); }
+bool Win32Desktop::SetKeyboardGuard(bool on) {
+    // Only the program in the foreground may lock it; while trapped that is
+    // this one nearly always, and the guard is set again every few seconds.
+    LockSetForegroundWindow(on ? LSFW_LOCK : LSFW_UNLOCK);
+    return keyboardGuard_.SetOn(on);
+}
 
 void Win32Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
     NOTIFYICONDATAA native = ToNotifyIconDataA(data);

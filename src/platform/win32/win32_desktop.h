@@ -10,6 +10,7 @@ namespace kestrune {
 class Win32Desktop : public Desktop {
 public:
     Rect GetWindowRect(WindowHandle window) override;
+    Rect ClientRectOnScreen(WindowHandle window) override;
     Rect VirtualScreenRect() override;
     bool IsWindowVisible(WindowHandle window) override;
     // Cheap to call on every timer tick: an unchanged clip is applied again
@@ -19,9 +20,12 @@ public:
     void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                       std::uint32_t flags) override;
     void SetForegroundWindow(WindowHandle window) override;
+    bool ForegroundIsOurs() override;
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
-    void SetKeyboardGuard(bool on) override;
+    // With the guard, other programs are kept from taking the foreground
+    // (LockSetForegroundWindow), as far as Windows lets this program do that.
+    bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
 
     // Registry (win32_registry.cpp).

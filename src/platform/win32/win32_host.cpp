@@ -75,6 +75,7 @@ Win32Host::~Win32Host() {
     }
     windows_.clear();
     SetWindowLongPtrA(appWindow_, GWLP_USERDATA, 0);
+    WTSUnRegisterSessionNotification(appWindow_);
     DestroyWindow(appWindow_);
 }
 
@@ -93,6 +94,9 @@ void Win32Host::CreateAppWindow() {
     ChangeWindowMessageFilterEx(appWindow_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
     anotherCopyMessage_ = RegisterWindowMessageA(kAnotherCopyMessageName);
     ChangeWindowMessageFilterEx(appWindow_, anotherCopyMessage_, MSGFLT_ALLOW, nullptr);
+    // Without it the session's lock and unlock go unheard, and a keyboard
+    // guard they left dead waits for its next renewal (a few seconds).
+    WTSRegisterSessionNotification(appWindow_, NOTIFY_FOR_THIS_SESSION);
 }
 
 void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
@@ -100,6 +104,12 @@ void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
 }
 
 void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) { anotherCopyHandler_ = std::move(handler); }
+
+void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {
+    sessionResumedHandler_ = std::move(handler);
+}
+
+long long Win32Host::NowMs() { return static_cast<long long>(GetTickCount64()); }
 
 void Win32Host::HandOverToRunningCopy() {
     // The running copy may still be starting: give it a moment to make its window.

@@ -31,6 +31,8 @@ public:
     void SetShellRestartHandler(std::function<void()> handler);
     // Called when another copy of the program was started and handed over to this one.
     void SetAnotherCopyHandler(std::function<void()> handler);
+    // Called when the session was unlocked or connected again, or the machine woke up.
+    void SetSessionResumedHandler(std::function<void()> handler);
     // Run by that other copy: tells the running copy, if its window can be
     // found, and lets it come to the foreground.
     static void HandOverToRunningCopy();
@@ -54,6 +56,7 @@ public:
     void SetFormWindowState(Form& form, int state) override;
 
     IconHandle AppIcon() override;
+    long long NowMs() override;
     float TwipsPerPixelX() override;
 
     // form_timers.cpp
@@ -106,6 +109,7 @@ private:
     static LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSessionResumed();
     void OnCommand(FormWindow& window, WPARAM wParam);
     void OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested);
 
@@ -138,6 +142,7 @@ private:
     std::function<void()> shellRestartHandler_;
     UINT anotherCopyMessage_ = 0;
     std::function<void()> anotherCopyHandler_;
+    std::function<void()> sessionResumedHandler_;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;

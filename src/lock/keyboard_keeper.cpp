@@ -1,0 +1,50 @@
+// While trapped, what the person types and clicks reaches only this
+// program. The keyboard guard holds back every key while another program's
+// window is in the foreground, and the foreground comes back to the window
+// that holds the pointer after every event: another program may take it by
+// itself, or a click may land on one. The guard is set anew every few
+// seconds and after the session comes back, since Windows drops a hook that
+// once answered too slowly, and says nothing.
+#include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
+#include "lock/program.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr long long kGuardRenewMs = 3000;
+
+constexpr const char* kGuardFailedText =
+    "Kestrune cannot hold back the keyboard at the moment: Alt+Tab, the Windows key and other "
+    "programs may still get what is typed. The pointer stays trapped, and Kestrune keeps trying.";
+
+}  // namespace
+
+void Program::KeepInputOurs(ProgramForm& holder) {
+    // The main window leaves the topmost band while a dialog is up, and
+    // another program's window may come above it meanwhile: when the main
+    // window takes over from a dialog on its way out, it comes back above
+    // them at once, so a click where the pointer is held lands on it.
+    FrmTrap* main = frmTrap.IfExists();
+    if (holder.hWnd() != lastHolder_ && &holder == main) SetOnTop(Api(), main->hWnd());
+    lastHolder_ = holder.hWnd();
+    if (!Api().ForegroundIsOurs()) Api().SetForegroundWindow(holder.hWnd());
+    const long long now = runtime_->NowMs();
+    if (guardSetAt_ && now - *guardSetAt_ < kGuardRenewMs) return;
+    guardSetAt_ = now;
+    // Tried once more at once: a refusal may pass.
+    if (Api().SetKeyboardGuard(true) || Api().SetKeyboardGuard(true) || guardFailureTold_) return;
+    guardFailureTold_ = true;
+    runtime_->Post([this] { runtime_->MsgBox(kGuardFailedText); });
+}
+
+void Program::ForgetKeyboardGuard() {
+    lastHolder_ = 0;
+    guardSetAt_.reset();
+    guardFailureTold_ = false;
+}
+
+void Program::SessionResumed() { guardSetAt_.reset(); }
+
+}  // namespace kestrune
