@@ -13,9 +13,9 @@ namespace {
 std::string At(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
 
 void CheckHeld(HWND main, const std::string& name) {
-    const RECT rect = RectOf(main);
+    const RECT rect = ClientRectOf(main);
     const RECT clip = CurrentClip();
-    Check(SameRect(clip, rect), name + ": the clip is the main window's outer rectangle",
+    Check(SameRect(clip, rect), name + ": the clip is the main window's client area",
           "clip " + Describe(clip) + ", wanted " + Describe(rect));
     MovePointer(0, 0);
     const POINT at = PointerPosition();

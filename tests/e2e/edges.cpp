@@ -50,7 +50,7 @@ bool PointerFree() {
 
 bool TrappedIn(HWND window) {
     Settle(200);
-    const RECT rect = RectOf(window);
+    const RECT rect = ClientRectOf(window);
     const RECT screen = ScreenRect();
     MovePointer(screen.left, screen.top);
     const POINT at = PointerPosition();

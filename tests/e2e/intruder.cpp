@@ -38,8 +38,8 @@ void ClickWhereThePointerIs() {
 
 std::string Where(POINT at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
 
-// Held: the clip is the main window's whole rectangle, on the screen, and
-// the pointer pushed to both far corners stays inside it.
+// Held: the main window is on the screen, the clip is its client area, and
+// the pointer pushed to both far corners stays inside that.
 void CheckHeldInMain(const std::string& name) {
     Settle(300);
     HWND main = FindProgramWindow(Window::Main);
@@ -50,14 +50,16 @@ void CheckHeldInMain(const std::string& name) {
     Check(rect.left >= screen.left && rect.top >= screen.top && rect.right <= screen.right &&
               rect.bottom <= screen.bottom,
           name + ": the main window is on the screen", Describe(rect));
-    Check(SameRect(CurrentClip(), rect), name + ": the clip is the main window's",
-          "clip " + Describe(CurrentClip()) + ", window " + Describe(rect));
+    const RECT client = ClientRectOf(main);
+    Check(SameRect(CurrentClip(), client), name + ": the clip is the main window's client area",
+          "clip " + Describe(CurrentClip()) + ", client area " + Describe(client));
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, name + ": Free Mouse is enabled");
     MovePointer(screen.left, screen.top);
     const POINT first = PointerPosition();
     MovePointer(screen.right - 1, screen.bottom - 1);
     const POINT second = PointerPosition();
-    Check(first.x == rect.left && first.y == rect.top && second.x == rect.right - 1 && second.y == rect.bottom - 1,
+    Check(first.x == client.left && first.y == client.top && second.x == client.right - 1 &&
+              second.y == client.bottom - 1,
           name + ": the pointer stays in the main window", Where(first) + " / " + Where(second));
 }
 

@@ -142,8 +142,8 @@ bool InMenuMode(HWND window) {
 
 void CheckStillTrapped(HWND holder, const std::string& when) {
     const RECT clip = CurrentClip();
-    Check(SameRect(clip, RectOf(holder)), when + ": the pointer is still held in the window",
-          "clip " + Describe(clip) + ", window " + Describe(RectOf(holder)));
+    Check(SameRect(clip, ClientRectOf(holder)), when + ": the pointer is still held in the window",
+          "clip " + Describe(clip) + ", window " + Describe(ClientRectOf(holder)));
     Check(GetForegroundWindow() == holder, when + ": the window keeps the foreground");
     // Alt+Tab held back leaves Alt pressed and let go alone, which opens a window's menu.
     Check(!(GetWindowLongPtrA(holder, GWL_STYLE) & WS_SYSMENU) && !GetMenu(holder),

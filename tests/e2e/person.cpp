@@ -4,14 +4,6 @@ namespace e2e {
 
 namespace {
 
-void SendKey(WORD virtualKey, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
-
 void SendMouseButton(DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -20,6 +12,14 @@ void SendMouseButton(DWORD flags) {
 }
 
 }  // namespace
+
+void SendKey(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
 
 void Settle(int ms) { Sleep(static_cast<DWORD>(ms)); }
 

@@ -12,6 +12,8 @@ void Click(HWND control);
 void MovePointer(int x, int y);
 void Type(const std::string& text);
 void PressKey(WORD virtualKey);
+// One key going down (a repeat, when it is down already) or up.
+void SendKey(WORD virtualKey, bool up);
 void PressAltF4();
 // Gives the program a moment to act on what it was sent.
 void Settle(int ms = 200);

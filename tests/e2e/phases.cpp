@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "bystander.h"
 #include "calm_phases.h"
 #include "check.h"
 #include "edges.h"
@@ -64,9 +65,9 @@ void CheckTrappedInMain(const std::string& name) {
     HWND main = Main();
     if (!Check(main != nullptr, name + ": main window present")) return;
     Settle(100);
-    ClipIs(RectOf(main), name + ": the clip is the main window's outer rectangle");
+    ClipIs(ClientRectOf(main), name + ": the clip is the main window's client area");
     Check(IsTopmost(main), name + ": the main window is topmost");
-    CheckPointerHeldIn(RectOf(main), name);
+    CheckPointerHeldIn(ClientRectOf(main), name);
 }
 
 void CheckNoPasswordVisible(const std::string& name) {
@@ -161,7 +162,7 @@ void ForegroundSteal() {
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
     Settle(60);
-    ClipIs(RectOf(main), "another window in the foreground frees the pointer for one tick at most");
+    ClipIs(ClientRectOf(main), "another window in the foreground frees the pointer for one tick at most");
     DestroyWindow(other);
 }
 
@@ -177,7 +178,7 @@ void EscapeAttempts() {
     HWND prompt = OpenPrompt();
     if (!Check(prompt != nullptr, "Free Mouse opens the prompt")) return;
     Settle(100);
-    ClipIs(RectOf(prompt), "the prompt holds the pointer");
+    ClipIs(ClientRectOf(prompt), "the prompt holds the pointer");
     Check(IsTopmost(prompt), "the prompt is topmost");
     PostMessageA(prompt, WM_CLOSE, 0, 0);
     Check(WaitUntilGone(Window::Prompt), "WM_CLOSE to the prompt closes it like Cancel");
@@ -194,7 +195,7 @@ void FreeWithPassword() {
     EnterInPrompt(prompt, "wrong");
     Settle(200);
     Check(IsShown(prompt), "a wrong password keeps the prompt up");
-    ClipIs(RectOf(prompt), "after a wrong password the prompt still holds the pointer");
+    ClipIs(ClientRectOf(prompt), "after a wrong password the prompt still holds the pointer");
     WaitUntilEnabled(FindControl(prompt, "Okay"));
     EnterInPrompt(prompt, "SECRET1");
     Check(WaitUntilGone(Window::Prompt), "the right password in upper case closes the prompt");
@@ -298,7 +299,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     };
     AddEdgePhases(phases);
     const auto phase = phases.find(name);
-    if (phase == phases.end()) return RunIntruderPhase(name);
+    if (phase == phases.end()) return RunIntruderPhase(name) || RunBystanderPhase(name, arguments);
     phase->second();
     return true;
 }

@@ -28,6 +28,8 @@ HWND FindEdit(HWND window, int n);
 
 std::string TextOf(HWND window);  // WM_GETTEXT, as any program can send it
 RECT RectOf(HWND window);
+// The part inside the window's frame, in screen pixels: where a trapped pointer is held.
+RECT ClientRectOf(HWND window);
 bool IsTopmost(HWND window);
 bool IsShown(HWND window);
 bool IsChecked(HWND control);

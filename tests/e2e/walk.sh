@@ -100,8 +100,27 @@ phase intruder-trapped-at-start
 phase intruder-slide-clicks
 phase intruder-tray
 phase intruder-take-window
+# Another program behind: clicks on the frames and a foreground taken by
+# itself reach it not; held keys leave nothing down, also across the way out.
+click_frame() {
+    phase bystander-frame-spots "$1" | sed -n 's/^SPOT //p' | while read -r x y; do
+        xdotool mousemove "$x" "$y" click 1
+        sleep 0.2
+    done
+    phase bystander-got-nothing "$1"
+}
+"$wine" "$(dirname "$driver_exe")/kestrune-bystander.exe" </dev/null >/dev/null 2>&1 &
+bystander_pid=$!
+sleep 2
+phase bystander-takes-foreground
+click_frame main
+click_frame prompt
+click_frame dialog
+phase held-keys
 phase intruder-free-and-exit
 wait_program_end
+phase held-keys-after
+wait "$bystander_pid" 2>/dev/null
 set_dpi 144
 trap_at_start
 start_program
