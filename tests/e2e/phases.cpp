@@ -148,7 +148,7 @@ void PointerAt(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2) {
         wanted = POINT{std::stoi(arguments[0]), std::stoi(arguments[1])};
     } else {
-        const RECT rect = RectOf(Main());
+        const RECT rect = ClientRectOf(Main());
         wanted = POINT{rect.left, rect.top};
     }
     Check(at.x == wanted.x && at.y == wanted.y, "xdotool: the pointer is where it should be",
