@@ -103,10 +103,14 @@ phase intruder-take-window
 # Another program behind: clicks on the frames and a foreground taken by
 # itself reach it not; held keys leave nothing down, also across the way out.
 click_frame() {
-    phase bystander-frame-spots "$1" | sed -n 's/^SPOT //p' | while read -r x y; do
+    local clicked
+    clicked=$(phase bystander-frame-spots "$1" | sed -n 's/^SPOT //p' | while read -r x y; do
         xdotool mousemove "$x" "$y" click 1
         sleep 0.2
-    done
+        echo clicked
+    done | wc -l)
+    if [ "$clicked" -gt 0 ]; then echo "PASS xdotool clicked $clicked spots on the frame of the $1"
+    else echo "FAIL xdotool clicked spots on the frame of the $1: none were given"; fi | tee -a "$log"
     phase bystander-got-nothing "$1"
 }
 "$wine" "$(dirname "$driver_exe")/kestrune-bystander.exe" </dev/null >/dev/null 2>&1 &
