@@ -23,9 +23,11 @@ FrmTrap::FrmTrap(Program& program)
       tmrOnTop(C("tmrOnTop")),
       Timer1(C("Timer1")),
       Timer2(C("Timer2")),
+      tmrIdle(C("tmrIdle")),
       mnuShow(C("mnuShow")),
       mnuHide(C("mnuHide")),
       mnuTrap(C("mnuTrap")),
+      mnuOptions(C("mnuOptions")),
       mnuExit(C("mnuExit")) {
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -36,6 +38,8 @@ FrmTrap::FrmTrap(Program& program)
     OnClick("mnuHide", [this] { mnuHide_Click(); });
     OnClick("mnuTrap", [this] { mnuTrap_Click(); });
     OnClick("mnuExit", [this] { mnuExit_Click(); });
+    OnClick("mnuOptions", [this] { mnuOptions_Click(); });
+    OnTimer("tmrIdle", [this] { tmrIdle_Timer(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
     OnTimer("Timer1", [this] { Timer1_Timer(); });
     OnTimer("Timer2", [this] { Timer2_Timer(); });

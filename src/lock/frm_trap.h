@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lock/program_form.h"
+#include "platform/key_chord.h"
 #include "protect/cipher_window.h"
 #include "registry/creg_api.h"
 #include "registry/mod_reg.h"
@@ -38,9 +39,11 @@ public:
     Control& tmrOnTop;
     Control& Timer1;
     Control& Timer2;
+    Control& tmrIdle;
     Control& mnuShow;
     Control& mnuHide;
     Control& mnuTrap;
+    Control& mnuOptions;
     Control& mnuExit;
 
     Control& CipherOutput() override { return Text1; }
@@ -69,6 +72,20 @@ public:
     void Command4_Click();
     void Timer2_Timer();
 
+    // Trapping without the mouse (frm_trap_quick.cpp).
+    void Form_HotKey(int id) override;
+    void tmrIdle_Timer();
+    void mnuOptions_Click();
+    // The hotkey that traps (none when off) and the idle minutes (0: off) in use.
+    const std::optional<KeyChord>& TrapHotKey() const { return trapHotKey_; }
+    int TrapAfterIdle() const { return trapAfterIdle_; }
+    // Puts the Options dialog's choice in use. False, with the earlier
+    // hotkey kept, when the system refuses the new hotkey.
+    bool UseTrapOptions(const std::optional<KeyChord>& hotKey, int idleMinutes);
+    // Holds the hotkey and runs the idle check while a password is set, and
+    // only then; tells the owner once when the system refuses the hotkey.
+    void ArmQuickTraps();
+
     // Enables what may be used in the lock state: while trapped nothing that
     // hides the window or changes what the next start does.
     void ShowLockState();
@@ -86,7 +103,19 @@ private:
     void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
                            std::uint32_t type);
 
+    void LoadTrapOptions();
+    // Whether the hotkey or the idle time may trap now: a password is set,
+    // the pointer is free and no dialog of the program is up.
+    bool MayTrapUnasked();
+    // ArmQuickTraps without a word; false when the system refused the hotkey.
+    bool KeepQuickTraps();
+    void ReleaseTrapHotKey();
+
     std::unique_ptr<CRegAPI> regApi_;
+    std::optional<KeyChord> trapHotKey_;
+    int trapAfterIdle_ = 0;
+    std::optional<KeyChord> registeredHotKey_;
+    std::optional<KeyChord> refusalTold_;  // the refused hotkey the owner has been told of
     // The stored password was of the wrong kind or deciphered to text no one
     // can type: the program runs without one and leaves the stored value alone.
     bool storedPasswordUnreadable_ = false;

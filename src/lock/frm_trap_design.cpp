@@ -26,6 +26,15 @@ ControlDesign Timer(const std::string& name, bool enabled) {
     return design;
 }
 
+// Looks every few seconds whether the person has been away long enough:
+// a free program stays as cheap as an idle one.
+ControlDesign IdleTimer() {
+    ControlDesign design{ControlKind::Timer, "tmrIdle", ""};
+    design.interval = 5000;
+    design.enabled = false;
+    return design;
+}
+
 ControlDesign MenuItem(const std::string& name, const std::string& caption) {
     return ControlDesign{ControlKind::MenuItem, name, caption};
 }
@@ -61,10 +70,12 @@ FormDesign FrmTrapDesign() {
         Timer("tmrOnTop", false),
         Timer("Timer1", false),
         Timer("Timer2", true),
+        IdleTimer(),
         MenuItem("mnuShow", "&Show"),
         MenuItem("mnuHide", "&Hide"),
         MenuItem("mnuSplit", "-"),
         MenuItem("mnuTrap", "&Trap Mouse"),
+        MenuItem("mnuOptions", "&Options..."),
         MenuItem("mnuSplit2", "-"),
         MenuItem("mnuExit", "E&xit"),
     };

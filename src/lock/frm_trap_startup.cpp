@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_options.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
 #include "platform/ansi_text.h"
@@ -37,6 +38,8 @@ void Step(const std::function<void()>& step) {
 
 void FrmTrap::Form_Load() {
     Runtime& rt = Rt();
+    // Read first: setting the password below arms the hotkey and the idle check.
+    Step([&] { LoadTrapOptions(); });
     Step([&] {
         const StoredValue stored = ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
         storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
@@ -127,6 +130,7 @@ void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
 void FrmTrap::UnloadDialogs() {
     if (FrmPass* prompt = Prog().frmPass.IfExists()) Rt().Unload(*prompt);
     if (FrmChangePass* dialog = Prog().frmChangePass.IfExists()) Rt().Unload(*dialog);
+    if (FrmOptions* options = Prog().frmOptions.IfExists()) Rt().Unload(*options);
 }
 
 void FrmTrap::RunShutdown() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "dialogs/frm_options.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 
@@ -12,6 +13,7 @@ namespace kestrune {
 // system keys are given back and the icon goes.
 void FrmTrap::Form_Unload(int&) {
     Api().ReleaseCursorClip();
+    ReleaseTrapHotKey();
     SystemKeysOn(Api());
     Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData);
 }
@@ -50,6 +52,7 @@ void FrmTrap::ShowFromTray() {
 void FrmTrap::ShowWindowMenus(bool minimized) {
     mnuShow.SetVisible(minimized);
     mnuHide.SetVisible(!minimized && !Lock().IsTrapped());
+    mnuOptions.SetVisible(!Lock().IsTrapped());
 }
 
 void FrmTrap::Form_Resize() {
@@ -72,6 +75,8 @@ void FrmTrap::mnuShow_Click() {
 }
 
 void FrmTrap::mnuTrap_Click() {
+    // The owner wants the trap: the Options dialog goes as if cancelled.
+    if (FrmOptions* options = Prog().frmOptions.IfExists()) Rt().Unload(*options);
     mnuShow_Click();
     Command2_Click();
 }

@@ -1,6 +1,7 @@
 #include "lock/program.h"
 
 #include "dialogs/frm_change_pass.h"
+#include "dialogs/frm_options.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
 
@@ -10,9 +11,13 @@ Program::Program(Runtime& runtime)
     : frmTrap(runtime, [this] { return std::make_unique<FrmTrap>(*this); }),
       frmPass(runtime, [this] { return std::make_unique<FrmPass>(*this); }),
       frmChangePass(runtime, [this] { return std::make_unique<FrmChangePass>(*this); }),
+      frmOptions(runtime, [this] { return std::make_unique<FrmOptions>(*this); }),
       runtime_(&runtime) {
     Lock.OnPasswordChanged([this] {
-        if (FrmTrap* main = frmTrap.IfExists()) main->Timer2.SetEnabled(true);
+        if (FrmTrap* main = frmTrap.IfExists()) {
+            main->Timer2.SetEnabled(true);
+            main->ArmQuickTraps();
+        }
     });
     runtime_->AfterEachEvent([this] { KeepTrapWhole(); });
 }

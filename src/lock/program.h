@@ -14,6 +14,7 @@ namespace kestrune {
 class FrmTrap;
 class FrmPass;
 class FrmChangePass;
+class FrmOptions;
 class ProgramForm;
 
 class Program {
@@ -49,6 +50,7 @@ public:
     FormSlot<FrmTrap> frmTrap;
     FormSlot<FrmPass> frmPass;
     FormSlot<FrmChangePass> frmChangePass;
+    FormSlot<FrmOptions> frmOptions;
 
 private:
     void KeepMainInView(FrmTrap& main);

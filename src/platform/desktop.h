@@ -44,6 +44,14 @@ public:
     virtual bool SetKeyboardGuard(bool on) = 0;
     virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
 
+    // A system-wide hotkey: while registered, the chord goes to the window
+    // (as the runtime's HotKeyPressed event) and to no other program. False
+    // when the system refuses it, as when another program holds the chord.
+    virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) = 0;
+    virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
+    // How long ago the person last used the keyboard or the mouse, anywhere.
+    virtual std::uint32_t MillisecondsSinceInput() = 0;
+
     // Registry. Results are the platform's error codes (0 is success).
     virtual long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
                                std::uint32_t access, KeyHandle* result) = 0;

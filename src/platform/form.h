@@ -81,6 +81,8 @@ public:
     virtual void Form_MouseMove(int button, int shift, float x, float y) {
         (void)button, (void)shift, (void)x, (void)y;
     }
+    // A hotkey the form's window registered was pressed (Desktop::RegisterHotKey).
+    virtual void Form_HotKey(int id) { (void)id; }
     // Click of a button, check box, option button or menu item; tick of a timer.
     void RaiseClick(Control& control);
     void RaiseTimer(Control& timer);

@@ -189,4 +189,10 @@ void Runtime::TrayIconMessage(Form& form, int mouseMessage) {
     });
 }
 
+void Runtime::HotKeyPressed(Form& form, int id) {
+    Deliver([&] {
+        if (form.Loaded()) form.Form_HotKey(id);
+    });
+}
+
 }  // namespace kestrune

@@ -72,6 +72,8 @@ public:
     // A mouse message of the form's notification-area icon: the form's
     // mouse-move event carries its number as x, in the form's scale.
     void TrayIconMessage(Form& form, int mouseMessage);
+    // A hotkey registered for the form's window was pressed.
+    void HotKeyPressed(Form& form, int id);
     void Deliver(const std::function<void()>& handler);
     // Work to run after every event, once its handler is done.
     void AfterEachEvent(std::function<void()> work) { afterEachEvent_ = std::move(work); }

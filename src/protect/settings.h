@@ -15,5 +15,7 @@ inline constexpr const char* kSettingPassword = "Password";
 inline constexpr const char* kSettingTrapOnStart = "TrapOnStart";
 inline constexpr const char* kSettingHideOnStart = "HideOnStart";
 inline constexpr const char* kSettingLoadWithWin = "LoadWithWin";
+inline constexpr const char* kSettingTrapHotkey = "TrapHotkey";
+inline constexpr const char* kSettingTrapAfterIdle = "TrapAfterIdle";
 
 }  // namespace kestrune

@@ -20,6 +20,13 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     screen_->OnWindowChanged([this](WindowHandle handle) {
         if (FormAt(handle) && runtime_) runtime_->WindowChanged();
     });
+    screen_->input.SetClock([this] { return now_; });
+    // WM_HOTKEY is posted: the program sees it when it next takes its messages.
+    screen_->input.OnHotKey([this](WindowHandle handle, int id) {
+        Post([this, handle, id] {
+            if (Form* form = FormAt(handle); form && runtime_) runtime_->HotKeyPressed(*form, id);
+        });
+    });
 }
 
 int SimHost::Pixels(float twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch)); }

@@ -1,8 +1,11 @@
 #include "platform/sim/sim_keyboard.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/key_chord.h"
 
 namespace kestrune::sim {
 
@@ -21,13 +24,13 @@ std::uint32_t VirtualKey(const std::string& name) {
     static const std::pair<const char*, std::uint32_t> kNamed[] = {
         {"Alt", kVkLMenu},  {"Ctrl", kVkLControl}, {"Shift", kVkLShift}, {"Win", kVkLWin},
         {"Tab", kVkTab},    {"Esc", kVkEscape},    {"Apps", kVkApps},    {"Enter", 0x0D},
-        {"F4", 0x73},       {"Space", 0x20},
+        {"Space", 0x20},
     };
     for (const auto& [text, key] : kNamed)
         if (name == text) return key;
-    const bool plain = name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
-    if (!plain) throw std::invalid_argument("no such key: " + name);
-    return static_cast<std::uint32_t>(name[0]);
+    // Letters, digits and the function keys, by the names the settings use.
+    if (const std::optional<std::uint32_t> key = KeyCodeOf(name)) return *key;
+    throw std::invalid_argument("no such key: " + name);
 }
 
 enum class Effect { None, NextWindow, StartMenu, TaskManager, ContextMenu };
@@ -61,6 +64,7 @@ bool SimKeyboard::Down(const std::string& key) { return Event(key, true); }
 bool SimKeyboard::Up(const std::string& key) { return Event(key, false); }
 
 bool SimKeyboard::Event(const std::string& key, bool down) {
+    screen_->input.NoteInput();
     const std::uint32_t virtualKey = VirtualKey(key);
     if (down) {
         held_.insert(key);
@@ -70,6 +74,7 @@ bool SimKeyboard::Event(const std::string& key, bool down) {
     if (screen_->HookHoldsBack(virtualKey, down)) return false;
     const Effect effect = down ? SystemEffect(key, screen_->SystemKeysDown()) : Effect::None;
     screen_->SetSystemKeyDown(virtualKey, down);
+    if (down && effect == Effect::None && PressHotKey(key)) return true;
     switch (effect) {
         case Effect::NextWindow:
             SwitchToNextWindow();
@@ -87,6 +92,17 @@ bool SimKeyboard::Event(const std::string& key, bool down) {
             break;
     }
     return true;
+}
+
+// A registered hotkey goes to the window that holds it, not to the foreground.
+bool SimKeyboard::PressHotKey(const std::string& key) {
+    const std::optional<std::uint32_t> code = KeyCodeOf(key);
+    if (!code) return false;
+    KeyChord chord{0, *code};
+    if (held_.count("Ctrl") != 0) chord.modifiers |= kModControl;
+    if (held_.count("Alt") != 0) chord.modifiers |= kModAlt;
+    if (held_.count("Shift") != 0) chord.modifiers |= kModShift;
+    return screen_->input.PressHotKey(chord);
 }
 
 std::vector<std::string> SimKeyboard::LeftDown() const {

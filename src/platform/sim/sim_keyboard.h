@@ -36,6 +36,8 @@ public:
 
 private:
     bool Event(const std::string& key, bool down);
+    // Whether key, with the modifiers held, is a registered hotkey; if so its holder got it.
+    bool PressHotKey(const std::string& key);
     void SwitchToNextWindow();
     void OpenShellWindow(const std::string& name);
 

@@ -27,6 +27,7 @@ WindowHandle SimScreen::AddWindow(const std::string& name, const Rect& rect, For
 }
 
 void SimScreen::RemoveWindow(WindowHandle handle) {
+    input.ForgetWindow(handle);
     windows_.erase(handle);
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), handle), zOrder_.end());
 }

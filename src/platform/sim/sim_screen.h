@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/key_rule.h"
+#include "platform/sim/sim_input.h"
 #include "platform/types.h"
 
 namespace kestrune {
@@ -116,6 +117,9 @@ public:
     const std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData>& TrayIcons() const {
         return trayIcons_;
     }
+
+    // Hotkeys and the time of the person's last input.
+    SimInput input;
 
 private:
     std::map<WindowHandle, SimWindow> windows_;

@@ -39,6 +39,7 @@ Control* SimUser::ControlAt(Form& form, Point at) const {
 }
 
 void SimUser::MovePointer(Point to) {
+    screen_->input.NoteInput();
     screen_->MovePointer(to);
     host_->PointerMoved();
 }
@@ -82,6 +83,7 @@ bool SimUser::ClickAt(Point to) {
 }
 
 bool SimUser::TypeInto(const std::string& formName, const std::string& controlName, const std::string& text) {
+    screen_->input.NoteInput();
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     Control& control = form->C(controlName);
@@ -94,6 +96,7 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
 }
 
 bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
+    screen_->input.NoteInput();
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     // Enter presses the push button that has the focus, else the default one.
@@ -119,6 +122,7 @@ bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
 bool SimUser::PressEnter(const std::string& formName) { return PressButton(formName, true); }
 
 bool SimUser::PressTab(const std::string& formName) {
+    screen_->input.NoteInput();
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     std::vector<Control*> order;

@@ -97,6 +97,9 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
         case kTrayIconCallbackMessage:
             runtime_->TrayIconMessage(*window.form, LOWORD(lParam));
             return 0;
+        case WM_HOTKEY:
+            runtime_->HotKeyPressed(*window.form, static_cast<int>(wParam));
+            return 0;
         case WM_NEXTDLGCTL:
             OnNextDialogControl(window, wParam, lParam);
             return 0;

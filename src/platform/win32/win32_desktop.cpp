@@ -70,4 +70,21 @@ void Win32Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData
     ::Shell_NotifyIconA(message, &native);
 }
 
+// Held down, the chord would trap again and again; once is enough.
+bool Win32Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) {
+    return ::RegisterHotKey(ToHwnd(window), id, modifiers | MOD_NOREPEAT, key) != FALSE;
+}
+
+void Win32Desktop::UnregisterHotKey(WindowHandle window, int id) { ::UnregisterHotKey(ToHwnd(window), id); }
+
+// Both counts are in milliseconds since Windows started and wrap together
+// after 49.7 days, so the unsigned difference is right across the wrap.
+std::uint32_t Win32Desktop::MillisecondsSinceInput() {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof(info);
+    // Unknown counts as input just now: the trap waits rather than guesses.
+    if (!GetLastInputInfo(&info)) return 0;
+    return static_cast<std::uint32_t>(GetTickCount()) - info.dwTime;
+}
+
 }  // namespace kestrune

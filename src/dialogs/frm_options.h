@@ -1,0 +1,37 @@
+// The Options dialog: the hotkey that traps the pointer and the minutes
+// without input after which the program traps it by itself. Only while
+// the pointer is free.
+#pragma once
+
+#include <optional>
+
+#include "lock/program_form.h"
+#include "platform/key_chord.h"
+
+namespace kestrune {
+
+class FrmOptions : public ProgramForm {
+public:
+    explicit FrmOptions(Program& program);
+
+    Control& chkHotKey;
+    Control& chkCtrl;
+    Control& chkAlt;
+    Control& chkShift;
+    Control& txtKey;
+    Control& txtIdle;
+    Control& Command1;  // Okay
+    Control& Command2;  // Cancel
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void chkHotKey_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    // The hotkey as entered; nothing when the entry is not a usable chord.
+    std::optional<KeyChord> EnteredChord();
+};
+
+}  // namespace kestrune

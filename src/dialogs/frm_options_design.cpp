@@ -1,0 +1,74 @@
+#include "dialogs/frm_options_design.h"
+
+namespace kestrune {
+
+namespace {
+
+// The rows, in twips from the top: the centres of a row's controls line up.
+constexpr int kHotKeyRow = 180;
+constexpr int kChordRow = 540;
+constexpr int kIdleRow = 1035;
+constexpr int kButtonRow = 1500;
+constexpr int kTextBoxHeight = 285;
+constexpr int kCheckHeight = 255;
+constexpr int kLabelHeight = 195;
+
+ControlDesign Check(const std::string& name, const std::string& caption, int left, int top, int width,
+                    int tabIndex) {
+    ControlDesign design{ControlKind::CheckBox, name, caption, left, top, width, kCheckHeight};
+    design.tabIndex = tabIndex;
+    return design;
+}
+
+// A label stands just before the box it names, so its mnemonic reaches that box.
+ControlDesign Label(const std::string& name, const std::string& caption, int left, int rowTop, int width) {
+    return ControlDesign{ControlKind::Label, name, caption, left, rowTop + (kTextBoxHeight - kLabelHeight) / 2,
+                         width, kLabelHeight};
+}
+
+ControlDesign Box(const std::string& name, int left, int rowTop, int width, int maxLength, int tabIndex) {
+    ControlDesign design{ControlKind::TextBox, name, "", left, rowTop, width, kTextBoxHeight};
+    design.maxLength = maxLength;
+    design.tabIndex = tabIndex;
+    return design;
+}
+
+ControlDesign Button(const std::string& name, const std::string& caption, int left, int tabIndex) {
+    ControlDesign design{ControlKind::Button, name, caption, left, kButtonRow, 1035, 375};
+    design.tabIndex = tabIndex;
+    return design;
+}
+
+}  // namespace
+
+FormDesign FrmOptionsDesign() {
+    FormDesign form;
+    form.name = "frmOptions";
+    form.clientWidth = 5100;
+    form.clientHeight = 2055;
+    // Opened from the tray, often while the main window is hidden.
+    form.startPosition = StartPosition::CenterScreen;
+
+    constexpr int chordTop = kChordRow + (kTextBoxHeight - kCheckHeight) / 2;
+    ControlDesign okay = Button("Command1", "Okay", 2790, 6);
+    okay.isDefault = true;
+    ControlDesign cancel = Button("Command2", "Cancel", 3930, 7);
+    cancel.isCancel = true;
+
+    form.controls = {
+        Check("chkHotKey", "Trap Mouse with the &hotkey:", 180, kHotKeyRow, 2700, 0),
+        Check("chkCtrl", "&Ctrl", 420, chordTop, 720, 1),
+        Check("chkAlt", "A&lt", 1200, chordTop, 660, 2),
+        Check("chkShift", "&Shift", 1920, chordTop, 780, 3),
+        Label("lblKey", "&Key:", 2820, kChordRow, 540),
+        Box("txtKey", 3420, kChordRow, 660, 3, 4),
+        Label("lblIdle", "Trap Mouse &after", 180, kIdleRow, 1440),
+        Box("txtIdle", 1680, kIdleRow, 540, 3, 5),
+        Label("lblMinutes", "minutes without input (0: never)", 2310, kIdleRow, 2640),
+        okay,
+        cancel,
+    };
+    return form;
+}
+
+}  // namespace kestrune
