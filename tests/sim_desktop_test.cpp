@@ -186,6 +186,42 @@ TEST(SimDesktop, AnActivationDuringTheUnloadReachesNoHandler) {
     EXPECT_EQ(form.activations, 1);
 }
 
+TEST(SimDesktop, AHotkeyBelongsToOneWindowAndItsChordGoesThereAlone) {
+    SimMachine m;
+    const WindowHandle first = m.screen.AddWindow("first", Rect{0, 0, 10, 10}, nullptr);
+    const WindowHandle second = m.screen.AddWindow("second", Rect{0, 0, 10, 10}, nullptr);
+    std::vector<std::pair<WindowHandle, int>> reached;
+    m.screen.input.OnHotKey([&](WindowHandle window, int id) { reached.emplace_back(window, id); });
+    const KeyChord chord{kModControl | kModAlt, 'K'};
+    EXPECT_TRUE(m.desktop.RegisterHotKey(first, 3, chord.modifiers, chord.key));
+    EXPECT_FALSE(m.desktop.RegisterHotKey(second, 4, chord.modifiers, chord.key));  // taken
+    EXPECT_FALSE(m.desktop.RegisterHotKey(first, 3, kModAlt, 'J'));                 // the id is in use
+    EXPECT_TRUE(m.keyboard.Press("Ctrl+Alt+K"));
+    EXPECT_TRUE(m.keyboard.Press("Alt+K"));  // another chord, for the foreground window
+    EXPECT_EQ(reached, (std::vector<std::pair<WindowHandle, int>>{{first, 3}}));
+    // Unregistered, or gone with its window, the chord is free again.
+    m.desktop.UnregisterHotKey(first, 3);
+    EXPECT_TRUE(m.desktop.RegisterHotKey(second, 4, chord.modifiers, chord.key));
+    m.screen.RemoveWindow(second);
+    EXPECT_TRUE(m.desktop.RegisterHotKey(first, 3, chord.modifiers, chord.key));
+}
+
+TEST(SimDesktop, IdleTimeCountsFromThePersonsLastKeyOrPointerMove) {
+    SimMachine m;
+    m.host.RunFor(5000);
+    EXPECT_EQ(m.desktop.MillisecondsSinceInput(), 5000u);
+    m.user.MovePointer(Point{3, 3});
+    m.host.RunFor(700);
+    EXPECT_EQ(m.desktop.MillisecondsSinceInput(), 700u);
+    m.keyboard.Press("A");
+    m.host.RunFor(20);
+    EXPECT_EQ(m.desktop.MillisecondsSinceInput(), 20u);
+    // What the program does to the pointer is no input of the person's.
+    m.screen.ClipPointer(Rect{0, 0, 2, 2});
+    m.host.RunFor(30);
+    EXPECT_EQ(m.desktop.MillisecondsSinceInput(), 50u);
+}
+
 class StuckLoop : public ProgramTest {};
 
 TEST_F(StuckLoop, APromptNobodyAnswersFailsTheTestInsteadOfHanging) {

@@ -104,8 +104,8 @@ private:
                            std::uint32_t type);
 
     void LoadTrapOptions();
-    // Whether the hotkey or the idle time may trap now: a password is set,
-    // the pointer is free and no dialog of the program is up.
+    // Whether the hotkey or the idle time may trap now (they are armed only
+    // while a password is set): the pointer is free and no dialog is up.
     bool MayTrapUnasked();
     // ArmQuickTraps without a word; false when the system refused the hotkey.
     bool KeepQuickTraps();

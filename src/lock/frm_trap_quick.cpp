@@ -65,8 +65,8 @@ bool FrmTrap::UseTrapOptions(const std::optional<KeyChord>& hotKey, int idleMinu
 }
 
 bool FrmTrap::MayTrapUnasked() {
-    return !Closing() && Lock().IsFreed() && !Lock().CurrentPassword().empty() && !Prog().frmPass.Exists() &&
-           !Prog().frmChangePass.Exists() && !Prog().frmOptions.Exists();
+    return !Closing() && Lock().IsFreed() && !Prog().frmPass.Exists() && !Prog().frmChangePass.Exists() &&
+           !Prog().frmOptions.Exists();
 }
 
 void FrmTrap::Form_HotKey(int id) {

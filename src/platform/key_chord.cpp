@@ -51,8 +51,10 @@ std::optional<std::uint32_t> KeyCodeOf(const std::string& name) {
 
 std::string KeyNameOf(std::uint32_t key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-    if (key >= kKeyF1 && key < kKeyF1 + kFunctionKeys) return "F" + std::to_string(key - kKeyF1 + 1);
-    return "";
+    if (key < kKeyF1 || key >= kKeyF1 + kFunctionKeys) return "";
+    std::string name = std::to_string(key - kKeyF1 + 1);
+    name.insert(name.begin(), 'F');
+    return name;
 }
 
 std::optional<KeyChord> ParseKeyChord(const std::string& text) {

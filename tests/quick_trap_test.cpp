@@ -1,0 +1,414 @@
+// Trapping without the mouse: the hotkey, the trap after idle time, and the
+// Options dialog that sets them, on the simulated desk's virtual clock.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/frm_options.h"
+#include "lock/quick_trap.h"
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+constexpr const char* kDefaultChord = "Ctrl+Alt+Shift+F12";
+constexpr long long kMinute = 60 * 1000;
+
+class QuickTrap : public ProgramTest {
+public:
+    // Open to the table test, which starts a fresh desk for each case.
+    using ProgramTest::m;
+    using ProgramTest::Start;
+    using ProgramTest::StorePassword;
+    using ProgramTest::StoreSetting;
+    using ProgramTest::Trapped;
+
+    // Presses the chord and lets the program take its messages.
+    void Press(const std::string& chord) {
+        m.keyboard.Press(chord);
+        m.host.RunFor(50);
+    }
+    // Another program that holds the chord as its own hotkey.
+    void AnotherProgramHolds(const std::string& chord) {
+        const WindowHandle other = m.screen.AddWindow("Other", Rect{0, 0, 200, 100}, nullptr);
+        ASSERT_TRUE(m.screen.input.RegisterHotKey(other, 7, *ParseKeyChord(chord)));
+    }
+    // Opens Options from the tray; inDialog runs once it is up and must close it.
+    void WithOptions(const std::function<void()>& inDialog) {
+        m.host.WhenShown("frmOptions", inDialog);
+        m.host.ChooseFromNextPopup("mnuOptions");
+        ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    }
+    FrmOptions& Options() { return *program->frmOptions.IfExists(); }
+    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    void FreeWithPassword() {
+        AnswerPrompt("secret");
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        ASSERT_FALSE(Trapped());
+    }
+};
+
+TEST(KeyChord, ReadsAndWritesTheChordsAPersonWrites) {
+    struct Case {
+        const char* text;
+        std::optional<KeyChord> chord;
+        const char* written;  // as the program writes it back
+    };
+    const Case cases[] = {
+        {"Ctrl+Alt+Shift+F12", KeyChord{kModControl | kModAlt | kModShift, 0x7B}, "Ctrl+Alt+Shift+F12"},
+        {"shift+ALT+ctrl+f1", KeyChord{kModControl | kModAlt | kModShift, 0x70}, "Ctrl+Alt+Shift+F1"},
+        {"Alt+k", KeyChord{kModAlt, 'K'}, "Alt+K"},
+        {"Ctrl+0", KeyChord{kModControl, '0'}, "Ctrl+0"},
+        {"9", KeyChord{0, '9'}, "9"},
+        {"Ctrl+F10", KeyChord{kModControl, 0x79}, "Ctrl+F10"},
+        {"", std::nullopt, ""},
+        {"Ctrl+", std::nullopt, ""},
+        {"+K", std::nullopt, ""},
+        {"Ctrl+Ctrl+K", std::nullopt, ""},
+        {"Ctrl+Alt", std::nullopt, ""},
+        {"Win+K", std::nullopt, ""},
+        {"Ctrl+F13", std::nullopt, ""},
+        {"Ctrl+F0", std::nullopt, ""},
+        {"Ctrl+F01", std::nullopt, ""},
+        {"Ctrl+KK", std::nullopt, ""},
+        {"Ctrl + K", std::nullopt, ""},
+        {"Ctrl+\xe9", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseKeyChord(c.text), c.chord);
+        if (c.chord) {
+            EXPECT_EQ(KeyChordText(*c.chord), c.written);
+        }
+    }
+}
+
+// A fresh desk of its own, for each case of a table.
+struct Desk : QuickTrap {
+    void TestBody() override {}
+};
+
+TEST_F(QuickTrap, TheHotkeyTrapsTheHiddenWindowAsTrapMouseDoes) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+    ASSERT_FALSE(IsShown("frmTrap"));
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(IsShown("frmTrap"));
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+    EXPECT_TRUE(m.screen.KeyboardGuarded());
+    EXPECT_FALSE(Main().Command2.Enabled());
+    // Pressed again while trapped it changes nothing, and the password still frees.
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+    FreeWithPassword();
+    EXPECT_TRUE(PointerReachesScreenCorners());
+    // And it traps again after that.
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, OtherChordsDoNotTrap) {
+    StorePassword("secret");
+    Start();
+    for (const char* chord : {"Ctrl+Alt+F12", "Ctrl+Shift+F12", "Alt+Shift+F12", "F12", "Ctrl+Alt+Shift+F11"}) {
+        SCOPED_TRACE(chord);
+        Press(chord);
+        EXPECT_FALSE(Trapped());
+    }
+}
+
+TEST_F(QuickTrap, WithoutAPasswordNeitherTheHotkeyNorIdleTimeTraps) {
+    StoreSetting("TrapAfterIdle", "1");
+    Start();
+    Press(kDefaultChord);
+    m.host.RunFor(5 * kMinute);
+    EXPECT_FALSE(Trapped());
+    // Without a password the chord stays free for other programs.
+    const WindowHandle other = m.screen.AddWindow("Other", Rect{0, 0, 200, 100}, nullptr);
+    EXPECT_TRUE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
+    m.screen.input.UnregisterHotKey(other, 7);
+
+    // Once a password is set, both work.
+    m.host.WhenShown("frmChangePass", [&] {
+        m.user.TypeInto("frmChangePass", "txtNew", "secret");
+        m.user.TypeInto("frmChangePass", "txtNewConfirm", "secret");
+        m.user.PressEnter("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_EQ(program->Lock.CurrentPassword(), "secret");
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+    FreeWithPassword();
+    m.host.RunFor(kMinute + 10 * 1000);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, IdleTimeTrapsAndInputBeforeItStartsTheCountAgain) {
+    StorePassword("secret");
+    StoreSetting("TrapAfterIdle", "2");
+    StoreSetting("HideOnStart", "True");
+    Start();
+    m.host.RunFor(kMinute + 50 * 1000);
+    EXPECT_FALSE(Trapped());
+    m.user.MovePointer(Point{10, 10});
+    m.host.RunFor(kMinute + 50 * 1000);
+    EXPECT_FALSE(Trapped());
+    m.keyboard.Press("A");
+    m.host.RunFor(kMinute + 50 * 1000);
+    EXPECT_FALSE(Trapped());
+    m.host.RunFor(20 * 1000);  // two minutes since the key, and one check later
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(IsShown("frmTrap"));
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+    // Freed, the count starts from the password typed.
+    FreeWithPassword();
+    m.host.RunFor(kMinute);
+    EXPECT_FALSE(Trapped());
+    m.host.RunFor(kMinute + 10 * 1000);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound) {
+    struct Case {
+        std::optional<std::string> hotkey, idle;  // nothing: not stored
+        std::vector<std::string> trapping;        // chords that trap
+        bool trapsWhenIdle;                       // within ten minutes
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {kDefaultChord}, false},
+        {"Ctrl+Alt+K", "5", {"Ctrl+Alt+K"}, true},
+        {"alt+shift+f5", "0", {"Alt+Shift+F5"}, false},
+        {"None", "10", {}, true},
+        {"", "", {kDefaultChord}, false},
+        {"Shift+K", "abc", {kDefaultChord}, false},      // would take a capital K from typing
+        {"K", "-5", {kDefaultChord}, false},
+        {"Ctrl+Alt+Tab", "1000", {kDefaultChord}, false},  // not a key offered
+        {"Ctrl+Ctrl+K", " 5", {kDefaultChord}, false},
+        {"Ctrl+Alt+K+", "5.5", {kDefaultChord}, false},
+        {"Win+K", "0x10", {kDefaultChord}, false},
+    };
+    const std::vector<std::string> chords = {kDefaultChord, "Ctrl+Alt+K", "Alt+Shift+F5", "Shift+K", "K"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("TrapHotkey " + c.hotkey.value_or("(none)") + ", TrapAfterIdle " + c.idle.value_or("(none)"));
+        Desk t;
+        t.StorePassword("secret");
+        if (c.hotkey) t.StoreSetting("TrapHotkey", *c.hotkey);
+        if (c.idle) t.StoreSetting("TrapAfterIdle", *c.idle);
+        t.Start();
+        for (const std::string& chord : chords) {
+            t.Press(chord);
+            const bool traps = std::find(c.trapping.begin(), c.trapping.end(), chord) != c.trapping.end();
+            EXPECT_EQ(t.Trapped(), traps) << chord;
+            if (t.Trapped()) t.FreeWithPassword();
+        }
+        t.m.host.RunFor(10 * kMinute + 10 * 1000);
+        EXPECT_EQ(t.Trapped(), c.trapsWhenIdle);
+        if (t.Trapped()) t.FreeWithPassword();
+        ASSERT_TRUE(t.m.user.Click("frmTrap", "Command1"));
+        ASSERT_FALSE(t.m.runtime.AnyFormLoaded());
+        EXPECT_EQ(t.Setting("TrapHotkey"), c.hotkey);
+        EXPECT_EQ(t.Setting("TrapAfterIdle"), c.idle);
+    }
+}
+
+TEST_F(QuickTrap, AHotkeyTakenByAnotherProgramIsReportedOnceAndTheProgramRunsOn) {
+    AnotherProgramHolds(kDefaultChord);
+    StorePassword("secret");
+    Start();
+    ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
+    EXPECT_NE(m.host.MessageBoxes()[0].find("Ctrl+Alt+Shift+F12 is in use by another program"), std::string::npos);
+    Press(kDefaultChord);
+    EXPECT_FALSE(Trapped());
+    // Trap Mouse works as ever, and freeing (which arms the hotkey again) says nothing more.
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    EXPECT_TRUE(Trapped());
+    FreeWithPassword();
+    m.host.WhenShown("frmChangePass", [&] {
+        m.user.TypeInto("frmChangePass", "txtOld", "secret");
+        m.user.TypeInto("frmChangePass", "txtNew", "secret");
+        m.user.TypeInto("frmChangePass", "txtNewConfirm", "secret");
+        m.user.PressEnter("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    EXPECT_EQ(m.host.MessageBoxes().size(), 1u);
+}
+
+TEST_F(QuickTrap, TheHotkeyIsGivenBackWhenTheProgramEnds) {
+    StorePassword("secret");
+    Start();
+    const WindowHandle other = m.screen.AddWindow("Other", Rect{0, 0, 200, 100}, nullptr);
+    EXPECT_FALSE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    EXPECT_TRUE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
+}
+
+TEST_F(QuickTrap, NeitherTrapsWhileADialogIsUp) {
+    StorePassword("secret");
+    StoreSetting("TrapAfterIdle", "1");
+    Start();
+    // The change-password dialog left open: the owner is busy with Kestrune.
+    m.host.WhenShown("frmChangePass", [&] {
+        Press(kDefaultChord);
+        m.host.RunFor(3 * kMinute);
+        EXPECT_FALSE(Trapped());
+        m.user.PressEsc("frmChangePass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    WithOptions([&] {
+        Press(kDefaultChord);
+        m.host.RunFor(3 * kMinute);
+        EXPECT_FALSE(Trapped());
+        m.user.PressEsc("frmOptions");
+    });
+    EXPECT_FALSE(program->frmOptions.Exists());
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, OptionsShowsTheSettingsInUseAndOkaySavesAChange) {
+    StorePassword("secret");
+    Start();
+    WithOptions([&] {
+        EXPECT_TRUE(IsShown("frmOptions"));
+        EXPECT_EQ(m.host.FocusedControl(Options()), "chkHotKey");
+        EXPECT_EQ(Options().chkHotKey.Value(), 1);
+        EXPECT_EQ(Options().chkCtrl.Value(), 1);
+        EXPECT_EQ(Options().chkAlt.Value(), 1);
+        EXPECT_EQ(Options().chkShift.Value(), 1);
+        EXPECT_EQ(Options().txtKey.Text(), "F12");
+        EXPECT_EQ(Options().txtIdle.Text(), "0");
+        EXPECT_TRUE(m.user.Click("frmOptions", "chkShift"));
+        EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtKey", "k"));
+        EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "3"));
+        EXPECT_TRUE(m.user.PressEnter("frmOptions"));
+    });
+    EXPECT_FALSE(program->frmOptions.Exists());
+    EXPECT_TRUE(m.host.MessageBoxes().empty());
+    EXPECT_EQ(Setting("TrapHotkey"), "Ctrl+Alt+K");
+    EXPECT_EQ(Setting("TrapAfterIdle"), "3");
+    Press(kDefaultChord);
+    EXPECT_FALSE(Trapped());
+    Press("Ctrl+Alt+K");
+    EXPECT_TRUE(Trapped());
+    FreeWithPassword();
+    m.host.RunFor(2 * kMinute);
+    EXPECT_FALSE(Trapped());
+    m.host.RunFor(kMinute + 10 * 1000);
+    EXPECT_TRUE(Trapped());
+    FreeWithPassword();
+
+    // Turned off, the hotkey traps no more and is stored as "None"; a next start reads it so.
+    WithOptions([&] {
+        EXPECT_EQ(Options().txtKey.Text(), "K");
+        EXPECT_TRUE(m.user.Click("frmOptions", "chkHotKey"));
+        EXPECT_FALSE(Options().txtKey.Enabled());
+        EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "0"));
+        EXPECT_TRUE(m.user.Click("frmOptions", "Command1"));
+    });
+    EXPECT_EQ(Setting("TrapHotkey"), "None");
+    EXPECT_EQ(Setting("TrapAfterIdle"), "0");
+    Press("Ctrl+Alt+K");
+    m.host.RunFor(10 * kMinute);
+    EXPECT_FALSE(Trapped());
+}
+
+TEST_F(QuickTrap, EscAndCancelChangeNothing) {
+    StorePassword("secret");
+    StoreSetting("TrapHotkey", "bad");
+    Start();
+    for (const bool esc : {true, false}) {
+        WithOptions([&] {
+            EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtKey", "J"));
+            EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "1"));
+            if (esc) {
+                EXPECT_TRUE(m.user.PressEsc("frmOptions"));
+            } else {
+                EXPECT_TRUE(m.user.Click("frmOptions", "Command2"));
+            }
+        });
+        EXPECT_FALSE(program->frmOptions.Exists());
+    }
+    EXPECT_EQ(Setting("TrapHotkey"), "bad");
+    EXPECT_FALSE(Setting("TrapAfterIdle"));
+    Press("Ctrl+Alt+Shift+J");
+    m.host.RunFor(2 * kMinute);
+    EXPECT_FALSE(Trapped());
+    // Okay with nothing changed leaves the stored value as it was found too.
+    WithOptions([&] { EXPECT_TRUE(m.user.PressEnter("frmOptions")); });
+    EXPECT_EQ(Setting("TrapHotkey"), "bad");
+    EXPECT_FALSE(Setting("TrapAfterIdle"));
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, OkayRefusesWhatCannotBeUsedAndKeepsTheDialogUp) {
+    StorePassword("secret");
+    Start();
+    AnotherProgramHolds("Ctrl+Alt+J");
+    struct Case {
+        std::string what;
+        std::function<void()> enter;
+        std::string message;  // part of the message shown
+        std::string focus;
+    };
+    const std::vector<Case> cases = {
+        {"no Ctrl or Alt", [&] { m.user.Click("frmOptions", "chkCtrl"), m.user.Click("frmOptions", "chkAlt"); },
+         "Ctrl or Alt", "txtKey"},
+        {"no key", [&] { m.user.TypeInto("frmOptions", "txtKey", ""); }, "Ctrl or Alt", "txtKey"},
+        {"a key not offered", [&] { m.user.TypeInto("frmOptions", "txtKey", "F13"); }, "Ctrl or Alt", "txtKey"},
+        {"minutes not a number", [&] { m.user.TypeInto("frmOptions", "txtIdle", "ten"); }, "whole number", "txtIdle"},
+        {"minutes negative", [&] { m.user.TypeInto("frmOptions", "txtIdle", "-1"); }, "whole number", "txtIdle"},
+        {"minutes empty", [&] { m.user.TypeInto("frmOptions", "txtIdle", ""); }, "whole number", "txtIdle"},
+        {"a hotkey another program holds",
+         [&] { m.user.Click("frmOptions", "chkShift"), m.user.TypeInto("frmOptions", "txtKey", "J"); },
+         "Ctrl+Alt+J is in use by another program", "txtKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shown = m.host.MessageBoxes().size();
+        WithOptions([&] {
+            c.enter();
+            EXPECT_TRUE(m.user.PressEnter("frmOptions"));
+            EXPECT_TRUE(program->frmOptions.Exists());
+            ASSERT_EQ(m.host.MessageBoxes().size(), shown + 1);
+            EXPECT_NE(m.host.MessageBoxes().back().find(c.message), std::string::npos) << m.host.MessageBoxes().back();
+            EXPECT_EQ(m.host.FocusedControl(Options()), c.focus);
+            m.user.PressEsc("frmOptions");
+        });
+    }
+    EXPECT_FALSE(Setting("TrapHotkey"));
+    EXPECT_FALSE(Setting("TrapAfterIdle"));
+    // The hotkey in use before is still held.
+    Press(kDefaultChord);
+    EXPECT_TRUE(Trapped());
+}
+
+TEST_F(QuickTrap, OptionsIsNotOfferedWhileTrappedAndTrapMouseClosesIt) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    // The icon cannot be reached while trapped; its message from outside finds no Options.
+    m.host.ChooseFromNextPopup("mnuOptions");
+    m.host.SendMouseMessage(Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
+    ASSERT_TRUE(m.host.LastPopup());
+    const auto& items = m.host.LastPopup()->items;
+    EXPECT_EQ(std::find(items.begin(), items.end(), "mnuOptions"), items.end());
+    EXPECT_FALSE(program->frmOptions.Exists());
+    FreeWithPassword();
+
+    // Trap Mouse from the tray while Options is up: the dialog goes and the trap holds.
+    WithOptions([&] {
+        m.host.ChooseFromNextPopup("mnuTrap");
+        EXPECT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    });
+    EXPECT_FALSE(program->frmOptions.Exists());
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+}
+
+}  // namespace
+}  // namespace kestrune::testing
