@@ -62,4 +62,10 @@ void PressAltF4() {
     Settle();
 }
 
+void PressChord(const std::vector<WORD>& keys) {
+    for (WORD key : keys) SendKey(key, false);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) SendKey(*key, true);
+    Settle();
+}
+
 }  // namespace e2e

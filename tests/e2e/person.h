@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -15,6 +16,8 @@ void PressKey(WORD virtualKey);
 // One key going down (a repeat, when it is down already) or up.
 void SendKey(WORD virtualKey, bool up);
 void PressAltF4();
+// Holds the keys down in order and lets them go in reverse, as a person presses a hotkey.
+void PressChord(const std::vector<WORD>& keys);
 // Gives the program a moment to act on what it was sent.
 void Settle(int ms = 200);
 

@@ -14,6 +14,7 @@
 #include "person.h"
 #include "platform/types.h"
 #include "probe.h"
+#include "quick_phases.h"
 #include "settings_probe.h"
 
 namespace e2e {
@@ -299,7 +300,8 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     };
     AddEdgePhases(phases);
     const auto phase = phases.find(name);
-    if (phase == phases.end()) return RunIntruderPhase(name) || RunBystanderPhase(name, arguments);
+    if (phase == phases.end())
+        return RunIntruderPhase(name) || RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name);
     phase->second();
     return true;
 }

@@ -42,6 +42,7 @@ const char* MarkerText(Window which) {
         case Window::Main: return "&Free Mouse";
         case Window::Prompt: return "Enter your password:";
         case Window::ChangePassword: return "Old Password:";
+        case Window::Options: return "Trap Mouse with the &hotkey:";
     }
     return "";
 }

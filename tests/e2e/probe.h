@@ -10,7 +10,7 @@
 namespace e2e {
 
 // The program's three windows, told apart by the texts of their controls.
-enum class Window { Main, Prompt, ChangePassword };
+enum class Window { Main, Prompt, ChangePassword, Options };
 
 HWND FindProgramWindow(Window which);
 // Waits up to timeoutMs for the window to exist and be visible (or to be gone).

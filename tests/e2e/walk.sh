@@ -84,6 +84,17 @@ start_program
 phase restart-hidden
 wait_program_end
 
+# Trapping without the mouse, started hidden as the last run left it: the
+# hotkey, the Options dialog from the tray, then a minute without input.
+start_program
+phase quick-hotkey
+phase quick-open-options
+shot options-dialog
+phase quick-set-idle
+phase quick-idle
+wait_program_end
+"$wine" reg delete 'HKCU\Software\Olvenmark\Kestrune' /v TrapAfterIdle /f >/dev/null 2>&1
+
 # The intruder at a trapped program, with real input; then at 144 DPI, which
 # Wine reads from LogPixels when its server starts.
 trap_at_start() {
