@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" != "--in-session" ]; then
-    scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-checking-timer bench-naive-clip bench-launch >/dev/null
+    scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-checking-timer bench-naive-clip bench-launch bench-store-password >/dev/null
     exec scripts/wine-session.sh build/windows/wineprefix "$0" --in-session
 fi
 
@@ -74,6 +74,7 @@ trap_on_start() { "$wine" reg add "$settings" /v TrapOnStart /t REG_SZ /d "$1" /
 rows=("timer|a window whose one 10 ms timer does nothing"
     "checking|a window whose 10 ms timer looks at the clip and its rectangle"
     "idle|Kestrune idle (not trapped)"
+    "idletrap|Kestrune idle with a password, its hotkey and the idle trap (999 min) on"
     "calm|Kestrune trapped, its own window in the foreground"
     "other|Kestrune trapped, another program in the foreground"
     "naive|a naive 1 ms ClipCursor program"
@@ -98,6 +99,15 @@ for run in 1 2; do
     start kestrune.exe
     cpu[idle,$run]=$(measure "${started[0]}"); state[idle,$run]=$(held)
     stop_started
+
+    # The idle check looks every few seconds; the trap itself never comes in 10 s.
+    "$wine" "$bin/bench-store-password.exe" bench </dev/null >/dev/null 2>&1
+    "$wine" reg add "$settings" /v TrapAfterIdle /t REG_SZ /d 999 /f >/dev/null 2>&1
+    start kestrune.exe
+    cpu[idletrap,$run]=$(measure "${started[0]}"); state[idletrap,$run]=$(held)
+    stop_started
+    "$wine" reg delete "$settings" /v Password /f >/dev/null 2>&1
+    "$wine" reg delete "$settings" /v TrapAfterIdle /f >/dev/null 2>&1
 
     trap_on_start True
     start kestrune.exe 2.5
