@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
     }
     std::string stored = argv[1];
     for (const char* key : kestrune::kCipherKeys)
-        stored = kestrune::CipherPass(stored, kestrune::FoldKey(key), kestrune::CipherDirection::Encipher);
+        stored = kestrune::CipherPass(stored, kestrune::FoldKey(key),
+                                      kestrune::CipherDirection::Encipher);
     HKEY settings = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &settings, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &settings, nullptr) != ERROR_SUCCESS)
         return 1;
-    const LONG result = RegSetValueExA(settings, "Password", 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
+    const LONG result = RegSetValueExA(settings, "Password", 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(stored.c_str()),
                                        static_cast<DWORD>(stored.size() + 1));
     RegCloseKey(settings);
     return result == ERROR_SUCCESS ? 0 : 1;

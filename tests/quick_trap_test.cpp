@@ -42,7 +42,9 @@ public:
         ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
     }
     FrmOptions& Options() { return *program->frmOptions.IfExists(); }
-    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    std::optional<std::string> Setting(const std::string& name) {
+        return m.registry.GetText(kSettingsPath, name);
+    }
     void FreeWithPassword() {
         AnswerPrompt("secret");
         ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
@@ -57,8 +59,10 @@ TEST(KeyChord, ReadsAndWritesTheChordsAPersonWrites) {
         const char* written;  // as the program writes it back
     };
     const Case cases[] = {
-        {"Ctrl+Alt+Shift+F12", KeyChord{kModControl | kModAlt | kModShift, 0x7B}, "Ctrl+Alt+Shift+F12"},
-        {"shift+ALT+ctrl+f1", KeyChord{kModControl | kModAlt | kModShift, 0x70}, "Ctrl+Alt+Shift+F1"},
+        {"Ctrl+Alt+Shift+F12", KeyChord{kModControl | kModAlt | kModShift, 0x7B},
+         "Ctrl+Alt+Shift+F12"},
+        {"shift+ALT+ctrl+f1", KeyChord{kModControl | kModAlt | kModShift, 0x70},
+         "Ctrl+Alt+Shift+F1"},
         {"Alt+k", KeyChord{kModAlt, 'K'}, "Alt+K"},
         {"Ctrl+0", KeyChord{kModControl, '0'}, "Ctrl+0"},
         {"9", KeyChord{0, '9'}, "9"},
@@ -114,7 +118,8 @@ TEST_F(QuickTrap, TheHotkeyTrapsTheHiddenWindowAsTrapMouseDoes) {
 TEST_F(QuickTrap, OtherChordsDoNotTrap) {
     StorePassword("secret");
     Start();
-    for (const char* chord : {"Ctrl+Alt+F12", "Ctrl+Shift+F12", "Alt+Shift+F12", "F12", "Ctrl+Alt+Shift+F11"}) {
+    for (const char* chord :
+         {"Ctrl+Alt+F12", "Ctrl+Shift+F12", "Alt+Shift+F12", "F12", "Ctrl+Alt+Shift+F11"}) {
         SCOPED_TRACE(chord);
         Press(chord);
         EXPECT_FALSE(Trapped());
@@ -184,16 +189,18 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
         {"alt+shift+f5", "0", {"Alt+Shift+F5"}, false},
         {"None", "10", {}, true},
         {"", "", {kDefaultChord}, false},
-        {"Shift+K", "abc", {kDefaultChord}, false},      // would take a capital K from typing
+        {"Shift+K", "abc", {kDefaultChord}, false},  // would take a capital K from typing
         {"K", "-5", {kDefaultChord}, false},
         {"Ctrl+Alt+Tab", "1000", {kDefaultChord}, false},  // not a key offered
         {"Ctrl+Ctrl+K", " 5", {kDefaultChord}, false},
         {"Ctrl+Alt+K+", "5.5", {kDefaultChord}, false},
         {"Win+K", "0x10", {kDefaultChord}, false},
     };
-    const std::vector<std::string> chords = {kDefaultChord, "Ctrl+Alt+K", "Alt+Shift+F5", "Shift+K", "K"};
+    const std::vector<std::string> chords = {kDefaultChord, "Ctrl+Alt+K", "Alt+Shift+F5", "Shift+K",
+                                             "K"};
     for (const Case& c : cases) {
-        SCOPED_TRACE("TrapHotkey " + c.hotkey.value_or("(none)") + ", TrapAfterIdle " + c.idle.value_or("(none)"));
+        SCOPED_TRACE("TrapHotkey " + c.hotkey.value_or("(none)") + ", TrapAfterIdle " +
+                     c.idle.value_or("(none)"));
         Desk t;
         t.StorePassword("secret");
         if (c.hotkey) t.StoreSetting("TrapHotkey", *c.hotkey);
@@ -201,7 +208,8 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
         t.Start();
         for (const std::string& chord : chords) {
             t.Press(chord);
-            const bool traps = std::find(c.trapping.begin(), c.trapping.end(), chord) != c.trapping.end();
+            const bool traps =
+                std::find(c.trapping.begin(), c.trapping.end(), chord) != c.trapping.end();
             EXPECT_EQ(t.Trapped(), traps) << chord;
             if (t.Trapped()) t.FreeWithPassword();
         }
@@ -220,7 +228,8 @@ TEST_F(QuickTrap, AHotkeyTakenByAnotherProgramIsReportedOnceAndTheProgramRunsOn)
     StorePassword("secret");
     Start();
     ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
-    EXPECT_NE(m.host.MessageBoxes()[0].find("Ctrl+Alt+Shift+F12 is in use by another program"), std::string::npos);
+    EXPECT_NE(m.host.MessageBoxes()[0].find("Ctrl+Alt+Shift+F12 is in use by another program"),
+              std::string::npos);
     Press(kDefaultChord);
     EXPECT_FALSE(Trapped());
     // Trap Mouse works as ever, and freeing (which arms the hotkey again) says nothing more.
@@ -356,15 +365,22 @@ TEST_F(QuickTrap, OkayRefusesWhatCannotBeUsedAndKeepsTheDialogUp) {
         std::string focus;
     };
     const std::vector<Case> cases = {
-        {"no Ctrl or Alt", [&] { m.user.Click("frmOptions", "chkCtrl"), m.user.Click("frmOptions", "chkAlt"); },
+        {"no Ctrl or Alt",
+         [&] { m.user.Click("frmOptions", "chkCtrl"), m.user.Click("frmOptions", "chkAlt"); },
          "Ctrl or Alt", "txtKey"},
         {"no key", [&] { m.user.TypeInto("frmOptions", "txtKey", ""); }, "Ctrl or Alt", "txtKey"},
-        {"a key not offered", [&] { m.user.TypeInto("frmOptions", "txtKey", "F13"); }, "Ctrl or Alt", "txtKey"},
-        {"minutes not a number", [&] { m.user.TypeInto("frmOptions", "txtIdle", "ten"); }, "whole number", "txtIdle"},
-        {"minutes negative", [&] { m.user.TypeInto("frmOptions", "txtIdle", "-1"); }, "whole number", "txtIdle"},
-        {"minutes empty", [&] { m.user.TypeInto("frmOptions", "txtIdle", ""); }, "whole number", "txtIdle"},
+        {"a key not offered", [&] { m.user.TypeInto("frmOptions", "txtKey", "F13"); },
+         "Ctrl or Alt", "txtKey"},
+        {"minutes not a number", [&] { m.user.TypeInto("frmOptions", "txtIdle", "ten"); },
+         "whole number", "txtIdle"},
+        {"minutes negative", [&] { m.user.TypeInto("frmOptions", "txtIdle", "-1"); },
+         "whole number", "txtIdle"},
+        {"minutes empty", [&] { m.user.TypeInto("frmOptions", "txtIdle", ""); }, "whole number",
+         "txtIdle"},
         {"a hotkey another program holds",
-         [&] { m.user.Click("frmOptions", "chkShift"), m.user.TypeInto("frmOptions", "txtKey", "J"); },
+         [&] {
+             m.user.Click("frmOptions", "chkShift"), m.user.TypeInto("frmOptions", "txtKey", "J");
+         },
          "Ctrl+Alt+J is in use by another program", "txtKey"},
     };
     for (const Case& c : cases) {
@@ -375,7 +391,8 @@ TEST_F(QuickTrap, OkayRefusesWhatCannotBeUsedAndKeepsTheDialogUp) {
             EXPECT_TRUE(m.user.PressEnter("frmOptions"));
             EXPECT_TRUE(program->frmOptions.Exists());
             ASSERT_EQ(m.host.MessageBoxes().size(), shown + 1);
-            EXPECT_NE(m.host.MessageBoxes().back().find(c.message), std::string::npos) << m.host.MessageBoxes().back();
+            EXPECT_NE(m.host.MessageBoxes().back().find(c.message), std::string::npos)
+                << m.host.MessageBoxes().back();
             EXPECT_EQ(m.host.FocusedControl(Options()), c.focus);
             m.user.PressEsc("frmOptions");
         });

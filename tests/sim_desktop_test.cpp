@@ -195,7 +195,7 @@ TEST(SimDesktop, AHotkeyBelongsToOneWindowAndItsChordGoesThereAlone) {
     const KeyChord chord{kModControl | kModAlt, 'K'};
     EXPECT_TRUE(m.desktop.RegisterHotKey(first, 3, chord.modifiers, chord.key));
     EXPECT_FALSE(m.desktop.RegisterHotKey(second, 4, chord.modifiers, chord.key));  // taken
-    EXPECT_FALSE(m.desktop.RegisterHotKey(first, 3, kModAlt, 'J'));                 // the id is in use
+    EXPECT_FALSE(m.desktop.RegisterHotKey(first, 3, kModAlt, 'J'));  // the id is in use
     EXPECT_TRUE(m.keyboard.Press("Ctrl+Alt+K"));
     EXPECT_TRUE(m.keyboard.Press("Alt+K"));  // another chord, for the foreground window
     EXPECT_EQ(reached, (std::vector<std::pair<WindowHandle, int>>{{first, 3}}));

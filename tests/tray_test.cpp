@@ -70,7 +70,8 @@ TEST_F(Tray, RightClickOffersShowWhileHiddenAndHideWhileShown) {
     ASSERT_TRUE(m.host.LastPopup());
     EXPECT_EQ(m.host.LastPopup()->defaultItem, "mnuHide");
     EXPECT_EQ(m.host.LastPopup()->items,
-              (std::vector<std::string>{"mnuHide", "mnuSplit", "mnuTrap", "mnuOptions", "mnuSplit2", "mnuExit"}));
+              (std::vector<std::string>{"mnuHide", "mnuSplit", "mnuTrap", "mnuOptions", "mnuSplit2",
+                                        "mnuExit"}));
 
     ASSERT_TRUE(RightClickAndChoose("mnuHide"));
     EXPECT_FALSE(IsShown("frmTrap"));

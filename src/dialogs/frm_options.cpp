@@ -13,12 +13,14 @@ namespace kestrune {
 namespace {
 
 constexpr const char* kBadHotKeyMessage =
-    "Please choose Ctrl or Alt (or both) for the hotkey, and as its key a letter, a digit or F1 to F12.";
+    "Please choose Ctrl or Alt (or both) for the hotkey, and as its key a letter, a digit "
+    "or F1 to F12.";
 constexpr const char* kBadMinutesMessage =
-    "Please enter the minutes as a whole number from 0 to 999. With 0 Kestrune does not trap the mouse by "
-    "itself.";
+    "Please enter the minutes as a whole number from 0 to 999. With 0 Kestrune does not "
+    "trap the mouse by itself.";
 constexpr const char* kNotSavedMessage =
-    "The new options are in use, but they could not be saved. They will be gone when Kestrune next starts.";
+    "The new options are in use, but they could not be saved. They will be gone when "
+    "Kestrune next starts.";
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -104,9 +106,11 @@ void FrmOptions::Command1_Click() {
     // be read stays as it was found.
     try {
         if (hotKey != earlierHotKey)
-            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapHotkey, HotKeySettingText(hotKey));
+            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapHotkey,
+                             HotKeySettingText(hotKey));
         if (*minutes != earlierMinutes)
-            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapAfterIdle, std::to_string(*minutes));
+            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapAfterIdle,
+                             std::to_string(*minutes));
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }

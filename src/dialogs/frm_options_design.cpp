@@ -13,20 +13,27 @@ constexpr int kTextBoxHeight = 285;
 constexpr int kCheckHeight = 255;
 constexpr int kLabelHeight = 195;
 
-ControlDesign Check(const std::string& name, const std::string& caption, int left, int top, int width,
-                    int tabIndex) {
+ControlDesign Check(const std::string& name, const std::string& caption, int left, int top,
+                    int width, int tabIndex) {
     ControlDesign design{ControlKind::CheckBox, name, caption, left, top, width, kCheckHeight};
     design.tabIndex = tabIndex;
     return design;
 }
 
 // A label stands just before the box it names, so its mnemonic reaches that box.
-ControlDesign Label(const std::string& name, const std::string& caption, int left, int rowTop, int width) {
-    return ControlDesign{ControlKind::Label, name, caption, left, rowTop + (kTextBoxHeight - kLabelHeight) / 2,
-                         width, kLabelHeight};
+ControlDesign Label(const std::string& name, const std::string& caption, int left, int rowTop,
+                    int width) {
+    return ControlDesign{ControlKind::Label,
+                         name,
+                         caption,
+                         left,
+                         rowTop + (kTextBoxHeight - kLabelHeight) / 2,
+                         width,
+                         kLabelHeight};
 }
 
-ControlDesign Box(const std::string& name, int left, int rowTop, int width, int maxLength, int tabIndex) {
+ControlDesign Box(const std::string& name, int left, int rowTop, int width, int maxLength,
+                  int tabIndex) {
     ControlDesign design{ControlKind::TextBox, name, "", left, rowTop, width, kTextBoxHeight};
     design.maxLength = maxLength;
     design.tabIndex = tabIndex;

@@ -21,8 +21,10 @@ constexpr std::uint32_t kMsPerMinute = 60 * 1000;
 }  // namespace
 
 void FrmTrap::LoadTrapOptions() {
-    trapHotKey_ = HotKeyFromSetting(ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapHotkey));
-    trapAfterIdle_ = IdleMinutesFromSetting(ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapAfterIdle));
+    trapHotKey_ = HotKeyFromSetting(
+        ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapHotkey));
+    trapAfterIdle_ = IdleMinutesFromSetting(
+        ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapAfterIdle));
 }
 
 bool FrmTrap::KeepQuickTraps() {
@@ -41,9 +43,10 @@ void FrmTrap::ArmQuickTraps() {
     if (KeepQuickTraps() || refusalTold_ == trapHotKey_) return;
     refusalTold_ = trapHotKey_;
     Runtime& rt = Rt();
-    const std::string text = "The hotkey " + KeyChordText(*trapHotKey_) +
-                             " is in use by another program, so it cannot trap the mouse. Kestrune runs on "
-                             "without it; you can choose another hotkey under Options in the tray menu.";
+    const std::string text =
+        "The hotkey " + KeyChordText(*trapHotKey_) +
+        " is in use by another program, so it cannot trap the mouse. Kestrune runs on "
+        "without it; you can choose another hotkey under Options in the tray menu.";
     rt.Post([&rt, text] { rt.MsgBox(text); });
 }
 
@@ -65,8 +68,8 @@ bool FrmTrap::UseTrapOptions(const std::optional<KeyChord>& hotKey, int idleMinu
 }
 
 bool FrmTrap::MayTrapUnasked() {
-    return !Closing() && Lock().IsFreed() && !Prog().frmPass.Exists() && !Prog().frmChangePass.Exists() &&
-           !Prog().frmOptions.Exists();
+    return !Closing() && Lock().IsFreed() && !Prog().frmPass.Exists() &&
+           !Prog().frmChangePass.Exists() && !Prog().frmOptions.Exists();
 }
 
 void FrmTrap::Form_HotKey(int id) {
@@ -75,12 +78,13 @@ void FrmTrap::Form_HotKey(int id) {
 
 void FrmTrap::tmrIdle_Timer() {
     const std::uint32_t limit = static_cast<std::uint32_t>(trapAfterIdle_) * kMsPerMinute;
-    if (trapAfterIdle_ > 0 && Api().MillisecondsSinceInput() >= limit && MayTrapUnasked()) mnuTrap_Click();
+    if (trapAfterIdle_ > 0 && Api().MillisecondsSinceInput() >= limit && MayTrapUnasked())
+        mnuTrap_Click();
 }
 
 void FrmTrap::mnuOptions_Click() {
-    if (Closing() || Lock().IsTrapped() || Prog().frmPass.Exists() || Prog().frmChangePass.Exists() ||
-        Prog().frmOptions.Exists())
+    if (Closing() || Lock().IsTrapped() || Prog().frmPass.Exists() ||
+        Prog().frmChangePass.Exists() || Prog().frmOptions.Exists())
         return;
     Prog().frmOptions().ShowModal(*this);
 }

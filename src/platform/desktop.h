@@ -47,7 +47,8 @@ public:
     // A system-wide hotkey: while registered, the chord goes to the window
     // (as the runtime's HotKeyPressed event) and to no other program. False
     // when the system refuses it, as when another program holds the chord.
-    virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) = 0;
+    virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                                std::uint32_t key) = 0;
     virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
     // How long ago the person last used the keyboard or the mouse, anywhere.
     virtual std::uint32_t MillisecondsSinceInput() = 0;

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace kestrune {
 
 namespace {
@@ -36,7 +35,8 @@ std::optional<std::uint32_t> ModifierOf(const std::string& name) {
 
 std::optional<std::uint32_t> KeyCodeOf(const std::string& name) {
     const std::string upper = Upper(name);
-    if (upper.size() == 1 && ((upper[0] >= 'A' && upper[0] <= 'Z') || (upper[0] >= '0' && upper[0] <= '9')))
+    if (upper.size() == 1 &&
+        ((upper[0] >= 'A' && upper[0] <= 'Z') || (upper[0] >= '0' && upper[0] <= '9')))
         return static_cast<std::uint32_t>(static_cast<unsigned char>(upper[0]));
     if (upper.size() >= 2 && upper.size() <= 3 && upper[0] == 'F' && upper[1] != '0') {
         std::uint32_t number = 0;
@@ -50,7 +50,8 @@ std::optional<std::uint32_t> KeyCodeOf(const std::string& name) {
 }
 
 std::string KeyNameOf(std::uint32_t key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return std::string(1, static_cast<char>(key));
     if (key < kKeyF1 || key >= kKeyF1 + kFunctionKeys) return "";
     std::string name = std::to_string(key - kKeyF1 + 1);
     name.insert(name.begin(), 'F');

@@ -26,7 +26,8 @@ void CheckHeldIn(HWND main, const std::string& name) {
     const RECT rect = RectOf(main);
     MovePointer(screen.left, screen.top);
     const POINT at = PointerPosition();
-    Check(at.x == rect.left && at.y == rect.top, name + ": the pointer sent to (0,0) stays on the window",
+    Check(at.x == rect.left && at.y == rect.top,
+          name + ": the pointer sent to (0,0) stays on the window",
           std::to_string(at.x) + "," + std::to_string(at.y));
 }
 
@@ -42,7 +43,8 @@ void FreeWithPassword(const std::string& name) {
     const RECT screen = ScreenRect();
     MovePointer(screen.right - 1, screen.bottom - 1);
     const POINT at = PointerPosition();
-    Check(at.x == screen.right - 1 && at.y == screen.bottom - 1, name + ": the pointer reaches the far corner");
+    Check(at.x == screen.right - 1 && at.y == screen.bottom - 1,
+          name + ": the pointer reaches the far corner");
 }
 
 // Started hidden: only the tray icon shows. Ctrl+Alt+Shift+F12 traps at once.
@@ -57,20 +59,25 @@ void HotKeyAtHiddenProgram() {
     CheckHeldIn(main, "hotkey");
     // Pressed again while trapped, nothing changes.
     PressChord({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F12});
-    Check(TrappedIn(main) && !FindProgramWindow(Window::Prompt), "hotkey: pressed again while trapped, the trap stays");
+    Check(TrappedIn(main) && !FindProgramWindow(Window::Prompt),
+          "hotkey: pressed again while trapped, the trap stays");
     FreeWithPassword("hotkey");
 }
 
 // The tray's Options... opens the dialog, with the focus on its first box.
 void OpenOptions() {
-    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, WM_RBUTTONUP);
+    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1,
+                 WM_RBUTTONUP);
     if (!Check(WaitForPopupMenu() != nullptr, "options: the tray popup opens")) return;
     PressKey('O');
     HWND options = WaitForWindow(Window::Options);
     if (!Check(options != nullptr, "options: the popup's Options... opens the dialog")) return;
-    Check(IsChecked(FindControl(options, "Trap Mouse with the &hotkey:")), "options: the hotkey is on");
-    Check(TextOf(FindEdit(options, 0)) == "F12", "options: the key shown is F12", TextOf(FindEdit(options, 0)));
-    Check(TextOf(FindEdit(options, 1)) == "0", "options: the idle trap is off", TextOf(FindEdit(options, 1)));
+    Check(IsChecked(FindControl(options, "Trap Mouse with the &hotkey:")),
+          "options: the hotkey is on");
+    Check(TextOf(FindEdit(options, 0)) == "F12", "options: the key shown is F12",
+          TextOf(FindEdit(options, 0)));
+    Check(TextOf(FindEdit(options, 1)) == "0", "options: the idle trap is off",
+          TextOf(FindEdit(options, 1)));
 }
 
 // Alt+A reaches the minutes; a bad entry is refused; Enter saves 1 minute.
@@ -81,7 +88,8 @@ void SetIdleMinute() {
     Type("x");
     PressKey(VK_RETURN);
     Settle(300);
-    Check(FindProgramWindow(Window::Options) != nullptr, "options: minutes that are not a number are refused");
+    Check(FindProgramWindow(Window::Options) != nullptr,
+          "options: minutes that are not a number are refused");
     PressKey(VK_RETURN);  // the message box's OK
     Settle(300);
     PressChord({VK_MENU, 'A'});
@@ -90,7 +98,8 @@ void SetIdleMinute() {
     Type("1");
     PressKey(VK_RETURN);
     Check(WaitUntilGone(Window::Options), "options: Enter closes the dialog");
-    Check(ReadSetting("TrapAfterIdle") == "1", "options: the idle minutes are stored as TrapAfterIdle",
+    Check(ReadSetting("TrapAfterIdle") == "1",
+          "options: the idle minutes are stored as TrapAfterIdle",
           ReadSetting("TrapAfterIdle").value_or("(none)"));
     Check(!ReadSetting("TrapHotkey"), "options: the unchanged hotkey is not written");
 }

@@ -85,11 +85,15 @@ long SimDesktop::RegDeleteKeyA(KeyHandle key, const std::string& subKey) {
 
 long SimDesktop::RegCloseKey(KeyHandle key) { return registry_->Close(key); }
 
-bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) {
-    return screen_->Find(window) && screen_->input.RegisterHotKey(window, id, KeyChord{modifiers, key});
+bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                                std::uint32_t key) {
+    return screen_->Find(window) &&
+           screen_->input.RegisterHotKey(window, id, KeyChord{modifiers, key});
 }
 
-void SimDesktop::UnregisterHotKey(WindowHandle window, int id) { screen_->input.UnregisterHotKey(window, id); }
+void SimDesktop::UnregisterHotKey(WindowHandle window, int id) {
+    screen_->input.UnregisterHotKey(window, id);
+}
 
 std::uint32_t SimDesktop::MillisecondsSinceInput() {
     return static_cast<std::uint32_t>(screen_->input.MillisecondsSinceInput());

@@ -25,7 +25,8 @@ public:
     bool ForegroundIsOurs() override;
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
-    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) override;
+    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                        std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
     std::uint32_t MillisecondsSinceInput() override;
 

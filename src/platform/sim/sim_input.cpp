@@ -12,7 +12,9 @@ bool SimInput::RegisterHotKey(WindowHandle window, int id, const KeyChord& chord
 }
 
 void SimInput::UnregisterHotKey(WindowHandle window, int id) {
-    std::erase_if(hotKeys_, [&](const auto& entry) { return entry.second.window == window && entry.second.id == id; });
+    std::erase_if(hotKeys_, [&](const auto& entry) {
+        return entry.second.window == window && entry.second.id == id;
+    });
 }
 
 void SimInput::ForgetWindow(WindowHandle window) {

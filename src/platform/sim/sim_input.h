@@ -21,7 +21,9 @@ public:
     // A destroyed window's hotkeys go with it.
     void ForgetWindow(WindowHandle window);
     // Told of a registered chord pressed: the holder's window and id.
-    void OnHotKey(std::function<void(WindowHandle, int)> listener) { hotKeyListener_ = std::move(listener); }
+    void OnHotKey(std::function<void(WindowHandle, int)> listener) {
+        hotKeyListener_ = std::move(listener);
+    }
     // The chord goes to its holder and to nothing else; false when no one holds it.
     bool PressHotKey(const KeyChord& chord);
 
@@ -36,7 +38,9 @@ private:
         WindowHandle window = 0;
         int id = 0;
     };
-    static std::pair<std::uint32_t, std::uint32_t> Key(const KeyChord& chord) { return {chord.modifiers, chord.key}; }
+    static std::pair<std::uint32_t, std::uint32_t> Key(const KeyChord& chord) {
+        return {chord.modifiers, chord.key};
+    }
 
     std::map<std::pair<std::uint32_t, std::uint32_t>, Holder> hotKeys_;
     std::function<void(WindowHandle, int)> hotKeyListener_;

@@ -71,11 +71,14 @@ void Win32Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData
 }
 
 // Held down, the chord would trap again and again; once is enough.
-bool Win32Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t key) {
+bool Win32Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                                  std::uint32_t key) {
     return ::RegisterHotKey(ToHwnd(window), id, modifiers | MOD_NOREPEAT, key) != FALSE;
 }
 
-void Win32Desktop::UnregisterHotKey(WindowHandle window, int id) { ::UnregisterHotKey(ToHwnd(window), id); }
+void Win32Desktop::UnregisterHotKey(WindowHandle window, int id) {
+    ::UnregisterHotKey(ToHwnd(window), id);
+}
 
 // Both counts are in milliseconds since Windows started and wrap together
 // after 49.7 days, so the unsigned difference is right across the wrap.
