@@ -9,6 +9,7 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_options.h"
 #include "dialogs/frm_pass.h"
+#include "lock/autostart.h"
 #include "lock/frm_trap.h"
 #include "platform/ansi_text.h"
 #include "platform/conversions.h"
@@ -20,8 +21,6 @@ namespace kestrune {
 
 namespace {
 
-constexpr const char* kRunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr const char* kAutostartValueName = "Kestrune";
 constexpr size_t kTrayTipSize = 64;
 constexpr const char* kUnreadablePasswordText =
     "The stored password cannot be read. Please set a new password with Change Password.";
@@ -192,11 +191,8 @@ UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
     : std::runtime_error(UnsavedSettingsText(names)) {}
 
 void FrmTrap::WriteAutostartEntry() {
-    std::string folder = Rt().AppPath();
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    // The Run value is a command line: quoted, so a path with spaces names this program and no other.
-    const std::string command = "\"" + folder + Rt().ExeName() + ".exe\"";
-    WriteUserKeyValue(kRunKeyPath, kAutostartValueName, command, kRegSz);
+    WriteUserKeyValue(kRunKeyPath, kAutostartValueName, AutostartCommand(Rt().AppPath(), Rt().ExeName()),
+                      kRegSz);
 }
 
 void FrmTrap::WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,

@@ -37,4 +37,15 @@ void Program::AnotherCopyStarted() {
     if (main && !Lock.IsTrapped()) main->mnuShow_Click();
 }
 
+bool Program::EndRequested() {
+    FrmTrap* main = frmTrap.IfExists();
+    if (!main) return true;  // already ending
+    if (Lock.IsTrapped()) return false;
+    // Ends after this event, as Exit does; a trap set meanwhile makes Exit ask for the password.
+    runtime_->Post([this] {
+        if (FrmTrap* still = frmTrap.IfExists()) still->ExitRequest();
+    });
+    return true;
+}
+
 }  // namespace kestrune

@@ -31,6 +31,11 @@ public:
     // Another copy was started and ended at once: the owner is shown this
     // one instead, unless it is trapped, when nothing visible happens.
     void AnotherCopyStarted();
+    // Another program (the installer) asks this one to end. Granted only
+    // while free: the program then ends as Exit would, saving its settings.
+    // While trapped it is refused and nothing changes, whoever asks. Returns
+    // whether it was granted.
+    bool EndRequested();
     // While trapped: the window whose confinement holds the pointer, the
     // dialog that is up, else the main window. Null while not trapped.
     ProgramForm* TrapHolder();

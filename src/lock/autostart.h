@@ -1,0 +1,21 @@
+// The autostart entry: the value "Kestrune" under the user's Run key, a
+// command line that starts the program when the user logs on.
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+inline constexpr const char* kRunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* kAutostartValueName = "Kestrune";
+
+// The command for the program at folder\exeName.exe. Quoted, so a path with
+// spaces names this program and no other.
+std::string AutostartCommand(std::string folder, const std::string& exeName);
+
+// Whether command starts the program at exePath: the program part of the
+// command (quoted, or the whole text unquoted) is that path. Windows file
+// names are compared without regard to case.
+bool AutostartStarts(const std::string& command, const std::string& exePath);
+
+}  // namespace kestrune

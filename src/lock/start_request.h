@@ -1,0 +1,23 @@
+// What kestrune.exe is asked to do by its command line. Started with none it
+// runs as usual; the installer starts the installed copy with a switch:
+//   /close              ask the running copy, if any, to end as Exit would;
+//   /close /quiet       the same, without a message when it is refused;
+//   /uninstall-cleanup  remove the autostart entry if it starts this copy.
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+enum class StartRequest { Run, EndRunningCopy, RemoveOwnAutostart };
+
+struct StartOptions {
+    StartRequest request = StartRequest::Run;
+    bool quiet = false;
+};
+
+// Switches start with '/' or '-' and are read without regard to case; the
+// first of /close and /uninstall-cleanup counts, other words are ignored.
+StartOptions ReadCommandLine(const std::string& commandLine);
+
+}  // namespace kestrune

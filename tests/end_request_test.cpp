@@ -1,0 +1,177 @@
+// What the installer asks of the program: a running copy asked to end, the
+// installed copy's switches, and the autostart entry it may remove.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "lock/autostart.h"
+#include "lock/start_request.h"
+#include "sim_machine.h"
+
+namespace kestrune::testing {
+namespace {
+
+TEST(ReadCommandLine, NamesTheRequestAndWhetherToStayQuiet) {
+    const std::tuple<const char*, StartRequest, bool> cases[] = {
+        {"", StartRequest::Run, false},
+        {"   ", StartRequest::Run, false},
+        {"something.txt", StartRequest::Run, false},
+        {"/quiet", StartRequest::Run, true},
+        {"/close", StartRequest::EndRunningCopy, false},
+        {"-CLOSE", StartRequest::EndRunningCopy, false},
+        {"/close /quiet", StartRequest::EndRunningCopy, true},
+        {"/Quiet  /Close", StartRequest::EndRunningCopy, true},
+        {"close", StartRequest::Run, false},
+        {"/closer", StartRequest::Run, false},
+        {"/", StartRequest::Run, false},
+        {"/uninstall-cleanup", StartRequest::RemoveOwnAutostart, false},
+        {"/uninstall-cleanup /close", StartRequest::RemoveOwnAutostart, false},
+        {"/close /uninstall-cleanup", StartRequest::EndRunningCopy, false},
+    };
+    for (const auto& [line, request, quiet] : cases) {
+        SCOPED_TRACE(line);
+        const StartOptions options = ReadCommandLine(line);
+        EXPECT_EQ(options.request, request);
+        EXPECT_EQ(options.quiet, quiet);
+    }
+}
+
+TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
+    const std::string exe = "C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune\\kestrune.exe";
+    EXPECT_EQ(AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"), "\"" + exe + "\"");
+    EXPECT_EQ(AutostartCommand("C:\\", "kestrune"), "\"C:\\kestrune.exe\"");
+    const std::tuple<std::string, bool> cases[] = {
+        {AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"), true},
+        {"\"c:\\users\\ann lee\\appdata\\local\\programs\\kestrune\\KESTRUNE.EXE\"", true},
+        {exe, true},
+        {"\"" + exe + "\" /quiet", true},
+        {"\"" + exe, false},
+        {"\"C:\\Tools\\Kestrune\\kestrune.exe\"", false},
+        {"\"" + exe + ".old\"", false},
+        {"C:\\Users\\Ann", false},
+        {"", false},
+        {"\"\"", false},
+    };
+    for (const auto& [command, starts] : cases) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(AutostartStarts(command, exe), starts);
+    }
+    EXPECT_FALSE(AutostartStarts("", ""));
+}
+
+class EndRequest : public ProgramTest {
+protected:
+    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    void Fresh() {
+        program.reset();
+        std::destroy_at(&m);
+        std::construct_at(&m);
+    }
+    bool AskToEnd() {
+        bool granted = false;
+        m.runtime.Deliver([&] { granted = program->EndRequested(); });
+        m.host.RunFor(3000);
+        return granted;
+    }
+    // Opens the dialog with the main window's button and asks from inside its
+    // modal loop; then runs seen while the dialog is still up.
+    bool AskToEndWhileUp(const std::string& dialog, const std::string& button,
+                         const std::function<void()>& seen = [] {}) {
+        bool granted = false;
+        m.host.WhenShown(dialog, [&] {
+            m.runtime.Deliver([&] { granted = program->EndRequested(); });
+            m.host.RunFor(500);
+            seen();
+        });
+        EXPECT_TRUE(m.user.Click("frmTrap", button));
+        m.host.RunFor(3000);
+        return granted;
+    }
+};
+
+TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
+    enum class State { Shown, Hidden, ChangingPassword };
+    for (const State state : {State::Shown, State::Hidden, State::ChangingPassword}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        Fresh();
+        StorePassword("secret");
+        Start();
+        ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
+        if (state == State::Hidden) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+        }
+
+        EXPECT_TRUE(state == State::ChangingPassword ? AskToEndWhileUp("frmChangePass", "Command4") : AskToEnd());
+
+        EXPECT_FALSE(m.runtime.AnyFormLoaded());
+        EXPECT_TRUE(m.screen.TrayIcons().empty());
+        EXPECT_TRUE(m.host.MessageBoxes().empty());
+        EXPECT_EQ(Setting("HideOnStart"), "True");
+        EXPECT_EQ(Setting("LoadWithWin"), "1");
+        EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"), AutostartCommand(m.host.AppPath(), m.host.ExeName()));
+        EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
+    }
+}
+
+TEST_F(EndRequest, ATrappedCopyRefusesAndNothingChanges) {
+    enum class State { Trapped, PromptUp, TrappedAtStart };
+    for (const State state : {State::Trapped, State::PromptUp, State::TrappedAtStart}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        Fresh();
+        StorePassword("secret");
+        if (state == State::TrappedAtStart) StoreSetting("TrapOnStart", "True");
+        Start();
+        if (state != State::TrappedAtStart) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        }
+        m.host.RunFor(500);
+        ASSERT_TRUE(Trapped());
+        const auto settingsBefore = std::make_tuple(Setting("Password"), Setting("TrapOnStart"),
+                                                    Setting("HideOnStart"), Setting("LoadWithWin"));
+
+        if (state == State::PromptUp) {
+            // Refused while the prompt is up; the prompt stays and holds the pointer. Esc then traps again.
+            EXPECT_FALSE(AskToEndWhileUp("frmPass", "Command3", [this] {
+                EXPECT_TRUE(IsShown("frmPass"));
+                EXPECT_TRUE(PointerHeldIn(WindowRect("frmPass")));
+                m.user.PressEsc("frmPass");
+            }));
+        } else {
+            EXPECT_FALSE(AskToEnd());
+            EXPECT_FALSE(AskToEnd());
+        }
+
+        EXPECT_TRUE(Trapped());
+        EXPECT_TRUE(PointerHeldIn(MainRect()));
+        EXPECT_TRUE(m.screen.SystemKeysOff());
+        EXPECT_TRUE(IsShown("frmTrap"));
+        EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+        EXPECT_TRUE(m.host.MessageBoxes().empty());
+        EXPECT_EQ(std::make_tuple(Setting("Password"), Setting("TrapOnStart"), Setting("HideOnStart"),
+                                  Setting("LoadWithWin")),
+                  settingsBefore);
+    }
+}
+
+TEST_F(EndRequest, ATrapSetBeforeTheEndArrivesAsksForThePasswordInstead) {
+    StorePassword("secret");
+    Start();
+    bool granted = false;
+    m.runtime.Deliver([&] {
+        granted = program->EndRequested();
+        Main().Command2_Click();  // the owner traps in the same moment
+    });
+    CancelPrompt();
+    m.host.RunFor(3000);
+    EXPECT_TRUE(granted);
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(IsShown("frmTrap"));
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+}
+
+}  // namespace
+}  // namespace kestrune::testing
