@@ -278,6 +278,53 @@ void RestartHidden() {
     Check(WaitUntilGone(Window::Main), "the popup's Exit ends the program");
 }
 
+// The installed copy, started from its shortcut or by the installer's walk.
+void InstalledCopyRuns(const std::vector<std::string>& arguments) {
+    const std::string wanted = arguments.empty() ? "" : arguments[0];
+    HWND main = Main();
+    if (!Check(main != nullptr, "the installed copy shows its main window")) return;
+    std::string image = "(unknown)";
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ProcessOf(main))) {
+        char path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (QueryFullProcessImageNameA(process, 0, path, &size)) image = path;
+        CloseHandle(process);
+    }
+    Check(Lower(image) == Lower(wanted), "the running program is the installed kestrune.exe", image);
+}
+
+// Sets Start when Windows Loads as asked (1 or 0) and ends the program with Exit.
+void AutostartAndExit(const std::vector<std::string>& arguments) {
+    const bool autostart = !arguments.empty() && arguments[0] == "1";
+    HWND main = Main();
+    HWND box = FindControl(main, "Start when Windows Loads");
+    if (IsChecked(box) != autostart) Click(box);
+    Check(IsChecked(box) == autostart, std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
+    Click(FindControl(main, "E&xit"));
+    Check(WaitUntilGone(Window::Main), "Exit ends the installed copy");
+    Check(ReadSetting("LoadWithWin") == std::string(autostart ? "1" : "0"), "exit wrote LoadWithWin");
+    if (arguments.size() < 2) return;
+    const std::string quoted = "\"" + arguments[1] + "\"";
+    const auto run = ReadAutostart();
+    Check(run && Lower(*run) == Lower(quoted), "the autostart value is the installed path, quoted",
+          run.value_or("(none)"));
+}
+
+// Leaves Start when Windows Loads as asked (1 or 0), for an end from outside to save.
+void ChooseAutostart(const std::vector<std::string>& arguments) {
+    const bool autostart = !arguments.empty() && arguments[0] == "1";
+    HWND box = FindControl(Main(), "Start when Windows Loads");
+    if (IsChecked(box) != autostart) Click(box);
+    Check(IsChecked(box) == autostart, std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
+}
+
+void StillTrapped() { CheckTrappedInMain("after the installer was refused"); }
+
+void ExitWhileFree() {
+    Click(FindControl(Main(), "E&xit"));
+    Check(WaitUntilGone(Window::Main), "Exit ends the program");
+}
+
 }  // namespace
 
 bool RunPhase(const std::string& name, const std::vector<std::string>& arguments) {
@@ -297,6 +344,11 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
         {"restart-trapped", RestartTrapped},
         {"restart-hidden", RestartHidden},
         {"keyboard-guard", KeyboardGuardWalk},
+        {"installed-copy-runs", [&] { InstalledCopyRuns(arguments); }},
+        {"autostart-and-exit", [&] { AutostartAndExit(arguments); }},
+        {"choose-autostart", [&] { ChooseAutostart(arguments); }},
+        {"still-trapped", StillTrapped},
+        {"exit", ExitWhileFree},
     };
     AddEdgePhases(phases);
     const auto phase = phases.find(name);

@@ -44,6 +44,11 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (anotherCopyHandler_) runtime_->Deliver(anotherCopyHandler_);
         return 0;
     }
+    if (message == endRequestMessage_ && message != 0) {
+        bool granted = false;
+        if (endRequestHandler_) runtime_->Deliver([this, &granted] { granted = endRequestHandler_(); });
+        return granted ? 1 : 0;
+    }
     if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) ForgetVirtualScreen();
     const bool sessionBack =
         (message == WM_WTSSESSION_CHANGE && (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||

@@ -2,16 +2,15 @@
 #include <exception>
 
 #include "lock/program.h"
+#include "lock/start_request.h"
 #include "platform/runtime.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/installer_requests.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"
 
 namespace {
-
-// One copy per session: two would trap the same area and undo each other's settings.
-constexpr const char* kOneCopyMutexName = "Local\\Olvenmark.Kestrune.OneCopy";
 
 void LoadCommonControls() {
     INITCOMMONCONTROLSEX controls{};
@@ -28,6 +27,7 @@ int Run(HINSTANCE instance) {
     host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
     host.SetAnotherCopyHandler([&program] { program.AnotherCopyStarted(); });
     host.SetSessionResumedHandler([&program] { program.SessionResumed(); });
+    host.SetEndRequestHandler([&program] { return program.EndRequested(); });
     program.Start();
     runtime.Run();
     return 0;
@@ -35,10 +35,20 @@ int Run(HINSTANCE instance) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    // The installer's requests are run by a copy that never becomes the running one.
+    const kestrune::StartOptions options = kestrune::ReadCommandLine(commandLine ? commandLine : "");
+    switch (options.request) {
+        case kestrune::StartRequest::EndRunningCopy:
+            return kestrune::EndRunningCopy(options.quiet);
+        case kestrune::StartRequest::RemoveOwnAutostart:
+            return kestrune::RemoveOwnAutostart();
+        case kestrune::StartRequest::Run:
+            break;
+    }
     // Held until the process ends; a copy that finds it taken hands over and
     // ends before it reads or writes anything.
-    CreateMutexA(nullptr, FALSE, kOneCopyMutexName);
+    CreateMutexA(nullptr, FALSE, kestrune::kOneCopyMutexName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         kestrune::Win32Host::HandOverToRunningCopy();
         return 0;

@@ -16,6 +16,8 @@ constexpr const char* kAppClassName = "KestruneApp";
 constexpr int kIconPixelsAt96Dpi = 32;
 // Posted by a second copy to the running copy's program window.
 constexpr const char* kAnotherCopyMessageName = "Olvenmark.Kestrune.AnotherCopyStarted";
+// Sent by the installer's copy; the answer is 1 when the running copy will end.
+constexpr const char* kEndRequestMessageName = "Olvenmark.Kestrune.EndRequest";
 
 // A fixed dialog frame with no title bar: the forms have no caption and no
 // control box, so there is no system menu, minimize or maximize button.
@@ -97,6 +99,8 @@ void Win32Host::CreateAppWindow() {
     // Without it the session's lock and unlock go unheard, and a keyboard
     // guard they left dead waits for its next renewal (a few seconds).
     WTSRegisterSessionNotification(appWindow_, NOTIFY_FOR_THIS_SESSION);
+    // Not let through the message filter: a program of lower integrity may not end this one.
+    endRequestMessage_ = RegisterWindowMessageA(kEndRequestMessageName);
 }
 
 void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
@@ -111,20 +115,56 @@ void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {
 
 long long Win32Host::NowMs() { return static_cast<long long>(GetTickCount64()); }
 
-void Win32Host::HandOverToRunningCopy() {
-    // The running copy may still be starting: give it a moment to make its window.
+void Win32Host::SetEndRequestHandler(std::function<bool()> handler) { endRequestHandler_ = std::move(handler); }
+
+namespace {
+
+// The running copy's program window; it may still be starting, so it gets a moment to make it.
+HWND FindRunningCopy() {
     constexpr int kTries = 20;
     constexpr DWORD kWaitMs = 100;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (HWND running = FindWindowA(kAppClassName, nullptr)) {
-            DWORD processId = 0;
-            GetWindowThreadProcessId(running, &processId);
-            AllowSetForegroundWindow(processId);
-            PostMessageA(running, RegisterWindowMessageA(kAnotherCopyMessageName), 0, 0);
-            return;
-        }
+        if (HWND running = FindWindowA(kAppClassName, nullptr)) return running;
         Sleep(kWaitMs);
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void Win32Host::HandOverToRunningCopy() {
+    if (HWND running = FindRunningCopy()) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(running, &processId);
+        AllowSetForegroundWindow(processId);
+        PostMessageA(running, RegisterWindowMessageA(kAnotherCopyMessageName), 0, 0);
+    }
+}
+
+Win32Host::EndAnswer Win32Host::AskRunningCopyToEnd() {
+    // Exit slides the window away and writes the settings: seconds at most.
+    constexpr UINT kAnswerWaitMs = 5000;
+    constexpr DWORD kEndWaitMs = 30000;
+    HANDLE oneCopy = OpenMutexA(SYNCHRONIZE, FALSE, kOneCopyMutexName);
+    if (!oneCopy) return GetLastError() == ERROR_FILE_NOT_FOUND ? EndAnswer::NoneRunning : EndAnswer::NoAnswer;
+    CloseHandle(oneCopy);
+    HWND running = FindRunningCopy();
+    if (!running) return EndAnswer::NoAnswer;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(running, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process) return EndAnswer::NoAnswer;
+    DWORD_PTR granted = 0;
+    EndAnswer answer = EndAnswer::NoAnswer;
+    if (SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0, SMTO_ABORTIFHUNG,
+                            kAnswerWaitMs, &granted)) {
+        if (granted != 1)
+            answer = EndAnswer::Refused;
+        else if (WaitForSingleObject(process, kEndWaitMs) == WAIT_OBJECT_0)
+            answer = EndAnswer::Ended;
+    }
+    CloseHandle(process);
+    return answer;
 }
 
 void Win32Host::Attach(Runtime& runtime) { runtime_ = &runtime; }

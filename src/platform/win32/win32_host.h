@@ -20,6 +20,10 @@
 
 namespace kestrune {
 
+// Held by the running copy. One copy per session: two would trap the same
+// area and undo each other's settings.
+inline constexpr const char* kOneCopyMutexName = "Local\\Olvenmark.Kestrune.OneCopy";
+
 class Win32Host : public FormHost {
 public:
     explicit Win32Host(HINSTANCE instance);
@@ -36,6 +40,12 @@ public:
     // Run by that other copy: tells the running copy, if its window can be
     // found, and lets it come to the foreground.
     static void HandOverToRunningCopy();
+    // Called when another program asks this one to end; returns whether it will.
+    void SetEndRequestHandler(std::function<bool()> handler);
+    enum class EndAnswer { NoneRunning, Ended, Refused, NoAnswer };
+    // Run by the installer's copy: asks the running copy, if any, to end and
+    // waits until its process has ended.
+    static EndAnswer AskRunningCopyToEnd();
 
     void Attach(Runtime& runtime) override;
 
@@ -143,6 +153,8 @@ private:
     UINT anotherCopyMessage_ = 0;
     std::function<void()> anotherCopyHandler_;
     std::function<void()> sessionResumedHandler_;
+    UINT endRequestMessage_ = 0;
+    std::function<bool()> endRequestHandler_;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
