@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Kestrune needs on Debian 12: the native
 # toolchains (GCC and Clang) and GoogleTest, the code checkers (clang-tidy,
-# cppcheck, clang-format), the MinGW-w64 cross toolchain, and Wine with an
-# X server (Xvfb) to run the Windows build. Installs only missing packages,
+# cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
+# X server (Xvfb) to run the Windows build, and what packs and signs the
+# installer and the zip. Installs only missing packages,
 # so it is cheap to run on every CI start.
 set -euo pipefail
 
@@ -22,6 +23,8 @@ packages=(
   libxinerama1 libxcomposite1 libxxf86vm1 libfreetype6 fonts-dejavu-core
   # Wine's own Tahoma and MS Sans Serif, so dialogs measure text as on Windows.
   fonts-wine
+  # The MSI (wixl; msiextract looks inside it), the portable zip, signing.
+  wixl msitools zip osslsigncode openssl
 )
 
 is_installed() {

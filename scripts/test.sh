@@ -5,7 +5,9 @@
 #      AddressSanitizer + UndefinedBehaviorSanitizer and built with Clang,
 #      then clang-tidy and cppcheck;
 #   3. the Windows build: the same tests as Windows programs under Wine,
-#      then the end-to-end walk through the real kestrune.exe.
+#      then the end-to-end walk through the real kestrune.exe;
+#   4. the packages, signed with a throwaway certificate, installed,
+#      upgraded and removed under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +27,15 @@ scripts/wine-session.sh build/windows/wineprefix bash -c '
     ctest --test-dir build/windows --output-on-failure
     tests/e2e/walk.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe build/screenshots
 '
+
+echo "== The packages: signed with a throwaway certificate, installed, upgraded and removed"
+# The project's version and three later ones, for the upgrades.
+IFS=. read -r major minor patch <build/windows/kestrune-version.txt
+versions=()
+for step in 0 1 2 3; do versions+=("$major.$minor.$((patch + step))"); done
+tests/packaging/signed-packages.sh build/packages/ci "${versions[@]}"
+# A prefix of its own, where nothing was installed yet: a copy of the one above.
+rm -rf build/windows/wineprefix-install
+[ -d build/windows/wineprefix ] && cp -a build/windows/wineprefix build/windows/wineprefix-install
+scripts/wine-session.sh build/windows/wineprefix-install \
+    tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe "${versions[@]}"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the packages of the given versions signed with a throwaway
+# certificate made here, then verifies every signature against that
+# certificate's CA, as a release's would be against a real one.
+#
+#   tests/packaging/signed-packages.sh <out-dir> <version>...
+#
+# Prints a PASS or FAIL line per check and ends with "N passed, M failed".
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+out=$1
+shift
+keys=$(mktemp -d)
+trap 'rm -rf "$keys"' EXIT
+log=$keys/log
+
+check() {  # check <name> <command...>
+    local name=$1
+    shift
+    if "$@" >"$keys/last" 2>&1; then
+        echo "PASS $name"
+    else
+        echo "FAIL $name"
+        sed 's/^/  /' "$keys/last"
+    fi | tee -a "$log"
+}
+
+# A CA and a code-signing certificate it issued, both gone after the run.
+KESTRUNE_SIGN_PASSWORD=$(openssl rand -hex 16)
+export KESTRUNE_SIGN_PASSWORD
+export KESTRUNE_SIGN_PFX=$keys/signer.pfx
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Kestrune throwaway CA" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -keyout "$keys/ca.key" -out "$keys/ca.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=Kestrune throwaway signer" \
+    -keyout "$keys/signer.key" -out "$keys/signer.csr" 2>/dev/null
+printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
+    >"$keys/signer.ext"
+openssl x509 -req -days 2 -in "$keys/signer.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial \
+    -extfile "$keys/signer.ext" -out "$keys/signer.pem" 2>/dev/null
+openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" -certfile "$keys/ca.pem" \
+    -passout env:KESTRUNE_SIGN_PASSWORD -out "$KESTRUNE_SIGN_PFX"
+
+verify() { osslsigncode verify -CAfile "$keys/ca.pem" -in "$1"; }
+not_verified() { ! verify "$1"; }
+exe_in_zip() {
+    python3 -c 'import sys, zipfile; open(sys.argv[2], "wb").write(zipfile.ZipFile(sys.argv[1]).read("kestrune.exe"))' \
+        "$1" "$2"
+}
+
+rm -rf "$out"
+for version in "$@"; do
+    check "package $version builds signed" scripts/package.sh --version "$version" --out "$out"
+    check "the MSI $version is signed by the release certificate" verify "$out/kestrune-$version.msi"
+    mkdir -p "$keys/$version/msi"
+    exe_in_zip "$out/kestrune-$version-portable.zip" "$keys/$version/kestrune.exe"
+    check "the zip's kestrune.exe $version is signed" verify "$keys/$version/kestrune.exe"
+    msiextract -C "$keys/$version/msi" "$out/kestrune-$version.msi" >/dev/null
+    check "the MSI's kestrune.exe $version is signed" verify "$(find "$keys/$version/msi" -name kestrune.exe)"
+done
+
+# A signature that did not change with the file proves nothing: change one byte.
+first=$1
+cp "$keys/$first/kestrune.exe" "$keys/tampered.exe"
+printf 'X' | dd of="$keys/tampered.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
+check "a kestrune.exe changed after signing fails verification" not_verified "$keys/tampered.exe"
+unset KESTRUNE_SIGN_PFX KESTRUNE_SIGN_PASSWORD
+check "without a certificate the package is built unsigned" scripts/package.sh --version "$first" --out "$keys/unsigned"
+check "and the unsigned MSI does not verify" not_verified "$keys/unsigned/kestrune-$first.msi"
+
+passed=$(grep -c '^PASS' "$log")
+failed=$(grep -c '^FAIL' "$log")
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
