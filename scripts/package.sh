@@ -82,6 +82,14 @@ cp packaging/kestrune.wxs src/platform/win32/resources/kestrune.ico "$work/"
   -D "Version=$version" -D "ProductCode={$product_code}" -D "UpgradeCode={$upgrade_code_upper}" \
   -D "ExeSource=kestrune.exe" -D "IconSource=kestrune.ico" kestrune.wxs 2>&1 | grep -v 'unimplemented' >&2 || true)
 [ -f "$work/$msi" ] || { echo "package: wixl made no MSI" >&2; exit 1; }
+# The file search for the installed kestrune.exe (see kestrune.wxs).
+msibuild "$work/$msi" \
+  -q 'CREATE TABLE `DrLocator` (`Signature_` CHAR(72) NOT NULL, `Parent` CHAR(72), `Path` CHAR(255),
+      `Depth` SHORT PRIMARY KEY `Signature_`, `Parent`, `Path`)' \
+  -q "INSERT INTO \`Signature\` (\`Signature\`, \`FileName\`) VALUES ('InstalledExe', 'kestrune.exe')" \
+  -q "INSERT INTO \`DrLocator\` (\`Signature_\`, \`Path\`, \`Depth\`)
+      VALUES ('InstalledExe', '[LocalAppDataFolder]Programs\\Kestrune', 0)" \
+  -q "INSERT INTO \`AppSearch\` (\`Property\`, \`Signature_\`) VALUES ('INSTALLEDEXE', 'InstalledExe')"
 sign "$work/$msi"
 mv "$work/$msi" "$out/$msi"
 

@@ -170,6 +170,13 @@ check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "the other copy's autostart value is kept" same "$(reg_value "$run_key" Kestrune)" "$other"
 win reg delete "$run_key" /v Kestrune /f >/dev/null
 
+echo "== a program folder emptied by hand does not stop the uninstall"
+check "install again" msi /i "$(msi_of "${versions[2]}")"
+rm -f "$exe"
+check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
+check "no uninstall entry" not_installed "${versions[2]}"
+check "no Start-menu shortcut" test ! -e "$shortcut"
+
 passed=$(grep -c '^PASS' "$log")
 failed=$(grep -c '^FAIL' "$log")
 rm -f "$log"
