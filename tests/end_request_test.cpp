@@ -29,12 +29,28 @@ TEST(ReadCommandLine, NamesTheRequestAndWhetherToStayQuiet) {
         {"/uninstall-cleanup", StartRequest::RemoveOwnAutostart, false},
         {"/uninstall-cleanup /close", StartRequest::RemoveOwnAutostart, false},
         {"/close /uninstall-cleanup", StartRequest::EndRunningCopy, false},
+        {"/restore-autostart", StartRequest::RestoreOwnAutostart, false},
+        {"/quiet /restore-autostart /close", StartRequest::RestoreOwnAutostart, true},
     };
     for (const auto& [line, request, quiet] : cases) {
         SCOPED_TRACE(line);
         const StartOptions options = ReadCommandLine(line);
         EXPECT_EQ(options.request, request);
         EXPECT_EQ(options.quiet, quiet);
+    }
+}
+
+TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/restore-autostart \"C:\\My Programs\\kestrune.exe\"", "\"C:\\My Programs\\kestrune.exe\""},
+        {"  /Restore-Autostart   \"C:\\a  b\\kestrune.exe\" /quiet  ", "\"C:\\a  b\\kestrune.exe\" /quiet"},
+        {"/restore-autostart\tC:\\k.exe", "C:\\k.exe"},
+        {"/restore-autostart   ", ""},
+        {"/close /restore-autostart C:\\k.exe", ""},
+    };
+    for (const auto& [line, command] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ReadCommandLine(line).command, command);
     }
 }
 
@@ -47,7 +63,8 @@ TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
         {"\"c:\\users\\ann lee\\appdata\\local\\programs\\kestrune\\KESTRUNE.EXE\"", true},
         {exe, true},
         {"\"" + exe + "\" /quiet", true},
-        {"\"" + exe, false},
+        {"\"" + exe, true},
+        {"\"" + exe + " /quiet", false},
         {"\"C:\\Tools\\Kestrune\\kestrune.exe\"", false},
         {"\"" + exe + ".old\"", false},
         {"C:\\Users\\Ann", false},

@@ -11,11 +11,8 @@ std::string AutostartCommand(std::string folder, const std::string& exeName) {
 
 bool AutostartStarts(const std::string& command, const std::string& exePath) {
     std::string program = command;
-    if (!program.empty() && program.front() == '"') {
-        const size_t closing = program.find('"', 1);
-        if (closing == std::string::npos) return false;
-        program = program.substr(1, closing - 1);
-    }
+    // As Windows reads a command line: a quote with no closing one runs to the end.
+    if (!program.empty() && program.front() == '"') program = program.substr(1, program.find('"', 1) - 1);
     return !exePath.empty() && LowerCaseAnsi(program) == LowerCaseAnsi(exePath);
 }
 

@@ -15,7 +15,9 @@ std::string AutostartCommand(std::string folder, const std::string& exeName);
 
 // Whether command starts the program at exePath: the program part of the
 // command (quoted, or the whole text unquoted) is that path. Windows file
-// names are compared without regard to case.
+// names are compared without regard to case. An opening quote with no
+// closing one quotes the rest, as when Windows starts the command (Wine's
+// installer hands over a quoted value that way, without its closing quote).
 bool AutostartStarts(const std::string& command, const std::string& exePath);
 
 }  // namespace kestrune

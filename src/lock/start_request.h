@@ -2,22 +2,26 @@
 // runs as usual; the installer starts the installed copy with a switch:
 //   /close              ask the running copy, if any, to end as Exit would;
 //   /close /quiet       the same, without a message when it is refused;
-//   /uninstall-cleanup  remove the autostart entry if it starts this copy.
+//   /uninstall-cleanup  remove the autostart entry if it starts this copy;
+//   /restore-autostart <command>
+//                       after an upgrade, write the autostart entry again if
+//                       <command>, the entry found before it, started this copy.
 #pragma once
 
 #include <string>
 
 namespace kestrune {
 
-enum class StartRequest { Run, EndRunningCopy, RemoveOwnAutostart };
+enum class StartRequest { Run, EndRunningCopy, RemoveOwnAutostart, RestoreOwnAutostart };
 
 struct StartOptions {
     StartRequest request = StartRequest::Run;
     bool quiet = false;
+    std::string command;  // what follows /restore-autostart, quotes and inner spaces kept
 };
 
 // Switches start with '/' or '-' and are read without regard to case; the
-// first of /close and /uninstall-cleanup counts, other words are ignored.
+// first request counts, other words are ignored.
 StartOptions ReadCommandLine(const std::string& commandLine);
 
 }  // namespace kestrune

@@ -112,13 +112,7 @@ check "the new version is installed" is_installed "${versions[1]}"
 check "the old version's uninstall entry is gone" not_installed "${versions[0]}"
 check "the shortcut is still there" test -f "$shortcut"
 check "the upgrade kept every setting" same "$(all_settings)" "$before_upgrade"
-if reg_missing "$run_key" Kestrune; then
-    # Wine does not set UPGRADINGPRODUCTCODE while a major upgrade removes the
-    # old product, so the removal's autostart clean-up runs too; Windows sets it.
-    echo "NOTE (Wine only) the upgrade removed the autostart value: UPGRADINGPRODUCTCODE is not set"
-else
-    check "the upgrade kept the autostart value" same "$(reg_value "$run_key" Kestrune)" "\"$exe_win\""
-fi
+check "the upgrade kept the autostart value" same "$(reg_value "$run_key" Kestrune)" "\"$exe_win\""
 
 echo "== upgrade to ${versions[2]} while Kestrune runs free"
 start_installed

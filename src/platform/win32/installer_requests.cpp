@@ -40,4 +40,17 @@ int RemoveOwnAutostart() {
     return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND ? 0 : 1;
 }
 
+int RestoreOwnAutostart(const std::string& command) {
+    const std::string exe = ExecutablePath();
+    if (!AutostartStarts(command, exe)) return 0;
+    const LSTATUS read = RegGetValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName, RRF_RT_ANY, nullptr,
+                                      nullptr, nullptr);
+    if (read == ERROR_SUCCESS) return 0;  // there still, or set again meanwhile: it stays as it is
+    if (read != ERROR_FILE_NOT_FOUND) return 1;
+    const std::string entry = AutostartCommand(FolderOf(exe), ExeBaseNameOf(exe));
+    const LSTATUS written = RegSetKeyValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName, REG_SZ,
+                                            entry.c_str(), static_cast<DWORD>(entry.size() + 1));
+    return written == ERROR_SUCCESS ? 0 : 1;
+}
+
 }  // namespace kestrune

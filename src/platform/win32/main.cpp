@@ -43,6 +43,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             return kestrune::EndRunningCopy(options.quiet);
         case kestrune::StartRequest::RemoveOwnAutostart:
             return kestrune::RemoveOwnAutostart();
+        case kestrune::StartRequest::RestoreOwnAutostart:
+            return kestrune::RestoreOwnAutostart(options.command);
         case kestrune::StartRequest::Run:
             break;
     }
