@@ -42,8 +42,10 @@ TEST(ReadCommandLine, NamesTheRequestAndWhetherToStayQuiet) {
 
 TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/restore-autostart \"C:\\My Programs\\kestrune.exe\"", "\"C:\\My Programs\\kestrune.exe\""},
-        {"  /Restore-Autostart   \"C:\\a  b\\kestrune.exe\" /quiet  ", "\"C:\\a  b\\kestrune.exe\" /quiet"},
+        {"/restore-autostart \"C:\\My Programs\\kestrune.exe\"",
+         "\"C:\\My Programs\\kestrune.exe\""},
+        {"  /Restore-Autostart   \"C:\\a  b\\kestrune.exe\" /quiet  ",
+         "\"C:\\a  b\\kestrune.exe\" /quiet"},
         {"/restore-autostart\tC:\\k.exe", "C:\\k.exe"},
         {"/restore-autostart   ", ""},
         {"/close /restore-autostart C:\\k.exe", ""},
@@ -56,10 +58,13 @@ TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
 
 TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
     const std::string exe = "C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune\\kestrune.exe";
-    EXPECT_EQ(AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"), "\"" + exe + "\"");
+    EXPECT_EQ(
+        AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"),
+        "\"" + exe + "\"");
     EXPECT_EQ(AutostartCommand("C:\\", "kestrune"), "\"C:\\kestrune.exe\"");
     const std::tuple<std::string, bool> cases[] = {
-        {AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"), true},
+        {AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"),
+         true},
         {"\"c:\\users\\ann lee\\appdata\\local\\programs\\kestrune\\KESTRUNE.EXE\"", true},
         {exe, true},
         {"\"" + exe + "\" /quiet", true},
@@ -80,7 +85,9 @@ TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
 
 class EndRequest : public ProgramTest {
 protected:
-    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    std::optional<std::string> Setting(const std::string& name) {
+        return m.registry.GetText(kSettingsPath, name);
+    }
     void Fresh() {
         program.reset();
         std::destroy_at(&m);
@@ -94,8 +101,9 @@ protected:
     }
     // Opens the dialog with the main window's button and asks from inside its
     // modal loop; then runs seen while the dialog is still up.
-    bool AskToEndWhileUp(const std::string& dialog, const std::string& button,
-                         const std::function<void()>& seen = [] {}) {
+    bool AskToEndWhileUp(
+        const std::string& dialog, const std::string& button,
+        const std::function<void()>& seen = [] {}) {
         bool granted = false;
         m.host.WhenShown(dialog, [&] {
             m.runtime.Deliver([&] { granted = program->EndRequested(); });
@@ -121,7 +129,8 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
             ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
         }
 
-        EXPECT_TRUE(state == State::ChangingPassword ? AskToEndWhileUp("frmChangePass", "Command4") : AskToEnd());
+        EXPECT_TRUE(state == State::ChangingPassword ? AskToEndWhileUp("frmChangePass", "Command4")
+                                                     : AskToEnd());
 
         EXPECT_FALSE(m.runtime.AnyFormLoaded());
         EXPECT_TRUE(m.screen.TrayIcons().empty());
@@ -129,7 +138,8 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
         EXPECT_EQ(Setting("HideOnStart"), "True");
         EXPECT_EQ(Setting("LoadWithWin"), "1");
         EXPECT_EQ(Setting("Password"), StoredForm("secret"));
-        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"), AutostartCommand(m.host.AppPath(), m.host.ExeName()));
+        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
+                  AutostartCommand(m.host.AppPath(), m.host.ExeName()));
         EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
     }
 }
@@ -151,7 +161,8 @@ TEST_F(EndRequest, ATrappedCopyRefusesAndNothingChanges) {
                                                     Setting("HideOnStart"), Setting("LoadWithWin"));
 
         if (state == State::PromptUp) {
-            // Refused while the prompt is up; the prompt stays and holds the pointer. Esc then traps again.
+            // Refused while the prompt is up; the prompt stays and holds the pointer. Esc then
+            // traps again.
             EXPECT_FALSE(AskToEndWhileUp("frmPass", "Command3", [this] {
                 EXPECT_TRUE(IsShown("frmPass"));
                 EXPECT_TRUE(PointerHeldIn(WindowRect("frmPass")));
@@ -168,8 +179,8 @@ TEST_F(EndRequest, ATrappedCopyRefusesAndNothingChanges) {
         EXPECT_TRUE(IsShown("frmTrap"));
         EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
         EXPECT_TRUE(m.host.MessageBoxes().empty());
-        EXPECT_EQ(std::make_tuple(Setting("Password"), Setting("TrapOnStart"), Setting("HideOnStart"),
-                                  Setting("LoadWithWin")),
+        EXPECT_EQ(std::make_tuple(Setting("Password"), Setting("TrapOnStart"),
+                                  Setting("HideOnStart"), Setting("LoadWithWin")),
                   settingsBefore);
     }
 }

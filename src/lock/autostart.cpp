@@ -12,7 +12,8 @@ std::string AutostartCommand(std::string folder, const std::string& exeName) {
 bool AutostartStarts(const std::string& command, const std::string& exePath) {
     std::string program = command;
     // As Windows reads a command line: a quote with no closing one runs to the end.
-    if (!program.empty() && program.front() == '"') program = program.substr(1, program.find('"', 1) - 1);
+    if (!program.empty() && program.front() == '"')
+        program = program.substr(1, program.find('"', 1) - 1);
     return !exePath.empty() && LowerCaseAnsi(program) == LowerCaseAnsi(exePath);
 }
 

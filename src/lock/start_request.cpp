@@ -29,7 +29,8 @@ StartOptions ReadCommandLine(const std::string& commandLine) {
             options.request = StartRequest::RestoreOwnAutostart;
             const size_t from = commandLine.find_first_not_of(kBlanks, end);
             if (from != std::string::npos)
-                options.command = commandLine.substr(from, commandLine.find_last_not_of(kBlanks) + 1 - from);
+                options.command =
+                    commandLine.substr(from, commandLine.find_last_not_of(kBlanks) + 1 - from);
             break;
         }
     }
