@@ -81,7 +81,7 @@ TEST(TextToInteger, OutOfRangeIsAnOverflowAndNonNumbersAMismatch) {
         {"yes", kErrTypeMismatch},
         {"True", kErrTypeMismatch},
         {"1.2.3", kErrTypeMismatch},
-        {std::string(10 * 1024, 'x'), kErrTypeMismatch},
+        {std::string(std::size_t{10} * 1024, 'x'), kErrTypeMismatch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));

@@ -14,7 +14,8 @@ namespace kestrune::testing {
 namespace {
 
 constexpr const char* kDefaultChord = "Ctrl+Alt+Shift+F12";
-constexpr long long kMinute = 60 * 1000;
+constexpr long long kSecond = 1000;
+constexpr long long kMinute = 60 * kSecond;
 
 class QuickTrap : public ProgramTest {
 public:
@@ -148,7 +149,7 @@ TEST_F(QuickTrap, WithoutAPasswordNeitherTheHotkeyNorIdleTimeTraps) {
     Press(kDefaultChord);
     EXPECT_TRUE(Trapped());
     FreeWithPassword();
-    m.host.RunFor(kMinute + 10 * 1000);
+    m.host.RunFor(kMinute + 10 * kSecond);
     EXPECT_TRUE(Trapped());
 }
 
@@ -157,15 +158,15 @@ TEST_F(QuickTrap, IdleTimeTrapsAndInputBeforeItStartsTheCountAgain) {
     StoreSetting("TrapAfterIdle", "2");
     StoreSetting("HideOnStart", "True");
     Start();
-    m.host.RunFor(kMinute + 50 * 1000);
+    m.host.RunFor(kMinute + 50 * kSecond);
     EXPECT_FALSE(Trapped());
     m.user.MovePointer(Point{10, 10});
-    m.host.RunFor(kMinute + 50 * 1000);
+    m.host.RunFor(kMinute + 50 * kSecond);
     EXPECT_FALSE(Trapped());
     m.keyboard.Press("A");
-    m.host.RunFor(kMinute + 50 * 1000);
+    m.host.RunFor(kMinute + 50 * kSecond);
     EXPECT_FALSE(Trapped());
-    m.host.RunFor(20 * 1000);  // two minutes since the key, and one check later
+    m.host.RunFor(20 * kSecond);  // two minutes since the key, and one check later
     EXPECT_TRUE(Trapped());
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_TRUE(PointerHeldIn(MainRect()));
@@ -173,7 +174,7 @@ TEST_F(QuickTrap, IdleTimeTrapsAndInputBeforeItStartsTheCountAgain) {
     FreeWithPassword();
     m.host.RunFor(kMinute);
     EXPECT_FALSE(Trapped());
-    m.host.RunFor(kMinute + 10 * 1000);
+    m.host.RunFor(kMinute + 10 * kSecond);
     EXPECT_TRUE(Trapped());
 }
 
@@ -213,7 +214,7 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
             EXPECT_EQ(t.Trapped(), traps) << chord;
             if (t.Trapped()) t.FreeWithPassword();
         }
-        t.m.host.RunFor(10 * kMinute + 10 * 1000);
+        t.m.host.RunFor(10 * kMinute + 10 * kSecond);
         EXPECT_EQ(t.Trapped(), c.trapsWhenIdle);
         if (t.Trapped()) t.FreeWithPassword();
         ASSERT_TRUE(t.m.user.Click("frmTrap", "Command1"));
@@ -306,7 +307,7 @@ TEST_F(QuickTrap, OptionsShowsTheSettingsInUseAndOkaySavesAChange) {
     FreeWithPassword();
     m.host.RunFor(2 * kMinute);
     EXPECT_FALSE(Trapped());
-    m.host.RunFor(kMinute + 10 * 1000);
+    m.host.RunFor(kMinute + 10 * kSecond);
     EXPECT_TRUE(Trapped());
     FreeWithPassword();
 

@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(TrapCycle, ButtonStatesFollowTheLockState) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields in the order the table reads
     struct Case {
         const char* situation;
         const char* storedPassword;
