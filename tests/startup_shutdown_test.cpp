@@ -24,7 +24,7 @@ TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
     EXPECT_TRUE(IsShown("frmTrap"));
     const Rect rect = MainRect();
     EXPECT_EQ(rect.left + rect.right, sim::SimScreen::kWidth - (sim::SimScreen::kWidth - rect.Width()) % 2);
-    EXPECT_NEAR((rect.top + rect.bottom) / 2, sim::SimScreen::kHeight / 2, 1);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2.0, sim::SimScreen::kHeight / 2.0, 1.0);
     EXPECT_EQ(m.host.FocusedControl(Main()), "cmdHide");
     EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
     EXPECT_FALSE(Main().tmrOnTop.Enabled());
