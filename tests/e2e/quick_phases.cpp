@@ -16,14 +16,14 @@ namespace {
 // The password the walk set on its first run.
 constexpr const char* kPassword = "Secret1";
 
-bool TrappedIn(HWND main) { return main && IsShown(main) && SameRect(CurrentClip(), RectOf(main)); }
+bool TrappedIn(HWND main) { return main && IsShown(main) && SameRect(CurrentClip(), ClientRectOf(main)); }
 
 void CheckHeldIn(HWND main, const std::string& name) {
-    Check(TrappedIn(main), name + ": the clip is the main window's outer rectangle",
-          "clip " + Describe(CurrentClip()) + ", window " + Describe(RectOf(main)));
+    Check(TrappedIn(main), name + ": the clip is the main window's client area",
+          "clip " + Describe(CurrentClip()) + ", client area " + Describe(ClientRectOf(main)));
     Check(IsTopmost(main), name + ": the main window is topmost");
     const RECT screen = ScreenRect();
-    const RECT rect = RectOf(main);
+    const RECT rect = ClientRectOf(main);
     MovePointer(screen.left, screen.top);
     const POINT at = PointerPosition();
     Check(at.x == rect.left && at.y == rect.top,
