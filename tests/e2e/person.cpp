@@ -23,7 +23,12 @@ void SendKey(WORD virtualKey, bool up) {
 
 void Settle(int ms) { Sleep(static_cast<DWORD>(ms)); }
 
-void MovePointer(int x, int y) { SetCursorPos(x, y); }
+void MovePointer(int x, int y) {
+    SetCursorPos(x, y);
+    // Wine moves the X pointer on one connection and may read it back on
+    // another: under load a read at once can still see the place before.
+    Settle(20);
+}
 
 void Click(HWND control) {
     RECT rect{};
