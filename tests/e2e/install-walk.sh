@@ -145,7 +145,7 @@ check "the freed copy ended" program_ended
 echo "== uninstall"
 start_installed
 phase autostart-and-exit 1 "$exe_win"
-program_ended
+check "the installed copy ended" program_ended
 before_removal=$(reg_value "$settings" Password)
 check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "no kestrune.exe" test ! -e "$exe"
@@ -160,6 +160,7 @@ echo "== an autostart value that starts another copy outlives the uninstall"
 other='"C:\Tools\Kestrune\kestrune.exe"'
 check "install again" msi /i "$(msi_of "${versions[2]}")"
 win reg add "$run_key" /v Kestrune /d "$other" /f >/dev/null
+check "the other copy's autostart value is in place" same "$(reg_value "$run_key" Kestrune)" "$other"
 check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "the other copy's autostart value is kept" same "$(reg_value "$run_key" Kestrune)" "$other"
 win reg delete "$run_key" /v Kestrune /f >/dev/null
