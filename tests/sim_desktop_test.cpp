@@ -22,6 +22,42 @@ TEST(SimDesktop, TheClipHoldsThePointerUntilTheForegroundChanges) {
     EXPECT_EQ(screen.Pointer(), (Point{0, 0}));
 }
 
+// A 1280x1024 primary with a 1024x768 monitor left of it: below that one, a gap.
+TEST(SimDesktop, ThePointerGoesOnlyWhereAMonitorShowsIt) {
+    sim::SimScreen screen;
+    screen.ChangeDisplays({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96}, {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}});
+    EXPECT_EQ(screen.VirtualScreen(), (Rect{-1024, 0, 1280, 1024}));
+    screen.MovePointer(Point{-1024, 0});
+    EXPECT_EQ(screen.Pointer(), (Point{-1024, 0}));
+    screen.MovePointer(Point{-900, 1000});  // into the gap: it stops at the left monitor's edge
+    EXPECT_EQ(screen.Pointer(), (Point{-900, 767}));
+    screen.MovePointer(Point{-5, 1000});  // nearer the primary
+    EXPECT_EQ(screen.Pointer(), (Point{0, 1000}));
+    // A clip is cut to the rectangle around all monitors.
+    screen.ClipPointer(Rect{1200, -50, 1400, 50});
+    EXPECT_EQ(screen.Clip(), (Rect{1200, 0, 1280, 50}));
+}
+
+TEST(SimDesktop, ADisplayChangeDropsTheClipLeavesWindowsWhereTheyWereAndTellsTheWindows) {
+    sim::SimScreen screen;
+    int told = 0;
+    screen.OnDisplayChange([&] { ++told; });
+    screen.ChangeDisplays({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 96}});
+    const WindowHandle window = screen.AddWindow("a", Rect{1500, 300, 1900, 380}, nullptr);
+    screen.ClipPointer(Rect{1500, 300, 1900, 380});
+    screen.MovePointer(Point{1600, 350});
+    EXPECT_EQ(screen.Pointer(), (Point{1600, 350}));
+    const int measured = screen.MonitorMeasurements();
+    screen.ChangeDisplays({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96}});  // the right one unplugged
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(screen.Clip().has_value());
+    EXPECT_EQ(screen.Find(window)->rect, (Rect{1500, 300, 1900, 380}));
+    EXPECT_EQ(screen.Pointer(), (Point{1023, 350}));
+    EXPECT_EQ(screen.MonitorMeasurements(), measured);  // telling is not measuring
+    EXPECT_EQ(screen.MeasureMonitors().size(), 1u);
+    EXPECT_EQ(screen.MonitorMeasurements(), measured + 1);
+}
+
 TEST(SimDesktop, TopmostWindowsStayAboveTheRest) {
     sim::SimScreen screen;
     const WindowHandle low = screen.AddWindow("low", Rect{0, 0, 10, 10}, nullptr);

@@ -51,6 +51,7 @@ protected:
     // Starts the program and lets its first timer ticks run.
     void Start() {
         program = std::make_unique<Program>(m.runtime);
+        m.host.SetDisplayChangeHandler([this] { program->DisplaysChanged(); });
         program->Start();
         m.host.RunFor(50);
     }

@@ -2,12 +2,14 @@
 // clicks on controls, windows, their frames and between them, Esc, Enter,
 // Tab, right and wrong passwords, the icon, keys held down across steps,
 // other programs taking the foreground (also just as the person types) or
-// moving the window, also while a window slides away. After every step the
-// pointer must be held while the program says it is trapped, no key press or
-// click of that step reached another program, and the foreground is back
-// with the program within one tick; once free the pointer is free; and at
-// no time does the system have a key down that no one holds. The walk is
-// seeded and replays exactly; a failing one prints its seed and its steps.
+// moving the window into gaps between monitors or off them all, monitors
+// plugged in and out, also while a window slides away. After every step the
+// pointer must be held, in a window wholly on a monitor, while the program
+// says it is trapped, no key press or click of that step reached another
+// program, and the foreground is back with the program within one tick; once
+// free the pointer is free; and at no time does the system have a key down
+// that no one holds. The walk is seeded and replays exactly; a failing one
+// prints its seed and its steps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,9 +34,33 @@ constexpr int kSteps = 4000;
 // (10 no longer frees the pointer within its steps since the walk does more.)
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
+// The desks a walk starts on and the displays can change to: one monitor,
+// its resolution lowered, two side by side, a small one left of a large
+// primary (a gap below it), and one lower than the primary (gaps above it
+// and below the primary). Taskbars of 40 px on the primary monitors.
+using Layout = std::vector<sim::SimMonitor>;
+const Layout kLayouts[] = {
+    {{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96}},
+    {{{0, 0, 800, 600}, {0, 0, 800, 560}, 96}},
+    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 96}},
+    {{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96}, {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}},
+    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 300, 2304, 1324}, {1024, 300, 2304, 1324}, 96}},
+};
+
+bool WhollyOnAMonitor(const Rect& r, const Layout& monitors) {
+    for (const sim::SimMonitor& monitor : monitors) {
+        const Rect& area = monitor.workArea;
+        if (r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom) return true;
+    }
+    return false;
+}
+
 class TrapWalk {
 public:
-    explicit TrapWalk(std::uint32_t seed) : seed_(seed), random_(seed) {}
+    // The desk's own events (displays, layouts, windows moved from outside)
+    // draw from a stream of their own, so that they leave the person's
+    // actions of a seed as they were.
+    explicit TrapWalk(std::uint32_t seed) : seed_(seed), random_(seed), deskRandom_(~seed) {}
 
     // Runs the walk; returns an empty text, or what went wrong and how it got there.
     std::string Run() {
@@ -70,6 +96,7 @@ private:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
+    int DeskPick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(deskRandom_); }
 
     void StartProgram() {
         ++restarts_;
@@ -77,6 +104,9 @@ private:
         machine_.reset();  // the program goes before the machine it ran on
         machine_ = std::make_unique<Desk>();
         Desk& desk = *machine_;
+        // Half the starts on a desk of several monitors.
+        const size_t layout = DeskPick(2) == 0 ? 0 : static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
+        desk.m.screen.ChangeDisplays(kLayouts[layout]);
         desk.m.registry.PutText(kSettingsPath, "Password", StoredForm(kPassword));
         if (Chance(30)) desk.m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
         // As under Wine without a window manager, or as on Windows.
@@ -85,7 +115,8 @@ private:
         desk.calculator = desk.m.screen.AddWindow("Calculator", Rect{700, 500, 1000, 760}, nullptr);
         desk.m.screen.SetVisible(desk.notepad, true);
         desk.m.screen.SetVisible(desk.calculator, true);
-        log_.push_back("-- a fresh start");
+        log_.push_back("-- a fresh start on desk " + std::to_string(layout));
+        desk.m.host.SetDisplayChangeHandler([&desk] { desk.program.DisplaysChanged(); });
         desk.program.Start();
         desk.m.host.After(1, [this, &desk] { Step(desk); });
     }
@@ -101,6 +132,8 @@ private:
         const std::vector<std::string> othersGotBefore = OthersGot(desk);
         if (stepsLeft_ <= 0) {
             WindDown(desk);
+        } else if (DeskPick(100) < 6) {
+            DeskActs(desk);
         } else {
             Act(desk);
         }
@@ -175,7 +208,7 @@ private:
         sim::SimUser& user = desk.m.user;
         const std::vector<Form*> shown = ShownForms(desk);
         const std::string front = ForegroundName(desk);
-        switch (Pick(21)) {
+        switch (Pick(23)) {
             case 0:
             case 1:
             case 2:
@@ -202,7 +235,7 @@ private:
                 break;
             }
             case 5: {  // a click anywhere
-                const Point at{Pick(sim::SimScreen::kWidth), Pick(sim::SimScreen::kHeight)};
+                const Point at = Anywhere(desk, 0, false);
                 Do(desk, "click at " + Describe(at), [&] { user.ClickAt(at); });
                 break;
             }
@@ -322,6 +355,35 @@ private:
         }
     }
 
+    // Monitors plugged in or out and resolutions changed; another program
+    // moves the program's front window, a dialog as well, into a gap
+    // between monitors, half off one, or off them all.
+    void DeskActs(Desk& desk) {
+        if (DeskPick(3) == 0) {
+            const size_t layout = static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
+            Do(desk, "the displays change to desk " + std::to_string(layout),
+               [&] { desk.m.screen.ChangeDisplays(kLayouts[layout]); });
+            return;
+        }
+        const std::vector<Form*> shown = ShownForms(desk);
+        if (!shown.empty()) MoveFromOutside(desk, *shown[0], true);
+    }
+
+    // A point anywhere on the desktop's bounding rectangle, gaps included, or
+    // up to margin pixels beyond it.
+    Point Anywhere(Desk& desk, int margin, bool deskDraw) {
+        const Rect all = desk.m.screen.VirtualScreen();
+        const auto pick = [&](int count) { return deskDraw ? DeskPick(count) : Pick(count); };
+        return Point{all.left - margin + pick(all.Width() + 2 * margin), all.top - margin + pick(all.Height() + 2 * margin)};
+    }
+
+    void MoveFromOutside(Desk& desk, Form& form, bool deskDraw) {
+        const Point to = Anywhere(desk, 200, deskDraw);
+        Do(desk, "move " + form.Name() + " to " + Describe(to), [&] {
+            desk.m.desktop.SetWindowPos(form.hWnd(), 0, to.x, to.y, 0, 0, kSwpNoSize | kSwpNoActivate);
+        });
+    }
+
     static std::string Describe(Point at) {
         std::ostringstream text;
         text << at.x << "," << at.y;
@@ -377,10 +439,7 @@ private:
 
     void Check(Desk& desk) {
         sim::SimScreen& screen = desk.m.screen;
-        const Rect bounds = sim::SimScreen::kBounds;
-        const auto onScreen = [&](const Rect& r) {
-            return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
-        };
+        const auto onScreen = [&](const Rect& r) { return WhollyOnAMonitor(r, screen.Displays()); };
         const Point at = screen.Pointer();
         if (wasTrapped_ && desk.program.Lock.IsFreed()) ++frees_;
         wasTrapped_ = desk.program.Lock.IsTrapped();
@@ -398,10 +457,12 @@ private:
         if (!main || main->Closing() || main->Unloading()) return;  // the program is ending
         const sim::SimWindow* mainWindow = screen.Find(main->hWnd());
         if (!mainWindow->visible || mainWindow->minimized || !onScreen(mainWindow->rect))
-            return Fail("trapped, yet the main window is not shown whole on the screen: " + Describe(mainWindow->rect));
+            return Fail("trapped, yet the main window is not shown wholly on a monitor: " + Describe(mainWindow->rect));
         ProgramForm* holder = ExpectedHolder(desk);
-        const Rect rect = screen.Find(holder->hWnd())->ClientRect();
-        if (!onScreen(rect)) return Fail("trapped, yet " + holder->Name() + " is off the screen");
+        const sim::SimWindow* holderWindow = screen.Find(holder->hWnd());
+        if (!onScreen(holderWindow->rect))
+            return Fail("trapped, yet " + holder->Name() + " is not wholly on a monitor: " + Describe(holderWindow->rect));
+        const Rect rect = holderWindow->ClientRect();
         for (Form* form : {static_cast<Form*>(main), static_cast<Form*>(desk.program.frmPass.IfExists()),
                            static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
             if (!form) continue;
@@ -428,17 +489,20 @@ private:
     // After the program ended, the pointer goes anywhere.
     void CheckEnded() {
         sim::SimScreen& screen = machine_->m.screen;
-        screen.MovePointer(Point{0, 0});
-        const bool reachesOrigin = screen.Pointer() == Point{0, 0};
-        screen.MovePointer(Point{sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1});
-        if (!reachesOrigin || !(screen.Pointer() == Point{sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1}))
-            Fail("the program has ended, yet the pointer is held");
+        for (const sim::SimMonitor& monitor : screen.Displays()) {
+            const Point corners[] = {{monitor.rect.left, monitor.rect.top}, {monitor.rect.right - 1, monitor.rect.bottom - 1}};
+            for (Point corner : corners) {
+                screen.MovePointer(corner);
+                if (!(screen.Pointer() == corner)) return Fail("the program has ended, yet the pointer is held");
+            }
+        }
         if (machine_->program.Lock.IsTrapped()) log_.push_back("(ended while trapped: only by the session)");
         if (screen.KeyboardGuarded()) Fail("the program has ended, yet its keyboard hook is still set");
     }
 
     std::uint32_t seed_;
     std::mt19937 random_;
+    std::mt19937 deskRandom_;
     int stepsLeft_ = kSteps;
     int restarts_ = 0;
     int frees_ = 0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "lock/on_screen.h"
+#include "platform/monitors.h"
 
 namespace kestrune {
 
@@ -37,7 +37,7 @@ bool SlideOff(Program& program, Form& window, const Slide& slide) {
     if (window.Loaded()) {
         const Rect rect = program.Api().GetWindowRect(window.hWnd());
         if (!window.Visible() || window.WindowState() == kWindowStateMinimized ||
-            !Overlaps(rect, program.Api().VirtualScreenRect()))
+            !OnSomeMonitor(rect, program.Monitors()))
             return true;
     }
     do {

@@ -8,6 +8,7 @@
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 #include "lock/program.h"
+#include "lock/trap_keeper.h"
 
 namespace kestrune {
 
@@ -21,30 +22,31 @@ constexpr const char* kGuardFailedText =
 
 }  // namespace
 
-void Program::KeepInputOurs(ProgramForm& holder) {
+void TrapKeeper::KeepInputOurs(ProgramForm& holder) {
+    Program& program = *program_;
+    Desktop& api = program.Api();
+    Runtime& runtime = program.Rt();
     // The main window leaves the topmost band while a dialog is up, and
     // another program's window may come above it meanwhile: when the main
     // window takes over from a dialog on its way out, it comes back above
     // them at once, so a click where the pointer is held lands on it.
-    FrmTrap* main = frmTrap.IfExists();
-    if (holder.hWnd() != lastHolder_ && &holder == main) SetOnTop(Api(), main->hWnd());
+    FrmTrap* main = program.frmTrap.IfExists();
+    if (holder.hWnd() != lastHolder_ && &holder == main) SetOnTop(api, main->hWnd());
     lastHolder_ = holder.hWnd();
-    if (!Api().ForegroundIsOurs()) Api().SetForegroundWindow(holder.hWnd());
-    const long long now = runtime_->NowMs();
+    if (!api.ForegroundIsOurs()) api.SetForegroundWindow(holder.hWnd());
+    const long long now = runtime.NowMs();
     if (guardSetAt_ && now - *guardSetAt_ < kGuardRenewMs) return;
     guardSetAt_ = now;
     // Tried once more at once: a refusal may pass.
-    if (Api().SetKeyboardGuard(true) || Api().SetKeyboardGuard(true) || guardFailureTold_) return;
+    if (api.SetKeyboardGuard(true) || api.SetKeyboardGuard(true) || guardFailureTold_) return;
     guardFailureTold_ = true;
-    runtime_->Post([this] { runtime_->MsgBox(kGuardFailedText); });
+    runtime.Post([&runtime] { runtime.MsgBox(kGuardFailedText); });
 }
 
-void Program::ForgetKeyboardGuard() {
+void TrapKeeper::ForgetKeyboardGuard() {
     lastHolder_ = 0;
     guardSetAt_.reset();
     guardFailureTold_ = false;
 }
-
-void Program::SessionResumed() { guardSetAt_.reset(); }
 
 }  // namespace kestrune

@@ -19,13 +19,18 @@ Program::Program(Runtime& runtime)
             main->ArmQuickTraps();
         }
     });
-    runtime_->AfterEachEvent([this] { KeepTrapWhole(); });
+    runtime_->AfterEachEvent([this] { keeper_.KeepWhole(); });
 }
 
 Program::~Program() { runtime_->AfterEachEvent(nullptr); }
 
 void Program::Start() {
     runtime_->Deliver([this] { frmTrap(); });
+}
+
+const MonitorList& Program::Monitors() {
+    if (!monitors_) monitors_ = Api().Monitors();
+    return *monitors_;
 }
 
 void Program::RestoreTrayIcon() {

@@ -6,6 +6,8 @@
 
 #include "lock/guess_delay.h"
 #include "lock/lock_state.h"
+#include "lock/trap_keeper.h"
+#include "platform/monitors.h"
 #include "platform/runtime.h"
 #include "platform/types.h"
 
@@ -15,7 +17,6 @@ class FrmTrap;
 class FrmPass;
 class FrmChangePass;
 class FrmOptions;
-class ProgramForm;
 
 class Program {
 public:
@@ -36,14 +37,14 @@ public:
     // While trapped it is refused and nothing changes, whoever asks. Returns
     // whether it was granted.
     bool EndRequested();
-    // While trapped: the window whose confinement holds the pointer, the
-    // dialog that is up, else the main window. Null while not trapped.
-    ProgramForm* TrapHolder();
-    // Run after every event (trap_keeper.cpp).
-    void KeepTrapWhole();
     // The session was unlocked or the machine woke up, which can leave the
     // keyboard guard dead: delivered as an event, after which it is set anew.
-    void SessionResumed();
+    void SessionResumed() { keeper_.SessionResumed(); }
+    // The displays changed (a monitor added or removed, a resolution or work
+    // area changed): the next look at the monitors measures them again.
+    void DisplaysChanged() { monitors_.reset(); }
+    // The desk's monitors as last measured; measured on first use.
+    const MonitorList& Monitors();
 
     Runtime& Rt() { return *runtime_; }
     Desktop& Api() { return runtime_->Api(); }
@@ -58,22 +59,9 @@ public:
     FormSlot<FrmOptions> frmOptions;
 
 private:
-    void KeepMainInView(FrmTrap& main);
-    void KeepOnScreen(ProgramForm& form);
-    // While trapped: the foreground back with holder, the keyboard guard in
-    // place (keyboard_keeper.cpp).
-    void KeepInputOurs(ProgramForm& holder);
-    // Once free: the guard is set afresh at the next trap.
-    void ForgetKeyboardGuard();
-    // Runs the confinement of holder only (none when null); true when another one was running.
-    bool HoldWith(ProgramForm* holder);
-
     Runtime* runtime_;
-    bool keepingTrap_ = false;  // showing the main window raises events of its own
-    bool holding_ = false;      // a window of the program holds the pointer
-    std::optional<long long> guardSetAt_;  // when the keyboard guard was last set, while trapped
-    bool guardFailureTold_ = false;
-    WindowHandle lastHolder_ = 0;  // the window that held the pointer after the last event
+    TrapKeeper keeper_{*this};
+    std::optional<MonitorList> monitors_;
 };
 
 }  // namespace kestrune

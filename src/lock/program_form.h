@@ -2,7 +2,6 @@
 // the lock state and the other windows.
 #pragma once
 
-#include "lock/on_screen.h"
 #include "lock/program.h"
 #include "platform/form.h"
 
@@ -14,12 +13,12 @@ public:
 
     // Holds the pointer inside this window's client area, as it is now: the
     // frame does nothing a person needs, and under Wine without a window
-    // manager a click on it lands on the window below. Not while the window
-    // is wholly off the screen: a clip there would free the whole screen, so
-    // the last one stays.
+    // manager a click on it lands on the window below. Not while no monitor
+    // shows any of the window: a clip wholly off the screen would free the
+    // whole screen, so the last one stays.
     void ConfineToSelf() {
         const Rect rect = Api().ClientRectOnScreen(hWnd());
-        if (Overlaps(rect, Api().VirtualScreenRect())) Api().ClipCursor(rect);
+        if (OnSomeMonitor(rect, program_->Monitors())) Api().ClipCursor(rect);
     }
 
     // Set once the window has started to slide away to close: what it was

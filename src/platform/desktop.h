@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monitors.h"
 #include "platform/types.h"
 
 namespace kestrune {
@@ -20,9 +21,13 @@ public:
     virtual Rect GetWindowRect(WindowHandle window) = 0;
     // The part inside the window's frame, in screen pixels.
     virtual Rect ClientRectOnScreen(WindowHandle window) = 0;
-    // The rectangle of all monitors together, in screen pixels.
-    virtual Rect VirtualScreenRect() = 0;
+    // Measures the desk's monitors, the primary one first. Costly (under
+    // Wine more than a timer tick): the program measures once and again only
+    // after the displays changed.
+    virtual MonitorList Monitors() = 0;
     virtual bool IsWindowVisible(WindowHandle window) = 0;
+    // Cheap to repeat with the same rectangle: the layer applies an unchanged
+    // clip again only when Windows no longer holds it, or now and then.
     virtual void ClipCursor(const Rect& rect) = 0;
     // Lets the pointer go anywhere again (ClipCursor with no rectangle).
     virtual void ReleaseCursorClip() = 0;

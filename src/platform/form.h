@@ -63,6 +63,8 @@ public:
     void SetTop(float twips);
     float Left() const;
     void SetLeft(float twips);
+    // Both at once, in screen twips.
+    void Move(float leftTwips, float topTwips);
 
     // Methods.
     void Show();

@@ -12,7 +12,7 @@ Rect SimDesktop::ClientRectOnScreen(WindowHandle window) {
     return found ? found->ClientRect() : Rect{};
 }
 
-Rect SimDesktop::VirtualScreenRect() { return SimScreen::kBounds; }
+MonitorList SimDesktop::Monitors() { return screen_->MeasureMonitors(); }
 
 bool SimDesktop::IsWindowVisible(WindowHandle window) {
     const SimWindow* found = screen_->Find(window);

@@ -13,7 +13,7 @@ public:
 
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
-    Rect VirtualScreenRect() override;
+    MonitorList Monitors() override;
     bool IsWindowVisible(WindowHandle window) override;
     void ClipCursor(const Rect& rect) override;
     void ReleaseCursorClip() override;

@@ -27,6 +27,9 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
             if (Form* form = FormAt(handle); form && runtime_) runtime_->HotKeyPressed(*form, id);
         });
     });
+    screen_->OnDisplayChange([this] {
+        if (displayChangeHandler_ && runtime_) runtime_->Deliver(displayChangeHandler_);
+    });
 }
 
 int SimHost::Pixels(float twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch)); }
@@ -131,13 +134,17 @@ void SimHost::DestroyFormWindow(Form& form) {
 void SimHost::Place(Form& form, Form* owner) {
     const FormDesign& design = form.Design();
     const Rect size = OuterRect(design, 0, 0);
-    Rect area = SimScreen::kBounds;
-    if (design.startPosition == StartPosition::CenterOwner && owner)
-        area = screen_->Find(HandleOf(*owner))->rect;
+    // Centred in the primary monitor's work area, or on the owner and then
+    // wholly on the owner's monitor, as the Windows layer places them.
+    const MonitorList monitors = screen_->Monitors();
+    const bool onOwner = design.startPosition == StartPosition::CenterOwner && owner;
+    const Rect area = onOwner ? screen_->Find(HandleOf(*owner))->rect : monitors.front().workArea;
     const int left = area.left + (area.Width() - size.Width()) / 2;
     const int top = area.top + (area.Height() - size.Height()) / 2;
+    Rect placed{left, top, left + size.Width(), top + size.Height()};
+    if (onOwner) placed = PlacedWithin(placed, MonitorOf(area, monitors)->workArea);
     const float twipsPerPixel = TwipsPerPixelX();
-    MoveForm(form, static_cast<float>(left) * twipsPerPixel, static_cast<float>(top) * twipsPerPixel);
+    MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
     placed_[&form] = true;
 }
 

@@ -84,6 +84,9 @@ public:
     // Delivers everything that falls due in the next ms milliseconds.
     void RunFor(long long ms);
 
+    // Run when the displays changed, as the Windows layer runs it on WM_DISPLAYCHANGE.
+    void SetDisplayChangeHandler(std::function<void()> handler) { displayChangeHandler_ = std::move(handler); }
+
     // What the system sends. A quit (WM_QUIT posted from outside) ends every
     // event loop, the innermost first, and no later one runs.
     void PostQuit() { quit_ = true; }
@@ -158,6 +161,7 @@ private:
     bool quit_ = false;
     long long foregroundChangedAt_ = 0;
     bool foregroundOurs_ = false;
+    std::function<void()> displayChangeHandler_;
 };
 
 }  // namespace kestrune::sim

@@ -15,7 +15,37 @@ Rect Intersect(const Rect& a, const Rect& b) {
                 std::min(a.bottom, b.bottom)};
 }
 
+Point ClampInto(Point point, const Rect& area) {
+    return Point{Clamp(point.x, area.left, area.right), Clamp(point.y, area.top, area.bottom)};
+}
+
 }  // namespace
+
+MonitorList SimScreen::Monitors() const {
+    MonitorList monitors;
+    for (const SimMonitor& monitor : monitors_) monitors.push_back(Monitor{monitor.rect, monitor.workArea});
+    return monitors;
+}
+
+MonitorList SimScreen::MeasureMonitors() {
+    ++monitorMeasurements_;
+    return Monitors();
+}
+
+Rect SimScreen::VirtualScreen() const { return BoundsOf(Monitors()); }
+
+void SimScreen::ChangeDisplays(std::vector<SimMonitor> monitors) {
+    monitors_ = std::move(monitors);
+    clip_.reset();
+    MovePointer(pointer_);
+    if (displayListener_) displayListener_();
+}
+
+int SimScreen::DpiAt(const Rect& rect) const {
+    const MonitorList monitors = Monitors();
+    const Monitor* found = MonitorOf(rect, monitors);
+    return monitors_[static_cast<size_t>(found - monitors.data())].dpi;
+}
 
 WindowHandle SimScreen::AddWindow(const std::string& name, const Rect& rect, Form* form) {
     const WindowHandle handle = nextHandle_;
@@ -150,13 +180,15 @@ void SimScreen::SetForeground(WindowHandle handle) {
 }
 
 void SimScreen::MovePointer(Point to) {
-    const Rect bounds = clip_.value_or(kBounds);
-    pointer_ = Point{Clamp(to.x, bounds.left, bounds.right), Clamp(to.y, bounds.top, bounds.bottom)};
+    const Point held = ClampInto(to, clip_.value_or(VirtualScreen()));
+    const Rect spot{held.x, held.y, held.x + 1, held.y + 1};
+    const MonitorList monitors = Monitors();
+    pointer_ = ClampInto(held, MonitorOf(spot, monitors)->rect);
 }
 
 void SimScreen::ClipPointer(const Rect& rect) {
     ++clipCalls_;
-    const Rect onScreen = Intersect(rect, kBounds);
+    const Rect onScreen = Intersect(rect, VirtualScreen());
     // A rectangle wholly off the screen holds nothing: the whole screen is free, as on Wine.
     if (onScreen.Width() <= 0 || onScreen.Height() <= 0) {
         ++offScreenClips_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/key_rule.h"
+#include "platform/monitors.h"
 #include "platform/sim/sim_input.h"
 #include "platform/types.h"
 
@@ -20,6 +21,13 @@ class Form;
 }
 
 namespace kestrune::sim {
+
+// A monitor of the simulated desk, with the dots per inch it shows windows at.
+struct SimMonitor {
+    Rect rect;
+    Rect workArea;
+    int dpi = 96;
+};
 
 struct SimWindow {
     WindowHandle handle = 0;
@@ -42,7 +50,7 @@ class SimScreen {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
-    static constexpr Rect kBounds{0, 0, kWidth, kHeight};
+    static constexpr Rect kBounds{0, 0, kWidth, kHeight};  // the one monitor a desk starts with
     // Where Windows keeps a minimized window that has no taskbar to go to.
     static constexpr int kMinimizedPosition = -32000;
     // Where the program's icon sits in the notification area.
@@ -85,7 +93,25 @@ public:
     // Told of every move, show and hide of a window, whoever made it.
     void OnWindowChanged(std::function<void(WindowHandle)> listener) { changeListener_ = std::move(listener); }
 
-    // The pointer goes where it is moved unless the clip rectangle holds it.
+    // The monitors, the primary one (at 0,0) first.
+    const std::vector<SimMonitor>& Displays() const { return monitors_; }
+    MonitorList Monitors() const;
+    // The monitors as the program's own measurement gets them: each call counts.
+    MonitorList MeasureMonitors();
+    int MonitorMeasurements() const { return monitorMeasurements_; }
+    // The rectangle around all monitors (the virtual screen).
+    Rect VirtualScreen() const;
+    // Monitors plugged in or out, or a resolution changed, while running.
+    // Windows stay where they were, even where no monitor shows them any
+    // more; the clip is dropped, and a pointer no monitor shows goes to the
+    // nearest one. Then every top-level window is told (WM_DISPLAYCHANGE).
+    void ChangeDisplays(std::vector<SimMonitor> monitors);
+    void OnDisplayChange(std::function<void()> listener) { displayListener_ = std::move(listener); }
+    // The dots per inch of the monitor a rectangle mostly lies on, else of the nearest.
+    int DpiAt(const Rect& rect) const;
+
+    // The pointer goes where it is moved unless the clip rectangle holds it,
+    // and never where no monitor shows it.
     Point Pointer() const { return pointer_; }
     void MovePointer(Point to);
     const std::optional<Rect>& Clip() const { return clip_; }
@@ -128,6 +154,9 @@ private:
     WindowHandle foreground_ = 0;
     std::function<void(WindowHandle)> activateListener_;
     std::function<void(WindowHandle)> changeListener_;
+    std::function<void()> displayListener_;
+    std::vector<SimMonitor> monitors_{SimMonitor{kBounds, kBounds, 96}};
+    int monitorMeasurements_ = 0;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;
     bool keepClipOnForegroundChange_ = false;

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/win32/virtual_screen.h"
-
 namespace kestrune {
 
 namespace {
-
-bool Holds(const RECT& wanted) {
-    const RECT expected = EffectiveClip(wanted, CachedVirtualScreen());
-    RECT current{};
-    return !IsRectEmpty(&expected) && GetClipCursor(&current) && EqualRect(&current, &expected);
-}
 
 LONGLONG NowMicros() {
     // The counter's frequency is fixed at boot.
@@ -32,6 +24,12 @@ RECT EffectiveClip(const RECT& wanted, const RECT& screen) {
     RECT clip{};
     IntersectRect(&clip, &wanted, &screen);
     return clip;
+}
+
+bool CursorClip::Holds(const RECT& wanted) const {
+    const RECT expected = EffectiveClip(wanted, screen_);
+    RECT current{};
+    return !IsRectEmpty(&expected) && GetClipCursor(&current) && EqualRect(&current, &expected);
 }
 
 bool CursorClip::MustApply(bool alreadyHeld, ULONGLONG msSinceApplied) {

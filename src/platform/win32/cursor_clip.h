@@ -22,6 +22,12 @@ public:
     void Keep(const RECT& wanted);
     // The clip was let go: the next Keep asks Windows again.
     void Forget() { looked_ = false; }
+    // The virtual screen as the monitors were last measured, to which
+    // Windows cuts every clip.
+    void SetScreen(const RECT& screen) {
+        screen_ = screen;
+        looked_ = false;
+    }
 
     // How long an answer of Windows' about the clip stands for the same rectangle.
     static constexpr LONGLONG kAnswerStandsMicros = 1000;
@@ -34,6 +40,9 @@ public:
     static bool MustAskAgain(bool sameRect, LONGLONG microsSinceAsked);
 
 private:
+    bool Holds(const RECT& wanted) const;
+
+    RECT screen_{};
     ULONGLONG lastApplied_ = 0;
     bool looked_ = false;
     bool heldWhenAsked_ = false;

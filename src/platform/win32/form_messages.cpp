@@ -1,7 +1,6 @@
 // The window procedures: what Windows tells a form's window, reported to
 // the runtime as the form's events.
 #include "platform/win32/password_box.h"
-#include "platform/win32/virtual_screen.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -49,7 +48,9 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (endRequestHandler_) runtime_->Deliver([this, &granted] { granted = endRequestHandler_(); });
         return granted ? 1 : 0;
     }
-    if (message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) ForgetVirtualScreen();
+    // Sent to every top-level window; the program measures the monitors again.
+    if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) && displayChangeHandler_)
+        runtime_->Deliver(displayChangeHandler_);
     const bool sessionBack =
         (message == WM_WTSSESSION_CHANGE && (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
                                              wParam == WTS_REMOTE_CONNECT)) ||
@@ -136,7 +137,6 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
     window.dpi = dpi;
-    ForgetVirtualScreen();
     SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(window);

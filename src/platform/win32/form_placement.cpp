@@ -1,6 +1,8 @@
 // Where a form's window is on the screen and whether it is minimized. Screen
 // positions are in twips at the system DPI, the scale of TwipsPerPixelX.
+#include "platform/monitors.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -19,10 +21,20 @@ RECT PrimaryWorkArea() {
     return area;
 }
 
-POINT CentredIn(const RECT& area, const RECT& window) {
+// The work area of the monitor the window is on (mostly, else the nearest).
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return PrimaryWorkArea();
+    return info.rcWork;
+}
+
+Rect CentredIn(const RECT& area, const RECT& window) {
     const LONG width = window.right - window.left;
     const LONG height = window.bottom - window.top;
-    return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+    const LONG left = area.left + (area.right - area.left - width) / 2;
+    const LONG top = area.top + (area.bottom - area.top - height) / 2;
+    return Rect{left, top, left + width, top + height};
 }
 
 }  // namespace
@@ -60,12 +72,15 @@ void Win32Host::SetFormWindowState(Form& form, int state) {
     ShowWindow(window->hwnd, state == kWindowStateMinimized ? SW_MINIMIZE : SW_RESTORE);
 }
 
+// Centred in the primary monitor's work area; a dialog centred on its owner,
+// then moved wholly onto the owner's monitor (a dialog taller than its
+// owner would otherwise stick out of a monitor the owner sits at the edge of).
 void Win32Host::PlaceOnFirstShow(FormWindow& window, HWND owner) {
-    RECT area = PrimaryWorkArea();
     const bool ownerOnScreen = owner && IsWindowVisible(owner) && !IsIconic(owner);
-    if (window.form->Design().startPosition == StartPosition::CenterOwner && ownerOnScreen) area = OuterRect(owner);
-    const POINT position = CentredIn(area, OuterRect(window.hwnd));
-    SetWindowPos(window.hwnd, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Rect placed = CentredIn(PrimaryWorkArea(), OuterRect(window.hwnd));
+    if (window.form->Design().startPosition == StartPosition::CenterOwner && ownerOnScreen)
+        placed = PlacedWithin(CentredIn(OuterRect(owner), OuterRect(window.hwnd)), FromRECT(WorkAreaOf(owner)));
+    SetWindowPos(window.hwnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window.placed = true;
 }
 

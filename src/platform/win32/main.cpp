@@ -25,6 +25,7 @@ int Run(HINSTANCE instance) {
     kestrune::Runtime runtime(host, desktop);
     kestrune::Program program(runtime);
     host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
+    host.SetDisplayChangeHandler([&program] { program.DisplaysChanged(); });
     host.SetAnotherCopyHandler([&program] { program.AnotherCopyStarted(); });
     host.SetSessionResumedHandler([&program] { program.SessionResumed(); });
     host.SetEndRequestHandler([&program] { return program.EndRequested(); });

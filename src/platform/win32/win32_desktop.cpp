@@ -2,7 +2,6 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/notify_icon.h"
-#include "platform/win32/virtual_screen.h"
 
 namespace kestrune {
 
@@ -19,7 +18,37 @@ Rect Win32Desktop::ClientRectOnScreen(WindowHandle window) {
     return FromRECT(rect);
 }
 
-Rect Win32Desktop::VirtualScreenRect() { return FromRECT(CachedVirtualScreen()); }
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoA(handle, &info)) return TRUE;
+    auto& monitors = *reinterpret_cast<MonitorList*>(list);
+    const Monitor monitor{FromRECT(info.rcMonitor), FromRECT(info.rcWork)};
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        monitors.insert(monitors.begin(), monitor);
+    else
+        monitors.push_back(monitor);
+    return TRUE;
+}
+
+// The primary monitor alone, for when Windows does not list its monitors.
+Monitor PrimaryMonitor() {
+    RECT work{};
+    const Rect rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return Monitor{rect, SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) ? FromRECT(work) : rect};
+}
+
+}  // namespace
+
+MonitorList Win32Desktop::Monitors() {
+    MonitorList monitors;
+    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors.empty())
+        monitors.assign(1, PrimaryMonitor());
+    clip_.SetScreen(ToRECT(BoundsOf(monitors)));
+    return monitors;
+}
 
 bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
 

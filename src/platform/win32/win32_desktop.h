@@ -11,7 +11,7 @@ class Win32Desktop : public Desktop {
 public:
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
-    Rect VirtualScreenRect() override;
+    MonitorList Monitors() override;
     bool IsWindowVisible(WindowHandle window) override;
     // Cheap to call on every timer tick: an unchanged clip is applied again
     // only every CursorClip::kRefreshMs.

@@ -107,6 +107,10 @@ void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
     shellRestartHandler_ = std::move(handler);
 }
 
+void Win32Host::SetDisplayChangeHandler(std::function<void()> handler) {
+    displayChangeHandler_ = std::move(handler);
+}
+
 void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) { anotherCopyHandler_ = std::move(handler); }
 
 void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {

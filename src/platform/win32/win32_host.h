@@ -33,6 +33,9 @@ public:
 
     // Called when Explorer (re)starts and the tray has lost every icon.
     void SetShellRestartHandler(std::function<void()> handler);
+    // Called when the displays changed: a monitor added or removed, a
+    // resolution, a work area or a scale changed.
+    void SetDisplayChangeHandler(std::function<void()> handler);
     // Called when another copy of the program was started and handed over to this one.
     void SetAnotherCopyHandler(std::function<void()> handler);
     // Called when the session was unlocked or connected again, or the machine woke up.
@@ -155,6 +158,7 @@ private:
     std::function<void()> sessionResumedHandler_;
     UINT endRequestMessage_ = 0;
     std::function<bool()> endRequestHandler_;
+    std::function<void()> displayChangeHandler_;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;

@@ -1,0 +1,46 @@
+// The monitors of a desk, and where a window has to be for the owner to see
+// it whole. A desk may have monitors of different sizes, with gaps between
+// them that no monitor shows and left or top of the primary one at negative
+// coordinates; the rectangle around them all is no guide to what is seen.
+#pragma once
+
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kestrune {
+
+// A monitor in screen pixels: all of it, and its work area, the part that
+// the taskbar and other docked bars leave to windows.
+struct Monitor {
+    Rect rect;
+    Rect workArea;
+    bool operator==(const Monitor&) const = default;
+};
+
+// The desk's monitors, the primary one (at 0,0) first.
+using MonitorList = std::vector<Monitor>;
+
+bool Overlaps(const Rect& a, const Rect& b);
+
+// The window moved the least way that puts it wholly inside area; a window
+// larger than area gets its top-left corner on area's.
+Rect PlacedWithin(const Rect& window, const Rect& area);
+
+// The monitor a window belongs to, as Windows picks one: the monitor it
+// mostly lies on, else the nearest one; of equals the first. Null when the
+// list is empty.
+const Monitor* MonitorOf(const Rect& window, const MonitorList& monitors);
+
+// The window moved the least way that puts it wholly in the work area of
+// its monitor (MonitorOf): where the owner sees all of it, above no taskbar.
+// Unmoved when there is no monitor.
+Rect PlacedOnMonitor(const Rect& window, const MonitorList& monitors);
+
+// Whether any part of the window is on some monitor.
+bool OnSomeMonitor(const Rect& window, const MonitorList& monitors);
+
+// The rectangle around all monitors (Windows' virtual screen).
+Rect BoundsOf(const MonitorList& monitors);
+
+}  // namespace kestrune
