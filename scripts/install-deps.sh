@@ -16,6 +16,8 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64
   xvfb x11-utils xdotool imagemagick
+  # xrandr splits the virtual display into several monitors for the end-to-end walk.
+  x11-xserver-utils
   # Wine loads these X libraries at run time; they are only "Recommends",
   # which --no-install-recommends skips. Without libxi6 (XInput2) Wine
   # silently refuses ClipCursor, the call Kestrune is built around.

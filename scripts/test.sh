@@ -5,7 +5,8 @@
 #      AddressSanitizer + UndefinedBehaviorSanitizer and built with Clang,
 #      then clang-tidy and cppcheck;
 #   3. the Windows build: the same tests as Windows programs under Wine,
-#      then the end-to-end walk through the real kestrune.exe;
+#      then the end-to-end walk through the real kestrune.exe, on one
+#      monitor and on desks of two;
 #   4. the packages, signed with a throwaway certificate, installed,
 #      upgraded and removed under Wine.
 set -euo pipefail
@@ -27,6 +28,10 @@ scripts/wine-session.sh build/windows/wineprefix bash -c '
     ctest --test-dir build/windows --output-on-failure
     tests/e2e/walk.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe build/screenshots
 '
+
+echo "== The end-to-end walk on desks of two monitors"
+KESTRUNE_SCREEN=2304x1024x24 scripts/wine-session.sh build/windows/wineprefix \
+    tests/e2e/monitors.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe
 
 echo "== The packages: signed with a throwaway certificate, installed, upgraded and removed"
 # The project's version and three later ones, for the upgrades.

@@ -5,7 +5,9 @@
 #   scripts/wine-session.sh <prefix-dir> <command...>
 #   e.g. scripts/wine-session.sh /tmp/kestrune-prefix ctest --test-dir build/windows
 #
-# Exits with the command's exit code. With KESTRUNE_USE_DISPLAY=1 and DISPLAY
+# Exits with the command's exit code. KESTRUNE_SCREEN sets the size of the
+# virtual display (default 1024x768x24); a wide one can be split into
+# several monitors with xrandr --setmonitor. With KESTRUNE_USE_DISPLAY=1 and DISPLAY
 # set, uses that display (a developer's desktop) instead of starting Xvfb.
 # Ending the session stops every Wine process of the prefix, so give each
 # concurrent session a prefix of its own.
@@ -73,7 +75,8 @@ start_xvfb() {
   local display_file="$session_dir/display"
   # -displayfd: Xvfb picks a free display number and writes it once it is
   # ready to accept clients, so parallel sessions never collide.
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp \
+  # -noreset: monitors set with xrandr outlive the clients that set them.
+  Xvfb -displayfd 9 -screen 0 "${KESTRUNE_SCREEN:-1024x768x24}" -noreset -nolisten tcp \
     9>"$display_file" </dev/null >"$session_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
 

@@ -11,6 +11,7 @@
 #include "edges.h"
 #include "keyboard_walk.h"
 #include "intruder.h"
+#include "monitors.h"
 #include "person.h"
 #include "platform/types.h"
 #include "probe.h"
@@ -351,6 +352,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
         {"exit", ExitWhileFree},
     };
     AddEdgePhases(phases);
+    AddMonitorPhases(phases, arguments);
     const auto phase = phases.find(name);
     if (phase == phases.end())
         return RunIntruderPhase(name) || RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name);
