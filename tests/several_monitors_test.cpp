@@ -136,7 +136,9 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
     MoveFromOutside(Main().hWnd(), Point{other.workArea.left + 40, other.workArea.top});
     m.host.RunFor(30);
     Trap();
-    m.host.WhenShown("frmPass", [this, &other] {
+    int seen = 0;
+    m.host.WhenShown("frmPass", [this, &other, &seen] {
+        ++seen;
         EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {other})) << Describe(WindowRect("frmPass"));
         ExpectHeldWhollyOnAMonitor("frmPass");
         // Moved into a gap or off everything by another program, it comes back.
@@ -146,13 +148,15 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
     m.host.RunFor(500);
-    m.host.WhenShown("frmChangePass", [this, &other] {
+    m.host.WhenShown("frmChangePass", [this, &other, &seen] {
+        ++seen;
         EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmChangePass"), {other})) << Describe(WindowRect("frmChangePass"));
         ExpectHeldWhollyOnAMonitor("frmChangePass");
         m.user.PressEsc("frmChangePass");
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
     m.host.RunFor(1000);
+    EXPECT_EQ(seen, 2);
     ExpectHeldWhollyOnAMonitor("frmTrap");
 }
 
@@ -162,13 +166,16 @@ INSTANTIATE_TEST_SUITE_P(Desks, OnEachDesk, ::testing::Values(kSideBySide, kPrim
 TEST_F(SeveralMonitors, TheDialogOpensWhollyOnItsOwnersMonitorAlsoWhenNotTrapped) {
     StartOn(kStaggered.monitors);
     MoveFromOutside(Main().hWnd(), Point{1100, 300});
-    m.host.WhenShown("frmChangePass", [this] {
+    bool seen = false;
+    m.host.WhenShown("frmChangePass", [this, &seen] {
+        seen = true;
         EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmChangePass"), {kStaggered.monitors[1]}))
             << Describe(WindowRect("frmChangePass"));
         m.user.PressEsc("frmChangePass");
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
     m.host.RunFor(1000);
+    EXPECT_TRUE(seen);
 }
 
 struct DisplayChange {
@@ -212,6 +219,38 @@ INSTANTIATE_TEST_SUITE_P(
                       {kSideBySide.monitors[0], Plain({1024, 400, 2048, 1168})}},
         DisplayChange{"AMonitorPluggedIn", {300, 300}, {WithTaskbar({0, 0, 1024, 768})}, kSideBySide.monitors}),
     [](const auto& info) { return info.param.what; });
+
+// Windows scales a window per monitor; Wine has one scale for all of them.
+TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTheClipFollows) {
+    const Layout desk = {SimMonitor{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96},
+                         SimMonitor{{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}};
+    StartOn(desk);
+    Trap();
+    const Rect at96 = MainRect();
+    const int client96 = at96.Width() - 2 * sim::SimHost::kFramePixels;
+    // Wholly on the 144 DPI monitor, near its right edge: laid out half as
+    // large again, it would stick out, so it is moved back wholly onto it.
+    MoveFromOutside(Main().hWnd(), Point{2048 - at96.Width() - 20, 300});
+    const Rect at144 = MainRect();
+    EXPECT_NEAR(at144.Width() - 2 * sim::SimHost::kFramePixels, client96 * 3 / 2, 1) << Describe(at144);
+    EXPECT_TRUE(WhollyOnAMonitor(at144, {desk[1]})) << Describe(at144);
+    ExpectHeldWhollyOnAMonitor("frmTrap");
+    // Its buttons are where a person sees them at that scale.
+    bool promptSeen = false;
+    m.host.WhenShown("frmPass", [this, &desk, &promptSeen] {
+        promptSeen = true;
+        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {desk[1]})) << Describe(WindowRect("frmPass"));
+        ExpectHeldWhollyOnAMonitor("frmPass");
+        m.user.PressEsc("frmPass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    m.host.RunFor(500);
+    EXPECT_TRUE(promptSeen);
+    // Back on the primary monitor, at its scale again.
+    MoveFromOutside(Main().hWnd(), Point{100, 100});
+    EXPECT_EQ(MainRect().Width(), at96.Width());
+    ExpectHeldWhollyOnAMonitor("frmTrap");
+}
 
 TEST_F(SeveralMonitors, ATrappedPointerCostsNoMeasurementOfTheMonitorsAtEachTick) {
     StartOn(kSizesWithAGap.monitors);

@@ -18,7 +18,9 @@ std::uint32_t LowWord(std::uint32_t value) { return value & 0xFFFF; }
 SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     screen_->OnActivate([this](WindowHandle handle) { OnActivated(handle); });
     screen_->OnWindowChanged([this](WindowHandle handle) {
-        if (FormAt(handle) && runtime_) runtime_->WindowChanged();
+        if (!FormAt(handle)) return;
+        FollowMonitorScale(handle);
+        if (runtime_) runtime_->WindowChanged();
     });
     screen_->input.SetClock([this] { return now_; });
     // WM_HOTKEY is posted: the program sees it when it next takes its messages.
@@ -32,12 +34,24 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     });
 }
 
-int SimHost::Pixels(float twips) const { return static_cast<int>(std::lround(static_cast<double>(twips) * dpi_ / kTwipsPerInch)); }
+int SimHost::PixelsAt(float twips, int dpi) {
+    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
+}
 
-Rect SimHost::OuterRect(const FormDesign& design, int left, int top) const {
-    const int width = Pixels(static_cast<float>(design.clientWidth)) + 2 * kFramePixels;
-    const int height = Pixels(static_cast<float>(design.clientHeight)) + 2 * kFramePixels;
+Rect SimHost::OuterRect(const FormDesign& design, int left, int top, int dpi) const {
+    const int width = PixelsAt(static_cast<float>(design.clientWidth), dpi) + 2 * kFramePixels;
+    const int height = PixelsAt(static_cast<float>(design.clientHeight), dpi) + 2 * kFramePixels;
     return Rect{left, top, left + width, top + height};
+}
+
+void SimHost::FollowMonitorScale(WindowHandle handle) {
+    SimWindow* window = screen_->Find(handle);
+    if (!window->visible || window->minimized) return;
+    const int monitorDpi = screen_->DpiAt(window->rect);
+    const int dpi = monitorDpi != 0 ? monitorDpi : dpi_;
+    if (dpi == DpiOf(*window)) return;
+    window->dpi = dpi;
+    screen_->Place(handle, OuterRect(window->form->Design(), window->rect.left, window->rect.top, dpi));
 }
 
 void SimHost::OnActivated(WindowHandle handle) {
@@ -107,7 +121,7 @@ Form* SimHost::FormNamed(const std::string& name) const {
 }
 
 WindowHandle SimHost::CreateFormWindow(Form& form) {
-    const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0), &form);
+    const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0, dpi_), &form);
     screen_->Find(handle)->frame = kFramePixels;
     handles_[&form] = handle;
     twips_[&form] = {0.0f, 0.0f};
@@ -133,7 +147,7 @@ void SimHost::DestroyFormWindow(Form& form) {
 
 void SimHost::Place(Form& form, Form* owner) {
     const FormDesign& design = form.Design();
-    const Rect size = OuterRect(design, 0, 0);
+    const Rect size = screen_->Find(HandleOf(form))->rect;
     // Centred in the primary monitor's work area, or on the owner and then
     // wholly on the owner's monitor, as the Windows layer places them.
     const MonitorList monitors = screen_->Monitors();

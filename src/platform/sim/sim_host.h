@@ -66,9 +66,12 @@ public:
     std::string AppPath() override { return appPath_; }
     std::string ExeName() override { return exeName_; }
 
-    // The screen's dots per inch (96 unless told); set before the program starts.
+    // The system's dots per inch (96 unless told); set before the program starts.
     void SetDpi(int dpi) { dpi_ = dpi; }
-    int Pixels(float twips) const;
+    // Screen positions are in twips at the system's scale.
+    int Pixels(float twips) const { return PixelsAt(twips, dpi_); }
+    // A window's controls are laid out at the scale of the window.
+    int PixelsIn(const SimWindow& window, float twips) const { return PixelsAt(twips, DpiOf(window)); }
     // A mouse message reaching a form's window: the tray icon's callback, or
     // an ordinary one of the pointer over the window.
     void SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam);
@@ -128,7 +131,12 @@ private:
     };
 
     WindowHandle HandleOf(const Form& form) const;
-    Rect OuterRect(const FormDesign& design, int left, int top) const;
+    static int PixelsAt(float twips, int dpi);
+    int DpiOf(const SimWindow& window) const { return window.dpi != 0 ? window.dpi : dpi_; }
+    Rect OuterRect(const FormDesign& design, int left, int top, int dpi) const;
+    // A window whose monitor has another scale gets WM_DPICHANGED and is laid
+    // out again at that scale, its top-left corner where it was.
+    void FollowMonitorScale(WindowHandle handle);
     void OnActivated(WindowHandle handle);
     Form* ModalFormOf(const Form& owner) const;
     void Place(Form& form, Form* owner);

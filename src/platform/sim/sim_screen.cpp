@@ -83,12 +83,15 @@ const SimWindow* SimScreen::FindByName(const std::string& name) const {
 }
 
 void SimScreen::Move(WindowHandle handle, int left, int top) {
-    SimWindow* window = Find(handle);
+    const SimWindow* window = Find(handle);
     if (!window) return;
-    const int width = window->rect.Width(), height = window->rect.Height();
-    const Rect moved{left, top, left + width, top + height};
-    if (moved == window->rect) return;
-    window->rect = moved;
+    Place(handle, Rect{left, top, left + window->rect.Width(), top + window->rect.Height()});
+}
+
+void SimScreen::Place(WindowHandle handle, const Rect& rect) {
+    SimWindow* window = Find(handle);
+    if (!window || rect == window->rect) return;
+    window->rect = rect;
     if (changeListener_) changeListener_(handle);
 }
 

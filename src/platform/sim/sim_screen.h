@@ -22,11 +22,12 @@ class Form;
 
 namespace kestrune::sim {
 
-// A monitor of the simulated desk, with the dots per inch it shows windows at.
+// A monitor of the simulated desk, with the dots per inch it shows windows
+// at (0: the system's, as on Wine, which has one scale for all monitors).
 struct SimMonitor {
     Rect rect;
     Rect workArea;
-    int dpi = 96;
+    int dpi = 0;
 };
 
 struct SimWindow {
@@ -39,6 +40,7 @@ struct SimWindow {
     bool topmost = false;
     bool minimized = false;
     int frame = 0;  // the width of the frame around the client area
+    int dpi = 0;    // the scale the window is laid out at; 0: the system's
 
     bool Ours() const { return form != nullptr; }
     Rect ClientRect() const {
@@ -63,6 +65,8 @@ public:
     // The visible window of that name, or any window of that name when none is visible.
     const SimWindow* FindByName(const std::string& name) const;
     void Move(WindowHandle handle, int left, int top);
+    // Moves and sizes the window at once.
+    void Place(WindowHandle handle, const Rect& rect);
     void SetVisible(WindowHandle handle, bool visible);
 
     // Stacking, front first.
@@ -155,7 +159,7 @@ private:
     std::function<void(WindowHandle)> activateListener_;
     std::function<void(WindowHandle)> changeListener_;
     std::function<void()> displayListener_;
-    std::vector<SimMonitor> monitors_{SimMonitor{kBounds, kBounds, 96}};
+    std::vector<SimMonitor> monitors_{SimMonitor{kBounds, kBounds, 0}};
     int monitorMeasurements_ = 0;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;

@@ -12,10 +12,10 @@ Form* SimUser::UsableForm(const std::string& formName) const {
 }
 
 Rect SimUser::ScreenRectOf(const SimWindow& window, const ControlDesign& design) const {
-    const int left = window.rect.left + SimHost::kFramePixels + host_->Pixels(static_cast<float>(design.left));
-    const int top = window.rect.top + SimHost::kFramePixels + host_->Pixels(static_cast<float>(design.top));
-    return Rect{left, top, left + host_->Pixels(static_cast<float>(design.width)),
-                top + host_->Pixels(static_cast<float>(design.height))};
+    const int left = window.rect.left + SimHost::kFramePixels + host_->PixelsIn(window, static_cast<float>(design.left));
+    const int top = window.rect.top + SimHost::kFramePixels + host_->PixelsIn(window, static_cast<float>(design.top));
+    return Rect{left, top, left + host_->PixelsIn(window, static_cast<float>(design.width)),
+                top + host_->PixelsIn(window, static_cast<float>(design.height))};
 }
 
 Rect SimUser::ScreenRectOf(const std::string& formName, const std::string& controlName) const {
