@@ -52,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"off everything far up and left", {-5000, -5000, -4600, -4900}, 1, {-1024, 0, -624, 100}},
         PlaceCase{"larger than its monitor", {-1100, -50, 100, 900}, 1, {-1024, 0, 176, 950}},
         PlaceCase{"minimized, at -32000", {-32000, -32000, -31840, -31970}, 1, {-1024, 0, -864, 30}}),
-    [](const auto& info) {
+    [](const auto& test) {
         std::string name;
-        for (char c : info.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char c : test.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 

@@ -161,7 +161,7 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
 }
 
 INSTANTIATE_TEST_SUITE_P(Desks, OnEachDesk, ::testing::Values(kSideBySide, kPrimaryOnTheRight, kSizesWithAGap, kStaggered),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(SeveralMonitors, TheDialogOpensWhollyOnItsOwnersMonitorAlsoWhenNotTrapped) {
     StartOn(kStaggered.monitors);
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayChange{"TheOtherMonitorMovedDown", {1500, 10}, kSideBySide.monitors,
                       {kSideBySide.monitors[0], Plain({1024, 400, 2048, 1168})}},
         DisplayChange{"AMonitorPluggedIn", {300, 300}, {WithTaskbar({0, 0, 1024, 768})}, kSideBySide.monitors}),
-    [](const auto& info) { return info.param.what; });
+    [](const auto& test) { return test.param.what; });
 
 // Windows scales a window per monitor; Wine has one scale for all of them.
 TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTheClipFollows) {
