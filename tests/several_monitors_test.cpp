@@ -217,7 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {WithTaskbar({0, 0, 1024, 768})}},
         DisplayChange{"TheOtherMonitorMovedDown", {1500, 10}, kSideBySide.monitors,
                       {kSideBySide.monitors[0], Plain({1024, 400, 2048, 1168})}},
-        DisplayChange{"AMonitorPluggedIn", {300, 300}, {WithTaskbar({0, 0, 1024, 768})}, kSideBySide.monitors}),
+        DisplayChange{"AMonitorPluggedIn", {300, 300}, {WithTaskbar({0, 0, 1024, 768})}, kSideBySide.monitors},
+        // Brought back onto the smaller monitor, the window grows at its scale.
+        DisplayChange{"TheOtherMonitorSmallerAndScaledUp", {1850, 300},
+                      {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 0, 2304, 1024})},
+                      {WithTaskbar({0, 0, 1024, 768}), SimMonitor{{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}}}),
     [](const auto& test) { return test.param.what; });
 
 // Windows scales a window per monitor; Wine has one scale for all of them.
@@ -249,6 +253,12 @@ TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTh
     // Back on the primary monitor, at its scale again.
     MoveFromOutside(Main().hWnd(), Point{100, 100});
     EXPECT_EQ(MainRect().Width(), at96.Width());
+    ExpectHeldWhollyOnAMonitor("frmTrap");
+    // Off everything to the right: brought back onto the 144 DPI monitor at
+    // its old size, it grows there and is placed again at its new one.
+    MoveFromOutside(Main().hWnd(), Point{2300, 300});
+    EXPECT_EQ(MainRect().Width(), at144.Width());
+    EXPECT_TRUE(WhollyOnAMonitor(MainRect(), {desk[1]})) << Describe(MainRect());
     ExpectHeldWhollyOnAMonitor("frmTrap");
 }
 

@@ -35,14 +35,14 @@ constexpr int kSteps = 4000;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
 // The desks a walk starts on and the displays can change to: one monitor,
-// its resolution lowered, two side by side, a small one left of a large
+// its resolution lowered, two side by side (the second at 144 DPI), a small one left of a large
 // primary (a gap below it), and one lower than the primary (gaps above it
 // and below the primary). Taskbars of 40 px on the primary monitors.
 using Layout = std::vector<sim::SimMonitor>;
 const Layout kLayouts[] = {
     {{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96}},
     {{{0, 0, 800, 600}, {0, 0, 800, 560}, 96}},
-    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 96}},
+    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}},
     {{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96}, {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}},
     {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 300, 2304, 1324}, {1024, 300, 2304, 1324}, 96}},
 };

@@ -65,12 +65,17 @@ void TrapKeeper::KeepMainInView(FrmTrap& main) {
     KeepOnMonitor(main);
 }
 
+// A window moved onto a monitor of another scale is laid out again at that
+// scale before the move returns, larger or smaller, so it is placed once
+// more at its new size; wholly on that monitor then, it keeps its scale.
 void TrapKeeper::KeepOnMonitor(ProgramForm& form) {
-    const Rect rect = program_->Api().GetWindowRect(form.hWnd());
-    const Rect placed = PlacedOnMonitor(rect, program_->Monitors());
-    if (placed == rect) return;
-    const float twipsPerPixel = program_->Rt().TwipsPerPixelX();
-    form.Move(static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rect rect = program_->Api().GetWindowRect(form.hWnd());
+        const Rect placed = PlacedOnMonitor(rect, program_->Monitors());
+        if (placed == rect) return;
+        const float twipsPerPixel = program_->Rt().TwipsPerPixelX();
+        form.Move(static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
+    }
 }
 
 }  // namespace kestrune
