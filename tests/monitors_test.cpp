@@ -44,17 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"wholly on the left one stays", {-900, 10, -500, 90}, 1, {-900, 10, -500, 90}},
         PlaceCase{"mostly on the left one", {-300, 100, 100, 200}, 1, {-400, 100, 0, 200}},
         PlaceCase{"mostly on the primary", {-100, 100, 300, 200}, 0, {0, 100, 400, 200}},
-        PlaceCase{"into the gap, nearer the left one", {-900, 900, -500, 1000}, 1, {-900, 668, -500, 768}},
+        PlaceCase{"into the gap, nearer the left one",
+                  {-900, 900, -500, 1000},
+                  1,
+                  {-900, 668, -500, 768}},
         PlaceCase{"into the gap, nearer the primary", {-200, 780, -10, 880}, 0, {0, 780, 190, 880}},
-        PlaceCase{"half in the gap, half on the primary", {-200, 850, 200, 950}, 0, {0, 850, 400, 950}},
+        PlaceCase{
+            "half in the gap, half on the primary", {-200, 850, 200, 950}, 0, {0, 850, 400, 950}},
         PlaceCase{"under the taskbar", {100, 970, 500, 1050}, 0, {100, 904, 500, 984}},
         PlaceCase{"off everything to the right", {5000, 300, 5400, 400}, 0, {880, 300, 1280, 400}},
-        PlaceCase{"off everything far up and left", {-5000, -5000, -4600, -4900}, 1, {-1024, 0, -624, 100}},
+        PlaceCase{"off everything far up and left",
+                  {-5000, -5000, -4600, -4900},
+                  1,
+                  {-1024, 0, -624, 100}},
         PlaceCase{"larger than its monitor", {-1100, -50, 100, 900}, 1, {-1024, 0, 176, 950}},
-        PlaceCase{"minimized, at -32000", {-32000, -32000, -31840, -31970}, 1, {-1024, 0, -864, 30}}),
+        PlaceCase{
+            "minimized, at -32000", {-32000, -32000, -31840, -31970}, 1, {-1024, 0, -864, 30}}),
     [](const auto& test) {
         std::string name;
-        for (char c : test.param.what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char c : test.param.what)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 

@@ -19,7 +19,9 @@ using sim::SimMonitor;
 using Layout = std::vector<SimMonitor>;
 
 // A taskbar of 40 px along the bottom of a monitor's work area.
-SimMonitor WithTaskbar(const Rect& rect) { return SimMonitor{rect, Rect{rect.left, rect.top, rect.right, rect.bottom - 40}}; }
+SimMonitor WithTaskbar(const Rect& rect) {
+    return SimMonitor{rect, Rect{rect.left, rect.top, rect.right, rect.bottom - 40}};
+}
 SimMonitor Plain(const Rect& rect) { return SimMonitor{rect, rect}; }
 
 struct Desk {
@@ -28,18 +30,23 @@ struct Desk {
 };
 
 const Desk kSideBySide{"SideBySide", {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 0, 2048, 768})}};
-const Desk kPrimaryOnTheRight{"PrimaryOnTheRight", {WithTaskbar({0, 0, 1024, 768}), Plain({-1024, 0, 0, 768})}};
+const Desk kPrimaryOnTheRight{"PrimaryOnTheRight",
+                              {WithTaskbar({0, 0, 1024, 768}), Plain({-1024, 0, 0, 768})}};
 // A 1024x768 monitor beside a 1280x1024 primary: below the small one is a gap.
-const Desk kSizesWithAGap{"SizesWithAGap", {WithTaskbar({0, 0, 1280, 1024}), Plain({-1024, 0, 0, 768})}};
+const Desk kSizesWithAGap{"SizesWithAGap",
+                          {WithTaskbar({0, 0, 1280, 1024}), Plain({-1024, 0, 0, 768})}};
 // A second monitor lower than the primary: gaps above it and below the primary.
-const Desk kStaggered{"Staggered", {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 300, 2304, 1324})}};
+const Desk kStaggered{"Staggered",
+                      {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 300, 2304, 1324})}};
 
 void PrintTo(const Desk& desk, std::ostream* out) { *out << desk.name; }
 
 bool WhollyOnAMonitor(const Rect& r, const Layout& monitors) {
     for (const SimMonitor& monitor : monitors) {
         const Rect& area = monitor.workArea;
-        if (r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom) return true;
+        if (r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+            r.bottom <= area.bottom)
+            return true;
     }
     return false;
 }
@@ -70,24 +77,31 @@ protected:
     // monitor's corners and the desktop's, stays in its client area.
     void ExpectHeldWhollyOnAMonitor(const std::string& formName) {
         const Rect outer = WindowRect(formName);
-        EXPECT_TRUE(WhollyOnAMonitor(outer, m.screen.Displays())) << formName << " at " << Describe(outer);
+        EXPECT_TRUE(WhollyOnAMonitor(outer, m.screen.Displays()))
+            << formName << " at " << Describe(outer);
         const Rect rect = m.screen.FindByName(formName)->ClientRect();
         ASSERT_TRUE(m.screen.Clip().has_value()) << "nothing holds the pointer";
         EXPECT_EQ(Describe(*m.screen.Clip()), Describe(rect));
         std::vector<Point> targets;
         for (const SimMonitor& monitor : m.screen.Displays()) {
             const Rect& r = monitor.rect;
-            targets.insert(targets.end(), {{r.left, r.top}, {r.right - 1, r.top}, {r.left, r.bottom - 1},
-                                           {r.right - 1, r.bottom - 1}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}});
+            targets.insert(targets.end(), {{r.left, r.top},
+                                           {r.right - 1, r.top},
+                                           {r.left, r.bottom - 1},
+                                           {r.right - 1, r.bottom - 1},
+                                           {(r.left + r.right) / 2, (r.top + r.bottom) / 2}});
         }
         const Rect all = m.screen.VirtualScreen();
-        targets.insert(targets.end(), {{all.left, all.top}, {all.right - 1, all.bottom - 1}, {all.left, all.bottom - 1},
+        targets.insert(targets.end(), {{all.left, all.top},
+                                       {all.right - 1, all.bottom - 1},
+                                       {all.left, all.bottom - 1},
                                        {all.right - 1, all.top}});
         for (Point to : targets) {
             m.user.MovePointer(to);
             const Point at = m.screen.Pointer();
             EXPECT_TRUE(rect.Contains(at.x, at.y))
-                << "sent to " << to.x << "," << to.y << " the pointer got out to " << at.x << "," << at.y;
+                << "sent to " << to.x << "," << to.y << " the pointer got out to " << at.x << ","
+                << at.y;
         }
     }
 };
@@ -102,16 +116,18 @@ TEST_P(OnEachDesk, TheMainWindowIsFirstShownCentredOnThePrimaryMonitor) {
     EXPECT_NEAR(rect.top + rect.bottom, area.top + area.bottom, 1) << Describe(rect);
 }
 
-TEST_P(OnEachDesk, AnotherProgramMovingTheTrappedWindowAnywhereLeavesItWhollyOnAMonitorHoldingThePointer) {
+TEST_P(OnEachDesk,
+       AnotherProgramMovingTheTrappedWindowAnywhereLeavesItWhollyOnAMonitorHoldingThePointer) {
     StartOn(GetParam().monitors);
     Trap();
     const Rect all = m.screen.VirtualScreen();
     const std::vector<Point> targets = {
-        {all.left + 10, 100},                    // onto the leftmost monitor
-        {all.right - 200, 200},                  // half off the rightmost
-        {all.left + 50, all.bottom - 60},        // the bottom-left corner of the desktop: a gap on some desks
-        {all.right - 300, all.top + 5},          // the top-right corner: a gap on a staggered desk
-        {all.right + 500, all.bottom + 500},     // off everything
+        {all.left + 10, 100},    // onto the leftmost monitor
+        {all.right - 200, 200},  // half off the rightmost
+        {all.left + 50,
+         all.bottom - 60},  // the bottom-left corner of the desktop: a gap on some desks
+        {all.right - 300, all.top + 5},       // the top-right corner: a gap on a staggered desk
+        {all.right + 500, all.bottom + 500},  // off everything
         {all.left - 3000, all.top - 3000},
     };
     for (Point to : targets) {
@@ -139,7 +155,8 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
     int seen = 0;
     m.host.WhenShown("frmPass", [this, &other, &seen] {
         ++seen;
-        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {other})) << Describe(WindowRect("frmPass"));
+        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {other}))
+            << Describe(WindowRect("frmPass"));
         ExpectHeldWhollyOnAMonitor("frmPass");
         // Moved into a gap or off everything by another program, it comes back.
         MoveFromOutside(m.screen.FindByName("frmPass")->handle, Point{-5000, 5000});
@@ -150,7 +167,8 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
     m.host.RunFor(500);
     m.host.WhenShown("frmChangePass", [this, &other, &seen] {
         ++seen;
-        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmChangePass"), {other})) << Describe(WindowRect("frmChangePass"));
+        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmChangePass"), {other}))
+            << Describe(WindowRect("frmChangePass"));
         ExpectHeldWhollyOnAMonitor("frmChangePass");
         m.user.PressEsc("frmChangePass");
     });
@@ -160,7 +178,9 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
     ExpectHeldWhollyOnAMonitor("frmTrap");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desks, OnEachDesk, ::testing::Values(kSideBySide, kPrimaryOnTheRight, kSizesWithAGap, kStaggered),
+INSTANTIATE_TEST_SUITE_P(Desks, OnEachDesk,
+                         ::testing::Values(kSideBySide, kPrimaryOnTheRight, kSizesWithAGap,
+                                           kStaggered),
                          [](const auto& test) { return test.param.name; });
 
 TEST_F(SeveralMonitors, TheDialogOpensWhollyOnItsOwnersMonitorAlsoWhenNotTrapped) {
@@ -187,7 +207,8 @@ struct DisplayChange {
 
 void PrintTo(const DisplayChange& change, std::ostream* out) { *out << change.what; }
 
-class AfterADisplayChange : public SeveralMonitors, public ::testing::WithParamInterface<DisplayChange> {};
+class AfterADisplayChange : public SeveralMonitors,
+                            public ::testing::WithParamInterface<DisplayChange> {};
 
 TEST_P(AfterADisplayChange, TheTrappedWindowIsBackWhollyOnAMonitorAndHoldsThePointerWithinATick) {
     const DisplayChange& change = GetParam();
@@ -208,20 +229,32 @@ TEST_P(AfterADisplayChange, TheTrappedWindowIsBackWhollyOnAMonitorAndHoldsThePoi
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, AfterADisplayChange,
-    ::testing::Values(
-        DisplayChange{"TheMonitorUnderTheWindowUnplugged", {1500, 300}, kSideBySide.monitors,
-                      {kSideBySide.monitors[0]}},
-        DisplayChange{"TheLeftMonitorUnplugged", {-900, 100}, kPrimaryOnTheRight.monitors,
-                      {kPrimaryOnTheRight.monitors[0]}},
-        DisplayChange{"TheResolutionLowered", {1100, 900}, {WithTaskbar({0, 0, 1600, 1200})},
-                      {WithTaskbar({0, 0, 1024, 768})}},
-        DisplayChange{"TheOtherMonitorMovedDown", {1500, 10}, kSideBySide.monitors,
-                      {kSideBySide.monitors[0], Plain({1024, 400, 2048, 1168})}},
-        DisplayChange{"AMonitorPluggedIn", {300, 300}, {WithTaskbar({0, 0, 1024, 768})}, kSideBySide.monitors},
-        // Brought back onto the smaller monitor, the window grows at its scale.
-        DisplayChange{"TheOtherMonitorSmallerAndScaledUp", {1850, 300},
-                      {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 0, 2304, 1024})},
-                      {WithTaskbar({0, 0, 1024, 768}), SimMonitor{{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}}}),
+    ::testing::Values(DisplayChange{"TheMonitorUnderTheWindowUnplugged",
+                                    {1500, 300},
+                                    kSideBySide.monitors,
+                                    {kSideBySide.monitors[0]}},
+                      DisplayChange{"TheLeftMonitorUnplugged",
+                                    {-900, 100},
+                                    kPrimaryOnTheRight.monitors,
+                                    {kPrimaryOnTheRight.monitors[0]}},
+                      DisplayChange{"TheResolutionLowered",
+                                    {1100, 900},
+                                    {WithTaskbar({0, 0, 1600, 1200})},
+                                    {WithTaskbar({0, 0, 1024, 768})}},
+                      DisplayChange{"TheOtherMonitorMovedDown",
+                                    {1500, 10},
+                                    kSideBySide.monitors,
+                                    {kSideBySide.monitors[0], Plain({1024, 400, 2048, 1168})}},
+                      DisplayChange{"AMonitorPluggedIn",
+                                    {300, 300},
+                                    {WithTaskbar({0, 0, 1024, 768})},
+                                    kSideBySide.monitors},
+                      // Brought back onto the smaller monitor, the window grows at its scale.
+                      DisplayChange{"TheOtherMonitorSmallerAndScaledUp",
+                                    {1850, 300},
+                                    {WithTaskbar({0, 0, 1024, 768}), Plain({1024, 0, 2304, 1024})},
+                                    {WithTaskbar({0, 0, 1024, 768}),
+                                     SimMonitor{{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}}}),
     [](const auto& test) { return test.param.what; });
 
 // Windows scales a window per monitor; Wine has one scale for all of them.
@@ -236,14 +269,16 @@ TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTh
     // large again, it would stick out, so it is moved back wholly onto it.
     MoveFromOutside(Main().hWnd(), Point{2048 - at96.Width() - 20, 300});
     const Rect at144 = MainRect();
-    EXPECT_NEAR(at144.Width() - 2 * sim::SimHost::kFramePixels, client96 * 3 / 2, 1) << Describe(at144);
+    EXPECT_NEAR(at144.Width() - 2 * sim::SimHost::kFramePixels, client96 * 3 / 2, 1)
+        << Describe(at144);
     EXPECT_TRUE(WhollyOnAMonitor(at144, {desk[1]})) << Describe(at144);
     ExpectHeldWhollyOnAMonitor("frmTrap");
     // Its buttons are where a person sees them at that scale.
     bool promptSeen = false;
     m.host.WhenShown("frmPass", [this, &desk, &promptSeen] {
         promptSeen = true;
-        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {desk[1]})) << Describe(WindowRect("frmPass"));
+        EXPECT_TRUE(WhollyOnAMonitor(WindowRect("frmPass"), {desk[1]}))
+            << Describe(WindowRect("frmPass"));
         ExpectHeldWhollyOnAMonitor("frmPass");
         m.user.PressEsc("frmPass");
     });

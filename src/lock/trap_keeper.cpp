@@ -74,7 +74,8 @@ void TrapKeeper::KeepOnMonitor(ProgramForm& form) {
         const Rect placed = PlacedOnMonitor(rect, program_->Monitors());
         if (placed == rect) return;
         const float twipsPerPixel = program_->Rt().TwipsPerPixelX();
-        form.Move(static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
+        form.Move(static_cast<float>(placed.left) * twipsPerPixel,
+                  static_cast<float>(placed.top) * twipsPerPixel);
     }
 }
 

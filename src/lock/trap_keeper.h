@@ -45,8 +45,8 @@ private:
     bool HoldWith(ProgramForm* holder);
 
     Program* program_;
-    bool keeping_ = false;  // showing the main window raises events of its own
-    bool holding_ = false;  // a window of the program holds the pointer
+    bool keeping_ = false;                 // showing the main window raises events of its own
+    bool holding_ = false;                 // a window of the program holds the pointer
     std::optional<long long> guardSetAt_;  // when the keyboard guard was last set, while trapped
     bool guardFailureTold_ = false;
     WindowHandle lastHolder_ = 0;  // the window that held the pointer after the last event

@@ -28,7 +28,8 @@ BOOL CALLBACK AddDisplay(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     if (GetMonitorInfoA(monitor, &info))
-        reinterpret_cast<std::vector<Display>*>(list)->push_back(Display{info.rcMonitor, info.rcWork});
+        reinterpret_cast<std::vector<Display>*>(list)->push_back(
+            Display{info.rcMonitor, info.rcWork});
     return TRUE;
 }
 
@@ -40,7 +41,8 @@ std::vector<Display> Displays() {
 
 RECT VirtualScreen() {
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 bool Inside(const RECT& inner, const RECT& outer) {
@@ -73,12 +75,17 @@ std::vector<POINT> Targets() {
     std::vector<POINT> targets;
     for (const Display& display : Displays()) {
         const RECT& r = display.rect;
-        targets.insert(targets.end(), {{r.left, r.top}, {r.right - 1, r.top}, {r.left, r.bottom - 1},
-                                       {r.right - 1, r.bottom - 1}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}});
+        targets.insert(targets.end(), {{r.left, r.top},
+                                       {r.right - 1, r.top},
+                                       {r.left, r.bottom - 1},
+                                       {r.right - 1, r.bottom - 1},
+                                       {(r.left + r.right) / 2, (r.top + r.bottom) / 2}});
     }
     const RECT all = VirtualScreen();
-    targets.insert(targets.end(),
-                   {{all.left, all.top}, {all.right - 1, all.top}, {all.left, all.bottom - 1}, {all.right - 1, all.bottom - 1}});
+    targets.insert(targets.end(), {{all.left, all.top},
+                                   {all.right - 1, all.top},
+                                   {all.left, all.bottom - 1},
+                                   {all.right - 1, all.bottom - 1}});
     return targets;
 }
 
@@ -96,13 +103,15 @@ void CheckHeldWhollyOnAMonitor(HWND window, const std::string& name) {
         const POINT at = PointerPosition();
         if (!PtInRect(&rect, at)) escaped << " " << Where(target) << "->" << Where(at);
     }
-    Check(escaped.str().empty(), name + ": the pointer sent to every monitor and corner stays in the window",
+    Check(escaped.str().empty(),
+          name + ": the pointer sent to every monitor and corner stays in the window",
           escaped.str());
 }
 
 void TrappedAtStart(const std::vector<std::string>& arguments) {
     const size_t wanted = arguments.empty() ? 2 : static_cast<size_t>(std::stoi(arguments[0]));
-    Check(Displays().size() == wanted, "several monitors: Windows reports " + std::to_string(wanted) + " monitors",
+    Check(Displays().size() == wanted,
+          "several monitors: Windows reports " + std::to_string(wanted) + " monitors",
           std::to_string(Displays().size()) + " reported");
     HWND main = WaitForWindow(Window::Main);
     if (!Check(main != nullptr, "several monitors: the main window appears")) return;
@@ -116,7 +125,8 @@ void PointerHeld() {
     const POINT at = PointerPosition();
     std::ostringstream detail;
     detail << Where(at) << " outside " << Describe(rect);
-    Check(PtInRect(&rect, at) != FALSE, "xdotool: the pointer stays in the main window", detail.str());
+    Check(PtInRect(&rect, at) != FALSE, "xdotool: the pointer stays in the main window",
+          detail.str());
 }
 
 // A spot for a window of that size that no monitor shows any of, inside the
@@ -124,10 +134,13 @@ void PointerHeld() {
 bool GapFor(int width, int height, POINT* spot) {
     const RECT all = VirtualScreen();
     const std::vector<Display> displays = Displays();
-    const POINT corners[] = {{all.left + 5, all.bottom - height - 5}, {all.right - width - 5, all.bottom - height - 5},
-                             {all.left + 5, all.top + 5}, {all.right - width - 5, all.top + 5}};
+    const POINT corners[] = {{all.left + 5, all.bottom - height - 5},
+                             {all.right - width - 5, all.bottom - height - 5},
+                             {all.left + 5, all.top + 5},
+                             {all.right - width - 5, all.top + 5}};
     for (const POINT corner : corners) {
-        if (!OnAnyDisplay(RECT{corner.x, corner.y, corner.x + width, corner.y + height}, displays)) {
+        if (!OnAnyDisplay(RECT{corner.x, corner.y, corner.x + width, corner.y + height},
+                          displays)) {
             *spot = corner;
             return true;
         }
@@ -154,8 +167,8 @@ void MovedAway(const std::vector<std::string>& arguments) {
             MoveFromOutside(main, to);
             Settle(300);
             const RECT after = RectOf(main);
-            Check(after.left == to.x && after.top == to.y, "moved onto the other monitor: it stays there",
-                  Describe(after));
+            Check(after.left == to.x && after.top == to.y,
+                  "moved onto the other monitor: it stays there", Describe(after));
             CheckHeldWhollyOnAMonitor(main, "moved onto the other monitor");
             return;
         }
@@ -195,7 +208,8 @@ void FreeAndExit() {
     if (!Check(prompt != nullptr, "several monitors: the prompt is up")) return;
     Click(FindEdit(prompt, 0));
     PressKey(VK_RETURN);
-    Check(WaitUntilGone(Window::Prompt, 8000), "several monitors: the empty entry frees the pointer");
+    Check(WaitUntilGone(Window::Prompt, 8000),
+          "several monitors: the empty entry frees the pointer");
     Settle(300);
     Click(FindControl(main, "E&xit"));
     Check(WaitUntilGone(Window::Main, 8000), "several monitors: Exit ends the program");
