@@ -33,6 +33,7 @@ class Placed : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(Placed, OnTheMonitorItMostlyLiesOnElseTheNearestWhollyInItsWorkArea) {
     const PlaceCase& c = GetParam();
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(MonitorOf(c.window, kDesk), &kDesk[static_cast<size_t>(c.monitor)]);
     EXPECT_EQ(PlacedOnMonitor(c.window, kDesk), c.placed);
 }
