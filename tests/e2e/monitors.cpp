@@ -89,19 +89,20 @@ std::vector<POINT> Targets() {
     return targets;
 }
 
-// The window is wholly on a monitor, the clip is its rectangle, and the
+// The window is wholly on a monitor, the clip is its client area, and the
 // pointer sent anywhere by SetCursorPos stays in it.
 void CheckHeldWhollyOnAMonitor(HWND window, const std::string& name) {
     Settle(300);
     const RECT rect = RectOf(window);
     Check(WhollyOnADisplay(rect), name + ": the window is wholly on a monitor", Describe(rect));
-    Check(SameRect(CurrentClip(), rect), name + ": the clip is the window's",
-          "clip " + Describe(CurrentClip()) + ", window " + Describe(rect));
+    const RECT client = ClientRectOf(window);
+    Check(SameRect(CurrentClip(), client), name + ": the clip is the window's client area",
+          "clip " + Describe(CurrentClip()) + ", client area " + Describe(client));
     std::ostringstream escaped;
     for (const POINT target : Targets()) {
         MovePointer(target.x, target.y);
         const POINT at = PointerPosition();
-        if (!PtInRect(&rect, at)) escaped << " " << Where(target) << "->" << Where(at);
+        if (!PtInRect(&client, at)) escaped << " " << Where(target) << "->" << Where(at);
     }
     Check(escaped.str().empty(),
           name + ": the pointer sent to every monitor and corner stays in the window",
@@ -121,7 +122,7 @@ void TrappedAtStart(const std::vector<std::string>& arguments) {
 // After xdotool moved the X pointer: it is still in the main window.
 void PointerHeld() {
     Settle(100);
-    const RECT rect = RectOf(FindProgramWindow(Window::Main));
+    const RECT rect = ClientRectOf(FindProgramWindow(Window::Main));
     const POINT at = PointerPosition();
     std::ostringstream detail;
     detail << Where(at) << " outside " << Describe(rect);
