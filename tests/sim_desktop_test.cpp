@@ -222,6 +222,50 @@ TEST(SimDesktop, AnActivationDuringTheUnloadReachesNoHandler) {
     EXPECT_EQ(form.activations, 1);
 }
 
+// A form with two buttons that take the focus, the first first.
+class TwoButtons : public Form {
+public:
+    explicit TwoButtons(Runtime& runtime) : Form(runtime, Design()) {}
+    static FormDesign Design() {
+        FormDesign design;
+        design.name = "frmTwo";
+        design.clientWidth = design.clientHeight = 1500;
+        for (const char* name : {"cmdFirst", "cmdSecond"}) {
+            ControlDesign button{ControlKind::Button, name, name, 0, 0, 600, 300};
+            button.tabIndex = static_cast<int>(design.controls.size());
+            design.controls.push_back(button);
+        }
+        return design;
+    }
+};
+
+// Unloaded and loaded again, a form gets a new window: nothing of the old
+// one comes back with it, nor what was asked of the form while it had none.
+TEST(SimDesktop, AReloadedFormStartsAfreshWhereverItsLastWindowWasLeft) {
+    SimMachine m;
+    TwoButtons form(m.runtime);
+    m.runtime.Show(form);
+    const Rect placed = m.desktop.GetWindowRect(form.hWnd());
+    ASSERT_EQ(m.host.FocusedControl(form), "cmdFirst");
+
+    form.SetFocusTo(form.C("cmdSecond"));
+    form.Move(0.0f, 0.0f);
+    form.SetWindowState(kWindowStateMinimized);
+    m.runtime.Unload(form);
+    form.SetFocusTo(form.C("cmdSecond"));
+    form.Move(1500.0f, 1500.0f);
+    EXPECT_EQ(form.WindowState(), kWindowStateNormal);
+
+    m.runtime.Show(form);
+    const sim::SimWindow& window = *m.screen.Find(form.hWnd());
+    EXPECT_EQ(window.rect, placed);
+    EXPECT_TRUE(window.visible);
+    EXPECT_FALSE(window.minimized);
+    EXPECT_EQ(form.WindowState(), kWindowStateNormal);
+    EXPECT_EQ(m.screen.Foreground(), form.hWnd());
+    EXPECT_EQ(m.host.FocusedControl(form), "cmdFirst");
+}
+
 TEST(SimDesktop, AHotkeyBelongsToOneWindowAndItsChordGoesThereAlone) {
     SimMachine m;
     const WindowHandle first = m.screen.AddWindow("first", Rect{0, 0, 10, 10}, nullptr);

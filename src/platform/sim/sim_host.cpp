@@ -81,8 +81,8 @@ void SimHost::OnActivated(WindowHandle handle) {
 }
 
 Form* SimHost::ModalFormOf(const Form& owner) const {
-    for (const auto& [form, handle] : handles_) {
-        const SimWindow* window = screen_->Find(handle);
+    for (const auto& [form, record] : forms_) {
+        const SimWindow* window = screen_->Find(record.handle);
         if (form->ModalOwner() == &owner && window && window->visible && window->enabled) return const_cast<Form*>(form);
     }
     return nullptr;
@@ -105,9 +105,19 @@ void SimHost::PointerMoved() {
     SendMouseMessage(under, kWmMouseMove, x | (y << 16));
 }
 
+SimHost::FormRecord* SimHost::RecordOf(const Form& form) {
+    const auto found = forms_.find(&form);
+    return found == forms_.end() ? nullptr : &found->second;
+}
+
+const SimHost::FormRecord* SimHost::RecordOf(const Form& form) const {
+    const auto found = forms_.find(&form);
+    return found == forms_.end() ? nullptr : &found->second;
+}
+
 WindowHandle SimHost::HandleOf(const Form& form) const {
-    const auto found = handles_.find(&form);
-    return found == handles_.end() ? 0 : found->second;
+    const FormRecord* record = RecordOf(form);
+    return record ? record->handle : 0;
 }
 
 Form* SimHost::FormAt(WindowHandle handle) const {
@@ -123,10 +133,9 @@ Form* SimHost::FormNamed(const std::string& name) const {
 WindowHandle SimHost::CreateFormWindow(Form& form) {
     const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0, dpi_), &form);
     screen_->Find(handle)->frame = kFramePixels;
-    handles_[&form] = handle;
-    twips_[&form] = {0.0f, 0.0f};
-    windowState_[&form] = kWindowStateNormal;
-    placed_[&form] = false;
+    FormRecord fresh;
+    fresh.handle = handle;
+    forms_[&form] = fresh;
     return handle;
 }
 
@@ -134,12 +143,7 @@ void SimHost::DestroyFormWindow(Form& form) {
     const WindowHandle handle = HandleOf(form);
     for (auto timer = timers_.begin(); timer != timers_.end();)
         timer = timer->second.form == &form ? timers_.erase(timer) : std::next(timer);
-    placed_.erase(&form);
-    twips_.erase(&form);
-    windowState_.erase(&form);
-    restoredRect_.erase(&form);
-    focus_.erase(&form);
-    handles_.erase(&form);
+    forms_.erase(&form);
     screen_->SetVisible(handle, false);
     MoveForegroundAwayFrom(handle);
     screen_->RemoveWindow(handle);
@@ -159,18 +163,19 @@ void SimHost::Place(Form& form, Form* owner) {
     if (onOwner) placed = PlacedWithin(placed, MonitorOf(area, monitors)->workArea);
     const float twipsPerPixel = TwipsPerPixelX();
     MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
-    placed_[&form] = true;
+    RecordOf(form)->placed = true;
 }
 
 void SimHost::ShowFormWindow(Form& form, Form* owner) {
-    const WindowHandle handle = HandleOf(form);
-    const bool firstShow = !placed_[&form];
+    FormRecord& record = *RecordOf(form);
+    const WindowHandle handle = record.handle;
+    const bool firstShow = !record.placed;
     if (firstShow) Place(form, owner);
     screen_->SetVisible(handle, true);
     // A window is sized when it first appears, and says so.
     if (firstShow && runtime_) runtime_->Resized(form);
     screen_->BringToFront(handle);
-    if (focus_[&form].empty()) {
+    if (record.focus.empty()) {
         const Control* first = nullptr;
         for (const auto& control : form.Controls()) {
             const int tab = control->Design().tabIndex;
@@ -178,7 +183,7 @@ void SimHost::ShowFormWindow(Form& form, Form* owner) {
                 (!first || tab < first->Design().tabIndex))
                 first = control.get();
         }
-        if (first) focus_[&form] = first->Name();
+        if (first) record.focus = first->Name();
     }
     screen_->SetForeground(handle);
     const auto waiting = whenShown_.find(form.Name());
@@ -215,48 +220,62 @@ void SimHost::EnableFormWindow(Form& form, bool enabled) {
     if (SimWindow* window = screen_->Find(HandleOf(form))) window->enabled = enabled;
 }
 
+void SimHost::SetFocusTo(Form& form, Control& control) {
+    if (FormRecord* record = RecordOf(form)) record->focus = control.Name();
+}
+
 float SimHost::FormTop(Form& form) {
-    if (windowState_[&form] == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
-    return twips_[&form].second;
+    const FormRecord* record = RecordOf(form);
+    if (!record) return 0.0f;
+    if (record->windowState == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    return record->topTwips;
 }
 
 float SimHost::FormLeft(Form& form) {
-    if (windowState_[&form] == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
-    return twips_[&form].first;
+    const FormRecord* record = RecordOf(form);
+    if (!record) return 0.0f;
+    if (record->windowState == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    return record->leftTwips;
 }
 
 void SimHost::MoveForm(Form& form, float leftTwips, float topTwips) {
-    twips_[&form] = {leftTwips, topTwips};
-    if (windowState_[&form] == kWindowStateMinimized) {
+    FormRecord* record = RecordOf(form);
+    if (!record) return;
+    record->leftTwips = leftTwips, record->topTwips = topTwips;
+    if (record->windowState == kWindowStateMinimized) {
         // Moved while minimized: it is restored to the new place.
-        Rect& restored = restoredRect_[&form];
+        Rect& restored = record->restoredRect;
         restored = Rect{Pixels(leftTwips), Pixels(topTwips), Pixels(leftTwips) + restored.Width(),
                         Pixels(topTwips) + restored.Height()};
         return;
     }
-    screen_->Move(HandleOf(form), Pixels(leftTwips), Pixels(topTwips));
+    screen_->Move(record->handle, Pixels(leftTwips), Pixels(topTwips));
 }
 
-int SimHost::FormWindowState(Form& form) { return windowState_[&form]; }
+int SimHost::FormWindowState(Form& form) {
+    const FormRecord* record = RecordOf(form);
+    return record ? record->windowState : kWindowStateNormal;
+}
 
 void SimHost::SetFormWindowState(Form& form, int state) {
-    if (windowState_[&form] == state) return;
-    windowState_[&form] = state;
-    const WindowHandle handle = HandleOf(form);
+    FormRecord* record = RecordOf(form);
+    if (!record || record->windowState == state) return;
+    record->windowState = state;
+    const WindowHandle handle = record->handle;
     SimWindow* window = screen_->Find(handle);
     window->minimized = state == kWindowStateMinimized;
     if (state == kWindowStateMinimized) {
-        restoredRect_[&form] = window->rect;
+        record->restoredRect = window->rect;
         screen_->Move(handle, SimScreen::kMinimizedPosition, SimScreen::kMinimizedPosition);
         MoveForegroundAwayFrom(handle);
     } else {
-        screen_->Move(handle, restoredRect_[&form].left, restoredRect_[&form].top);
-        restoredRect_.erase(&form);
+        screen_->Move(handle, record->restoredRect.left, record->restoredRect.top);
     }
     if (runtime_) runtime_->Resized(form);
 }
 
 void SimHost::StartTimer(Form& form, Control& timer) {
+    if (!RecordOf(form)) return;
     const int period = std::max(timer.Interval(), kTimerFloorMs);
     timers_[&timer] = TimerState{&form, &timer, now_ + period, period};
 }
@@ -374,8 +393,8 @@ void SimHost::RunFor(long long ms) {
 }
 
 std::string SimHost::FocusedControl(Form& form) const {
-    const auto found = focus_.find(&form);
-    return found == focus_.end() ? "" : found->second;
+    const FormRecord* record = RecordOf(form);
+    return record ? record->focus : "";
 }
 
 }  // namespace kestrune::sim

@@ -46,7 +46,7 @@ public:
     void RefreshFormWindow(Form&) override {}
     void EnableFormWindow(Form& form, bool enabled) override;
     void ControlChanged(Form&, Control&, ControlProperty) override {}
-    void SetFocusTo(Form& form, Control& control) override { focus_[&form] = control.Name(); }
+    void SetFocusTo(Form& form, Control& control) override;
     float FormTop(Form& form) override;
     float FormLeft(Form& form) override;
     void MoveForm(Form& form, float leftTwips, float topTwips) override;
@@ -123,6 +123,17 @@ private:
         long long order = 0;
         std::function<void()> action;
     };
+    // All the host keeps of a form, made with its window and erased with it
+    // in one piece: nothing of an unloaded form's window reaches the next
+    // one, and what is asked of a form without a window goes nowhere, as on Windows.
+    struct FormRecord {
+        WindowHandle handle = 0;
+        float leftTwips = 0.0f, topTwips = 0.0f;
+        int windowState = kWindowStateNormal;
+        Rect restoredRect;  // while minimized
+        std::string focus;  // the focused control's name
+        bool placed = false;
+    };
     struct TimerState {
         Form* form = nullptr;
         Control* control = nullptr;
@@ -130,6 +141,8 @@ private:
         int period = 0;
     };
 
+    FormRecord* RecordOf(const Form& form);
+    const FormRecord* RecordOf(const Form& form) const;
     WindowHandle HandleOf(const Form& form) const;
     static int PixelsAt(float twips, int dpi);
     int DpiOf(const SimWindow& window) const { return window.dpi != 0 ? window.dpi : dpi_; }
@@ -152,13 +165,8 @@ private:
     std::vector<Pending> pending_;
     std::map<std::string, std::vector<std::function<void()>>> whenShown_;
     std::map<const Control*, TimerState> timers_;
-    std::map<const Form*, WindowHandle> handles_;
-    std::map<const Form*, std::pair<float, float>> twips_;  // left, top
-    std::map<const Form*, int> windowState_;
-    std::map<const Form*, Rect> restoredRect_;  // of a minimized form
+    std::map<const Form*, FormRecord> forms_;  // the forms that have a window
     int dpi_ = 96;
-    std::map<const Form*, std::string> focus_;
-    std::map<const Form*, bool> placed_;
     std::vector<std::string> messageBoxes_;
     std::optional<PopupShown> lastPopup_;
     std::optional<std::string> popupChoice_;
