@@ -1,5 +1,7 @@
 #include "dialogs/frm_options_design.h"
 
+#include "platform/control_designs.h"
+
 namespace kestrune {
 
 namespace {
@@ -15,35 +17,23 @@ constexpr int kLabelHeight = 195;
 
 ControlDesign Check(const std::string& name, const std::string& caption, int left, int top,
                     int width, int tabIndex) {
-    ControlDesign design{ControlKind::CheckBox, name, caption, left, top, width, kCheckHeight};
-    design.tabIndex = tabIndex;
-    return design;
+    return CheckBox(name, caption, left, top, width, kCheckHeight, tabIndex);
 }
 
 // A label stands just before the box it names, so its mnemonic reaches that box.
-ControlDesign Label(const std::string& name, const std::string& caption, int left, int rowTop,
-                    int width) {
-    return ControlDesign{ControlKind::Label,
-                         name,
-                         caption,
-                         left,
-                         rowTop + (kTextBoxHeight - kLabelHeight) / 2,
-                         width,
-                         kLabelHeight};
+ControlDesign RowLabel(const std::string& name, const std::string& caption, int left, int rowTop,
+                       int width) {
+    return Label(name, caption, left, rowTop + (kTextBoxHeight - kLabelHeight) / 2, width,
+                 kLabelHeight);
 }
 
 ControlDesign Box(const std::string& name, int left, int rowTop, int width, int maxLength,
                   int tabIndex) {
-    ControlDesign design{ControlKind::TextBox, name, "", left, rowTop, width, kTextBoxHeight};
-    design.maxLength = maxLength;
-    design.tabIndex = tabIndex;
-    return design;
+    return TextBox(name, left, rowTop, width, kTextBoxHeight, maxLength, tabIndex);
 }
 
-ControlDesign Button(const std::string& name, const std::string& caption, int left, int tabIndex) {
-    ControlDesign design{ControlKind::Button, name, caption, left, kButtonRow, 1035, 375};
-    design.tabIndex = tabIndex;
-    return design;
+ControlDesign RowButton(const std::string& name, const std::string& caption, int left, int tabIndex) {
+    return Button(name, caption, left, kButtonRow, 1035, 375, tabIndex);
 }
 
 }  // namespace
@@ -57,9 +47,9 @@ FormDesign FrmOptionsDesign() {
     form.startPosition = StartPosition::CenterScreen;
 
     constexpr int chordTop = kChordRow + (kTextBoxHeight - kCheckHeight) / 2;
-    ControlDesign okay = Button("Command1", "Okay", 2790, 6);
+    ControlDesign okay = RowButton("Command1", "Okay", 2790, 6);
     okay.isDefault = true;
-    ControlDesign cancel = Button("Command2", "Cancel", 3930, 7);
+    ControlDesign cancel = RowButton("Command2", "Cancel", 3930, 7);
     cancel.isCancel = true;
 
     form.controls = {
@@ -67,11 +57,11 @@ FormDesign FrmOptionsDesign() {
         Check("chkCtrl", "&Ctrl", 420, chordTop, 720, 1),
         Check("chkAlt", "A&lt", 1200, chordTop, 660, 2),
         Check("chkShift", "&Shift", 1920, chordTop, 780, 3),
-        Label("lblKey", "&Key:", 2820, kChordRow, 540),
+        RowLabel("lblKey", "&Key:", 2820, kChordRow, 540),
         Box("txtKey", 3420, kChordRow, 660, 3, 4),
-        Label("lblIdle", "Trap Mouse &after", 180, kIdleRow, 1440),
+        RowLabel("lblIdle", "Trap Mouse &after", 180, kIdleRow, 1440),
         Box("txtIdle", 1680, kIdleRow, 540, 3, 5),
-        Label("lblMinutes", "minutes without input (0: never)", 2310, kIdleRow, 2640),
+        RowLabel("lblMinutes", "minutes without input (0: never)", 2310, kIdleRow, 2640),
         okay,
         cancel,
     };

@@ -1,6 +1,7 @@
 #include "dialogs/frm_pass_design.h"
 
 #include "lock/guess_delay.h"
+#include "platform/control_designs.h"
 #include "protect/settings.h"
 
 namespace kestrune {
@@ -12,22 +13,21 @@ FormDesign FrmPassDesign() {
     form.clientHeight = 1245;
     form.startPosition = StartPosition::CenterOwner;
 
-    ControlDesign label{ControlKind::Label, "Label1", "Enter your password:", 60, 135, 1485, 255};
-    ControlDesign text{ControlKind::TextBox, "Text1", "", 60, 420, 2280, 285};
-    text.tabIndex = 0;
+    ControlDesign text = TextBox("Text1", 60, 420, 2280, 285, kPasswordMaxLength, 0);
     text.passwordChar = '*';
-    text.maxLength = kPasswordMaxLength;
-    ControlDesign okay{ControlKind::Button, "cmdOkay", "Okay", 165, 810, 1005, 360};
-    okay.tabIndex = 1;
+    ControlDesign okay = Button("cmdOkay", "Okay", 165, 810, 1005, 360, 1);
     okay.isDefault = true;
-    ControlDesign cancel{ControlKind::Button, "Command1", "Cancel", 1245, 810, 1005, 360};
-    cancel.tabIndex = 2;
+    ControlDesign cancel = Button("Command1", "Cancel", 1245, 810, 1005, 360, 2);
     cancel.isCancel = true;
-    ControlDesign timer{ControlKind::Timer, "tmrOnTop", ""};
-    timer.interval = 1;
-    timer.enabled = false;
 
-    form.controls = {label, text, okay, cancel, timer, GuessWaitTimerDesign()};
+    form.controls = {
+        Label("Label1", "Enter your password:", 60, 135, 1485, 255),
+        text,
+        okay,
+        cancel,
+        Timer("tmrOnTop", 1, false),
+        GuessWaitTimerDesign(),
+    };
     return form;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/control_designs.h"
+
 namespace kestrune {
 
 int GuessWaitMs(int wrongInARow) {
@@ -26,10 +28,6 @@ void EndGuessWait(GuessTally& tally, Control& okay, Control& waitTimer) {
     okay.SetEnabled(true);
 }
 
-ControlDesign GuessWaitTimerDesign() {
-    ControlDesign timer{ControlKind::Timer, "tmrWait", ""};
-    timer.enabled = false;
-    return timer;
-}
+ControlDesign GuessWaitTimerDesign() { return Timer("tmrWait", 0, false); }
 
 }  // namespace kestrune
