@@ -3,46 +3,25 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "effects/move_exit.h"
-#include "lock/frm_trap_design.h"
 #include "lock/mod_trap.h"
 
 namespace kestrune {
 
-FrmTrap::FrmTrap(Program& program)
-    : ProgramForm(program, FrmTrapDesign()),
-      Frame1(C("Frame1")),
-      Command1(C("Command1")),
-      Command2(C("Command2")),
-      Command3(C("Command3")),
-      Command4(C("Command4")),
-      chkLoadWithWin(C("chkLoadWithWin")),
-      optHide(C("optHide")),
-      optTrapOnStart(C("optTrapOnStart")),
-      cmdHide(C("cmdHide")),
-      Text1(C("Text1")),
-      tmrOnTop(C("tmrOnTop")),
-      Timer1(C("Timer1")),
-      Timer2(C("Timer2")),
-      tmrIdle(C("tmrIdle")),
-      mnuShow(C("mnuShow")),
-      mnuHide(C("mnuHide")),
-      mnuTrap(C("mnuTrap")),
-      mnuOptions(C("mnuOptions")),
-      mnuExit(C("mnuExit")) {
-    OnClick("Command1", [this] { Command1_Click(); });
-    OnClick("Command2", [this] { Command2_Click(); });
-    OnClick("Command3", [this] { command3_click(); });
-    OnClick("Command4", [this] { Command4_Click(); });
-    OnClick("cmdHide", [this] { cmdHide_Click(); });
-    OnClick("mnuShow", [this] { mnuShow_Click(); });
-    OnClick("mnuHide", [this] { mnuHide_Click(); });
-    OnClick("mnuTrap", [this] { mnuTrap_Click(); });
-    OnClick("mnuExit", [this] { mnuExit_Click(); });
-    OnClick("mnuOptions", [this] { mnuOptions_Click(); });
-    OnTimer("tmrIdle", [this] { tmrIdle_Timer(); });
-    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
-    OnTimer("Timer1", [this] { Timer1_Timer(); });
-    OnTimer("Timer2", [this] { Timer2_Timer(); });
+FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
+    OnClick(Command1.Name(), [this] { Command1_Click(); });
+    OnClick(Command2.Name(), [this] { Command2_Click(); });
+    OnClick(Command3.Name(), [this] { command3_click(); });
+    OnClick(Command4.Name(), [this] { Command4_Click(); });
+    OnClick(cmdHide.Name(), [this] { cmdHide_Click(); });
+    OnClick(mnuShow.Name(), [this] { mnuShow_Click(); });
+    OnClick(mnuHide.Name(), [this] { mnuHide_Click(); });
+    OnClick(mnuTrap.Name(), [this] { mnuTrap_Click(); });
+    OnClick(mnuExit.Name(), [this] { mnuExit_Click(); });
+    OnClick(mnuOptions.Name(), [this] { mnuOptions_Click(); });
+    OnTimer(tmrIdle.Name(), [this] { tmrIdle_Timer(); });
+    OnTimer(tmrOnTop.Name(), [this] { tmrOnTop_Timer(); });
+    OnTimer(Timer1.Name(), [this] { Timer1_Timer(); });
+    OnTimer(Timer2.Name(), [this] { Timer2_Timer(); });
 }
 
 void FrmTrap::Command2_Click() {

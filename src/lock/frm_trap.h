@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lock/frm_trap_design.h"
 #include "lock/program_form.h"
 #include "platform/key_chord.h"
 #include "protect/cipher_window.h"
@@ -26,25 +27,10 @@ class FrmTrap : public ProgramForm, public CipherWindow {
 public:
     explicit FrmTrap(Program& program);
 
-    Control& Frame1;
-    Control& Command1;  // E&xit
-    Control& Command2;  // &Trap Mouse
-    Control& Command3;  // &Free Mouse
-    Control& Command4;  // Change &Password
-    Control& chkLoadWithWin;
-    Control& optHide;
-    Control& optTrapOnStart;
-    Control& cmdHide;
-    Control& Text1;
-    Control& tmrOnTop;
-    Control& Timer1;
-    Control& Timer2;
-    Control& tmrIdle;
-    Control& mnuShow;
-    Control& mnuHide;
-    Control& mnuTrap;
-    Control& mnuOptions;
-    Control& mnuExit;
+    // One member a control, bound by the name it is listed under.
+#define KESTRUNE_CONTROL_MEMBER(name, ...) Control& name{C(#name)};
+    KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_MEMBER)
+#undef KESTRUNE_CONTROL_MEMBER
 
     Control& CipherOutput() override { return Text1; }
 

@@ -6,6 +6,37 @@
 
 namespace kestrune {
 
+// Every control of the main window, in design order (the menu items in menu
+// order), and the one place each name is written: X(name, builder, ...) stands
+// for builder("name", ...) of platform/control_designs.h. The form's members
+// and its design table are both made from this list, so no member can name a
+// control the design lacks. Positions and sizes are in twips.
+#define KESTRUNE_FRM_TRAP_CONTROLS(X)                                                 \
+    X(Frame1, Frame, 30, -60, 5970, 1140)                                             \
+    X(Command1, Button, "E&xit", 412, 195, 960, 345, 4)                               \
+    X(Command2, Button, "&Trap Mouse", 1552, 195, 1140, 345, 3)                       \
+    X(Command3, Button, "&Free Mouse", 2857, 195, 1140, 345, 2, false)                \
+    X(Command4, Button, "Change &Password", 4132, 195, 1500, 345, 1)                  \
+    X(chkLoadWithWin, CheckBox, "Start when Windows Loads", 176, 675, 2250, 195, 5)   \
+    X(optHide, OptionButton, "Hide on startup", 2509, 675, 1380, 195, 6)              \
+    X(optTrapOnStart, OptionButton, "Trap Mouse on startup", 3964, 675, 1905, 195, 7) \
+    X(cmdHide, Button, "Hide", 5355, 900, 570, 255, 0)                                \
+    /* mirrors the plain password */                                                  \
+    X(Text1, InProcessTextBox, 690, 930, 150, 285)                                    \
+    X(tmrOnTop, Timer, 1, false)                                                      \
+    X(Timer1, Timer, 1, false)                                                        \
+    X(Timer2, Timer, 1, true)                                                         \
+    /* looks every few seconds whether the person has been away long enough: */       \
+    /* a free program stays as cheap as an idle one */                                \
+    X(tmrIdle, Timer, 5000, false)                                                    \
+    X(mnuShow, MenuItem, "&Show")                                                     \
+    X(mnuHide, MenuItem, "&Hide")                                                     \
+    X(mnuSplit, MenuItem, "-")                                                        \
+    X(mnuTrap, MenuItem, "&Trap Mouse")                                               \
+    X(mnuOptions, MenuItem, "&Options...")                                            \
+    X(mnuSplit2, MenuItem, "-")                                                       \
+    X(mnuExit, MenuItem, "E&xit")
+
 FormDesign FrmTrapDesign();
 
 }  // namespace kestrune

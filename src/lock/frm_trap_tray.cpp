@@ -30,9 +30,9 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
             case kWmRButtonUp:
                 if (mnuShow.Visible()) {
                     Api().SetForegroundWindow(hWnd());
-                    PopupMenu("mnuFile", "mnuShow");
+                    PopupMenu("mnuFile", mnuShow.Name());
                 } else {
-                    PopupMenu("mnuFile", "mnuHide");
+                    PopupMenu("mnuFile", mnuHide.Name());
                 }
                 break;
             default:  // a left button release, a move over the icon
