@@ -40,6 +40,20 @@ TEST(ReadCommandLine, NamesTheRequestAndWhetherToStayQuiet) {
     }
 }
 
+TEST(StartAsOneCopy, RunsFirstHandsOverLaterAndRefusesWhenTheSystemCannotSay) {
+    const std::tuple<bool, bool, OneCopyStart> cases[] = {
+        {true, false, OneCopyStart::Run},
+        {true, true, OneCopyStart::HandOver},
+        // No lock at all: whatever else the system said, no one can tell.
+        {false, false, OneCopyStart::Refuse},
+        {false, true, OneCopyStart::Refuse},
+    };
+    for (const auto& [lockHad, heldBefore, start] : cases) {
+        SCOPED_TRACE(::testing::Message() << "lock had " << lockHad << ", held before " << heldBefore);
+        EXPECT_EQ(StartAsOneCopy(lockHad, heldBefore), start);
+    }
+}
+
 TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
     const std::pair<const char*, const char*> cases[] = {
         {"/restore-autostart \"C:\\My Programs\\kestrune.exe\"",

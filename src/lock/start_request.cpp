@@ -37,4 +37,9 @@ StartOptions ReadCommandLine(const std::string& commandLine) {
     return options;
 }
 
+OneCopyStart StartAsOneCopy(bool lockHad, bool heldBefore) {
+    if (!lockHad) return OneCopyStart::Refuse;
+    return heldBefore ? OneCopyStart::HandOver : OneCopyStart::Run;
+}
+
 }  // namespace kestrune

@@ -24,4 +24,16 @@ struct StartOptions {
 // first request counts, other words are ignored.
 StartOptions ReadCommandLine(const std::string& commandLine);
 
+// What a copy started to run does, from what asking the system for the
+// one-copy lock told it: the first copy runs, a later one hands over to the
+// running copy and ends. When no lock could be had at all, the system cannot
+// say which this is and the copy does not start: two copies would fight over
+// the pointer's clip and the settings, which is worse than none starting.
+enum class OneCopyStart { Run, HandOver, Refuse };
+OneCopyStart StartAsOneCopy(bool lockHad, bool heldBefore);
+
+inline constexpr const char* kOneCopyUnknownMessage =
+    "Kestrune could not check whether another copy of it is already running, so it has not "
+    "started. Try again; if this keeps happening, restart Windows.";
+
 }  // namespace kestrune

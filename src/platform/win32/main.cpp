@@ -51,10 +51,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     // Held until the process ends; a copy that finds it taken hands over and
     // ends before it reads or writes anything.
-    CreateMutexA(nullptr, FALSE, kestrune::kOneCopyMutexName);
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        kestrune::Win32Host::HandOverToRunningCopy();
-        return 0;
+    const HANDLE oneCopy = CreateMutexA(nullptr, FALSE, kestrune::kOneCopyMutexName);
+    switch (kestrune::StartAsOneCopy(oneCopy != nullptr, GetLastError() == ERROR_ALREADY_EXISTS)) {
+        case kestrune::OneCopyStart::Refuse:
+            MessageBoxA(nullptr, kestrune::kOneCopyUnknownMessage, kestrune::kAppTitle, MB_OK | MB_ICONERROR);
+            return 1;
+        case kestrune::OneCopyStart::HandOver:
+            kestrune::Win32Host::HandOverToRunningCopy();
+            return 0;
+        case kestrune::OneCopyStart::Run:
+            break;
     }
     kestrune::BecomeDpiAware();
     LoadCommonControls();
