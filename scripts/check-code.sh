@@ -4,10 +4,11 @@
 #             UndefinedBehaviorSanitizer (build/asan), halting on the first report;
 #   clang     the scenario tests built and run with Clang (build/clang);
 #   tidy      clang-tidy with the checks in .clang-tidy over build/clang's sources;
-#   cppcheck  cppcheck over the same sources.
+#   cppcheck  cppcheck over the same sources, then over the Windows layer
+#             (src/platform/win32) as code for 64-bit Windows.
 # With no arguments all four run in that order; name some to run only those:
 #   scripts/check-code.sh tidy cppcheck
-# Only the native test targets are built; the Windows layer is checked by its
+# Only the native test targets are built; the Windows layer is compiled by its
 # own build with the same warnings (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,12 +51,17 @@ for step in "${steps[@]}"; do
         # Style advice kept out as noise for this tree: useStlAlgorithm (a plain loop reads
         # as well here), constParameter and constVariable (forms and controls are handed
         # round by plain reference on purpose: their handles change through the seam).
-        mkdir -p build/cppcheck
-        cppcheck --project=build/clang/compile_commands.json --library=googletest \
-            --enable=warning,style,performance,portability \
-            --suppress=useStlAlgorithm --suppress=constParameter --suppress=constVariable \
-            --inline-suppr --error-exitcode=1 --quiet -j"$jobs" \
+        common=(--enable=warning,style,performance,portability
+            --suppress=useStlAlgorithm --suppress=constParameter --suppress=constVariable
+            --inline-suppr --error-exitcode=1 --quiet -j"$jobs")
+        mkdir -p build/cppcheck build/cppcheck-win32
+        cppcheck --project=build/clang/compile_commands.json --library=googletest "${common[@]}" \
             --cppcheck-build-dir=build/cppcheck
+        # The Windows layer is in no native build. cppcheck's own knowledge of
+        # the Windows calls stands in for the system headers, which it does
+        # not need: a few seconds.
+        cppcheck --platform=win64 --library=windows -D_WIN32 -D_WIN64 --std=c++20 --language=c++ \
+            -Isrc "${common[@]}" --cppcheck-build-dir=build/cppcheck-win32 src/platform/win32
         ;;
     *)
         echo "check-code: unknown step '$step' (sanitize, clang, tidy, cppcheck)" >&2

@@ -1,5 +1,6 @@
 #include "platform/win32/dialog_font.h"
 
+#include <string_view>
 
 #include "platform/win32/dpi.h"
 
@@ -20,7 +21,8 @@ HFONT CreateFace(const char* face, UINT dpi) {
     wanted.lfHeight = -MulDiv(kPointSize, static_cast<int>(dpi), 72);
     wanted.lfCharSet = DEFAULT_CHARSET;
     wanted.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+    // The faces are short constants; the zeroed rest of the field ends the name.
+    std::string_view(face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
     HFONT font = CreateFontIndirectA(&wanted);
     if (!font) return nullptr;
     char actual[LF_FACESIZE] = {};
