@@ -269,7 +269,7 @@ TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTh
     // large again, it would stick out, so it is moved back wholly onto it.
     MoveFromOutside(Main().hWnd(), Point{2048 - at96.Width() - 20, 300});
     const Rect at144 = MainRect();
-    EXPECT_NEAR(at144.Width() - 2 * sim::SimHost::kFramePixels, client96 * 3 / 2, 1)
+    EXPECT_NEAR(at144.Width() - 2 * sim::SimHost::kFramePixels, client96 * 1.5, 1)
         << Describe(at144);
     EXPECT_TRUE(WhollyOnAMonitor(at144, {desk[1]})) << Describe(at144);
     ExpectHeldWhollyOnAMonitor("frmTrap");
