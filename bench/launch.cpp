@@ -32,7 +32,8 @@ double MsSince(const LARGE_INTEGER& start) {
     LARGE_INTEGER now{}, frequency{};
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 }  // namespace
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
     PROCESS_INFORMATION process{};
     LARGE_INTEGER start{};
     QueryPerformanceCounter(&start);
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         std::fprintf(stderr, "bench-launch: cannot start %s\n", argv[1]);
         return 1;
     }
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-launch: %s showed no window\n", argv[1]);
         return 1;
     }
-    std::printf("%.0f\t%llu\n", visibleMs, static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    std::printf("%.0f\t%llu\n", visibleMs,
+                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
     return 0;
 }

@@ -14,14 +14,17 @@ protected:
         m.host.WhenShown("frmChangePass", inDialog);
         ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
     }
-    void Fill(const std::string& oldPassword, const std::string& newPassword, const std::string& confirm) {
+    void Fill(const std::string& oldPassword, const std::string& newPassword,
+              const std::string& confirm) {
         if (!oldPassword.empty()) {
             EXPECT_TRUE(m.user.TypeInto("frmChangePass", "txtOld", oldPassword));
         }
         EXPECT_TRUE(m.user.TypeInto("frmChangePass", "txtNew", newPassword));
         EXPECT_TRUE(m.user.TypeInto("frmChangePass", "txtNewConfirm", confirm));
     }
-    std::optional<std::string> StoredPassword() { return m.registry.GetText(kSettingsPath, "Password"); }
+    std::optional<std::string> StoredPassword() {
+        return m.registry.GetText(kSettingsPath, "Password");
+    }
 };
 
 TEST_F(ChangePassword, SettingTheFirstPasswordStoresItAtOnceAndEnablesTrap) {

@@ -13,8 +13,12 @@
 namespace kestrune::testing {
 namespace {
 
-std::string Encipher(const std::string& text, int key) { return CipherPass(text, key, CipherDirection::Encipher); }
-std::string Decipher(const std::string& text, int key) { return CipherPass(text, key, CipherDirection::Decipher); }
+std::string Encipher(const std::string& text, int key) {
+    return CipherPass(text, key, CipherDirection::Encipher);
+}
+std::string Decipher(const std::string& text, int key) {
+    return CipherPass(text, key, CipherDirection::Decipher);
+}
 
 std::string AllPrintableAscii() {
     std::string text;
@@ -29,12 +33,12 @@ TEST(FoldKey, IsTheSumOfTheUnsignedCodesOverSixtyRoundedDown) {
     };
     const Case cases[] = {
         {"", 0},
-        {"kiv", 5},       // 107 + 105 + 118 = 330
-        {"tarnel", 10},   // 116 + 97 + 114 + 110 + 101 + 108 = 646
-        {"wopsa", 9},     // 119 + 111 + 112 + 115 + 97 = 554
-        {";", 0},         // 59
-        {"<", 1},         // 60
-        {"\xff", 4},      // 255, not -1
+        {"kiv", 5},           // 107 + 105 + 118 = 330
+        {"tarnel", 10},       // 116 + 97 + 114 + 110 + 101 + 108 = 646
+        {"wopsa", 9},         // 119 + 111 + 112 + 115 + 97 = 554
+        {";", 0},             // 59
+        {"<", 1},             // 60
+        {"\xff", 4},          // 255, not -1
         {"\x80\x80\x80", 6},  // 384
     };
     for (const Case& c : cases) {
@@ -143,8 +147,10 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
         {"255 + 10 at class 3", std::string("ab\xff") + "defghi", 2, 0, CipherDirection::Encipher},
         {"255 + 10 at class 2", std::string("a\xff") + "cdefghi", 1, 10, CipherDirection::Encipher},
         {"0 - 3 at class 0", std::string("abcde") + '\0' + "ghi", 5, 0, CipherDirection::Encipher},
-        {"deciphering 0 - 6 at class 1", std::string(1, '\0') + "bcdefghi", 0, 0, CipherDirection::Decipher},
-        {"deciphering 255 + 3 at class 0", std::string("abcde\xff") + "ghi", 5, 0, CipherDirection::Decipher},
+        {"deciphering 0 - 6 at class 1", std::string(1, '\0') + "bcdefghi", 0, 0,
+         CipherDirection::Decipher},
+        {"deciphering 255 + 3 at class 0", std::string("abcde\xff") + "ghi", 5, 0,
+         CipherDirection::Decipher},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,8 +165,9 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
         expected.erase(c.at, 1);
         EXPECT_EQ(out, expected);
 
-        const CipherDirection back =
-            c.direction == CipherDirection::Encipher ? CipherDirection::Decipher : CipherDirection::Encipher;
+        const CipherDirection back = c.direction == CipherDirection::Encipher
+                                         ? CipherDirection::Decipher
+                                         : CipherDirection::Encipher;
         EXPECT_NE(CipherPass(out, c.key, back), c.text);
     }
 }
@@ -177,7 +184,8 @@ protected:
 };
 
 TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
-    const std::string passwords[] = {"", "a", "secret", "abcdefghijklmnopqrstuvwxyz", "pass word 42", "\xe5\xe4\xf6"};
+    const std::string passwords[] = {
+        "", "a", "secret", "abcdefghijklmnopqrstuvwxyz", "pass word 42", "\xe5\xe4\xf6"};
     for (const std::string& plain : passwords) {
         SCOPED_TRACE(plain);
         EncipherForStorage(Main(), plain);

@@ -28,9 +28,9 @@ TEST(TextToBoolean, ReadsTrueAndFalseInAnyCaseAndNumbers) {
         bool value;
     };
     const Case cases[] = {
-        {"True", true},     {"False", false}, {"TRUE", true}, {"false", false}, {"  tRuE  ", true},
-        {" FALSE", false},  {"1", true},      {"0", false},   {"3.5", true},    {"-1", true},
-        {" 0.0 ", false},
+        {"True", true},     {"False", false},  {"TRUE", true},   {"false", false},
+        {"  tRuE  ", true}, {" FALSE", false}, {"1", true},      {"0", false},
+        {"3.5", true},      {"-1", true},      {" 0.0 ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -57,9 +57,9 @@ TEST(TextToInteger, RoundsHalfToEven) {
         std::int16_t value;
     };
     const Case cases[] = {
-        {"0", 0},     {"1", 1},           {"2", 2},           {" 7 ", 7},     {"-12", -12},
-        {"3.5", 4},   {"2.5", 2},         {"-2.5", -2},       {"0.5", 0},     {"1.5", 2},
-        {"2.6", 3},   {"32767", 32767},   {"-32768", -32768}, {"1e2", 100},
+        {"0", 0},   {"1", 1},         {"2", 2},           {" 7 ", 7},   {"-12", -12},
+        {"3.5", 4}, {"2.5", 2},       {"-2.5", -2},       {"0.5", 0},   {"1.5", 2},
+        {"2.6", 3}, {"32767", 32767}, {"-32768", -32768}, {"1e2", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -97,7 +97,7 @@ TEST(LowerCaseAnsi, LowersWindows1252Capitals) {
     const Case cases[] = {
         {"ABCXYZ", "abcxyz"},
         {"Secret 42!", "secret 42!"},
-        {"@[`{", "@[`{"},  // the neighbours of A..Z and a..z
+        {"@[`{", "@[`{"},                                  // the neighbours of A..Z and a..z
         {"\xc0\xc9\xd6\xd8\xde", "\xe0\xe9\xf6\xf8\xfe"},  // À É Ö Ø Þ
         {"\x8a\x8c\x8e\x9f", "\x9a\x9c\x9e\xff"},          // Š Œ Ž Ÿ
         {"\xd7\xdf\xbf\xf7", "\xd7\xdf\xbf\xf7"},          // × ß ¿ ÷
@@ -118,7 +118,8 @@ TEST(LowerCaseAnsi, ChangesOnlyTheCapitalsAmongAllBytes) {
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         int expected = code;
-        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7)) expected = code + 0x20;
+        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+            expected = code + 0x20;
         if (code == 0x8A || code == 0x8C || code == 0x8E) expected = code + 0x10;
         if (code == 0x9F) expected = 0xFF;
         EXPECT_EQ(static_cast<unsigned char>(lower[static_cast<size_t>(code)]), expected);

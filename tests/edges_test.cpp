@@ -15,8 +15,9 @@ constexpr const char* kUnreadablePassword =
 constexpr const char* kOtherAutostart = "\"C:\\Tools\\kestrune.exe\"";
 
 sim::RegistryValue Dword(std::uint32_t value) {
-    return {kRegDword, {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
+    return {kRegDword,
+            {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
 }
 constexpr std::uint32_t kRegBinary = 3;
 sim::RegistryValue Binary() { return {kRegBinary, {0x53, 0x00, 0xFF, 0x10}}; }
@@ -38,10 +39,13 @@ protected:
     void Put(const std::string& name, const sim::RegistryValue& value) {
         KeyHandle key = 0;
         m.registry.Create(kHKeyCurrentUser, kSettingsPath, &key);
-        m.registry.SetValue(key, name, value.type, value.data.data(), static_cast<std::uint32_t>(value.data.size()));
+        m.registry.SetValue(key, name, value.type, value.data.data(),
+                            static_cast<std::uint32_t>(value.data.size()));
         m.registry.Close(key);
     }
-    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    std::optional<std::string> Setting(const std::string& name) {
+        return m.registry.GetText(kSettingsPath, name);
+    }
     bool ProgramGone() { return !m.runtime.AnyFormLoaded(); }
     // What a person and other programs see once the program has ended.
     void ExpectEverythingGivenBack() {
@@ -66,7 +70,8 @@ TEST_F(Edges, ASessionEndThatIsOnlyAskedOrCancelledChangesNothing) {
     enum class State { Free, Trapped, Hidden };
     for (const State state : {State::Free, State::Trapped, State::Hidden}) {
         for (const bool cancelled : {false, true}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(state)) + (cancelled ? " cancelled" : " asked only"));
+            SCOPED_TRACE(std::to_string(static_cast<int>(state)) +
+                         (cancelled ? " cancelled" : " asked only"));
             Fresh();
             StorePassword("secret");
             Start();
@@ -115,11 +120,13 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
              m.host.WhenShown("frmPass", [this] { m.host.EndSession(true); });
              m.user.Click("frmTrap", "Command3");
          }},
-        {"a handler fails", [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); }},
+        {"a handler fails",
+         [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); }},
         {"a handler fails while the prompt is up",
          [this] {
-             m.host.WhenShown("frmPass",
-                                [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); });
+             m.host.WhenShown("frmPass", [this] {
+                 m.runtime.Deliver([] { throw std::runtime_error("broken"); });
+             });
              m.user.Click("frmTrap", "Command3");
          }},
         {"a quit is posted from outside",
@@ -190,8 +197,9 @@ TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
     ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
     m.host.RunFor(2000);
     EXPECT_EQ(m.host.MessageBoxes(),
-              std::vector<std::string>{"Kestrune: These settings could not be saved and keep their earlier values: "
-                                       "Password, TrapOnStart, HideOnStart, LoadWithWin."});
+              std::vector<std::string>{
+                  "Kestrune: These settings could not be saved and keep their earlier values: "
+                  "Password, TrapOnStart, HideOnStart, LoadWithWin."});
     ExpectEverythingGivenBack();
 }
 
@@ -209,8 +217,9 @@ TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
         ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
         m.host.RunFor(2000);
         EXPECT_EQ(m.host.MessageBoxes(),
-                  std::vector<std::string>{"Kestrune: These settings could not be saved and keep their earlier "
-                                           "values: Start when Windows Loads."});
+                  std::vector<std::string>{
+                      "Kestrune: These settings could not be saved and keep their earlier "
+                      "values: Start when Windows Loads."});
         EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
                   checked ? std::nullopt : std::optional<std::string>(kOtherAutostart));
         ExpectEverythingGivenBack();
@@ -296,7 +305,10 @@ TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
         {"a DWORD", Dword(1), false},
         {"binary", Binary(), false},
         {"10 000 characters", Text(std::string(10000, '1')), true},
-        {"non-ASCII", Text("Tr\xFC" "e"), false},
+        {"non-ASCII",
+         Text("Tr\xFC"
+              "e"),
+         false},
         {"\"True \"", Text("True "), true},
         {"\"-1\"", Text("-1"), true},
         {"\"1e9\"", Text("1e9"), true},
@@ -304,7 +316,8 @@ TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
     for (const char* option : {"TrapOnStart", "HideOnStart", "LoadWithWin"}) {
         for (const bool autostart : {false, true}) {
             for (const Value& v : values) {
-                SCOPED_TRACE(std::string(option) + " " + v.name + (autostart ? ", autostart set" : ""));
+                SCOPED_TRACE(std::string(option) + " " + v.name +
+                             (autostart ? ", autostart set" : ""));
                 Fresh();
                 StorePassword("secret");
                 if (autostart) m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
@@ -324,7 +337,7 @@ TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
                 EXPECT_EQ(Setting("LoadWithWin"), autostart ? "1" : "0");
                 EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune").has_value(), autostart);
                 EXPECT_EQ(Setting("Password"), StoredForm("secret"));
-                }
+            }
         }
     }
 }
@@ -336,7 +349,8 @@ TEST_F(Edges, ASecondCopyShowsThisOneUnlessItIsTrapped) {
         Fresh();
         StorePassword("secret");
         Start();
-        const WindowHandle other = m.screen.AddWindow("another program", Rect{0, 0, 300, 300}, nullptr);
+        const WindowHandle other =
+            m.screen.AddWindow("another program", Rect{0, 0, 300, 300}, nullptr);
         m.screen.SetVisible(other, true);
         if (state == State::Hidden) {
             ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));

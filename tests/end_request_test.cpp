@@ -49,7 +49,8 @@ TEST(StartAsOneCopy, RunsFirstHandsOverLaterAndRefusesWhenTheSystemCannotSay) {
         {false, true, OneCopyStart::Refuse},
     };
     for (const auto& [lockHad, heldBefore, start] : cases) {
-        SCOPED_TRACE(::testing::Message() << "lock had " << lockHad << ", held before " << heldBefore);
+        SCOPED_TRACE(::testing::Message()
+                     << "lock had " << lockHad << ", held before " << heldBefore);
         EXPECT_EQ(StartAsOneCopy(lockHad, heldBefore), start);
     }
 }

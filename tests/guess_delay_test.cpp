@@ -12,8 +12,8 @@ TEST(GuessWait, OneSecondThriceThenDoublingUpToHalfAMinute) {
     const struct {
         int wrongInARow;
         int waitMs;
-    } cases[] = {{0, 0},      {1, 1000},     {2, 1000},     {3, 1000},     {4, 2000},      {5, 4000},
-                 {6, 8000},   {7, 16000},    {8, 30000},    {9, 30000},    {40, 30000},    {1000000, 30000}};
+    } cases[] = {{0, 0},    {1, 1000},  {2, 1000},  {3, 1000},  {4, 2000},   {5, 4000},
+                 {6, 8000}, {7, 16000}, {8, 30000}, {9, 30000}, {40, 30000}, {1000000, 30000}};
     for (const auto& c : cases) EXPECT_EQ(GuessWaitMs(c.wrongInARow), c.waitMs) << c.wrongInARow;
 }
 
@@ -54,7 +54,8 @@ TEST_F(GuessDelay, EachWrongPasswordInARowShutsThePromptLongerAndTheRightOneThen
         Enter("secret");
     });
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
-    EXPECT_EQ(waits, (std::vector<long long>{1000, 1000, 1000, 2000, 4000, 8000, 16000, 30000, 30000}));
+    EXPECT_EQ(waits,
+              (std::vector<long long>{1000, 1000, 1000, 2000, 4000, 8000, 16000, 30000, 30000}));
     EXPECT_FALSE(Trapped());
 }
 

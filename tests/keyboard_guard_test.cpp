@@ -17,9 +17,9 @@ struct ChordCase {
 };
 
 const ChordCase kTaskSwitchingChords[] = {
-    {"Alt+Tab", true},  {"Alt+Shift+Tab", true}, {"Alt+Esc", true}, {"Ctrl+Esc", true},
-    {"Ctrl+Shift+Esc", true}, {"Win", true},     {"Win+R", true},   {"Win+D", true},
-    {"Win+M", true},    {"Win+Tab", true},       {"Apps", false},
+    {"Alt+Tab", true},        {"Alt+Shift+Tab", true}, {"Alt+Esc", true}, {"Ctrl+Esc", true},
+    {"Ctrl+Shift+Esc", true}, {"Win", true},           {"Win+R", true},   {"Win+D", true},
+    {"Win+M", true},          {"Win+Tab", true},       {"Apps", false},
 };
 
 TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) {
@@ -48,8 +48,9 @@ TEST(SimKeyboard, KeysGoToTheForegroundWindowWithoutAHook) {
     screen.SetVisible(window, true);
     screen.SetForeground(window);
     for (const char* key : {"A", "Tab", "Enter"}) EXPECT_TRUE(keyboard.Press(key)) << key;
-    EXPECT_EQ(screen.InputTo(window), (std::vector<std::string>{"A down", "A up", "Tab down", "Tab up", "Enter down",
-                                                                "Enter up"}));
+    EXPECT_EQ(screen.InputTo(window),
+              (std::vector<std::string>{"A down", "A up", "Tab down", "Tab up", "Enter down",
+                                        "Enter up"}));
     EXPECT_TRUE(keyboard.LeftDown().empty());
 }
 
@@ -227,7 +228,8 @@ TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {
     run.Start();
     m.host.RunFor(50);
     ASSERT_TRUE(run.Lock.IsTrapped());
-    for (const ChordCase& c : kTaskSwitchingChords) EXPECT_FALSE(m.keyboard.Press(c.chord)) << c.chord;
+    for (const ChordCase& c : kTaskSwitchingChords)
+        EXPECT_FALSE(m.keyboard.Press(c.chord)) << c.chord;
 }
 
 TEST_F(KeyboardGuard, EveryChordGetsThroughBeforeTheTrapAndOnceTheRightPasswordFreed) {
@@ -261,7 +263,8 @@ TEST_F(KeyboardGuard, ExitWithThePasswordWhileTrappedLeavesEveryKeyWorking) {
     ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
     ASSERT_FALSE(m.runtime.AnyFormLoaded());
     m.screen.SetForeground(notepad);
-    for (const ChordCase& c : kTaskSwitchingChords) EXPECT_TRUE(m.keyboard.Press(c.chord)) << c.chord;
+    for (const ChordCase& c : kTaskSwitchingChords)
+        EXPECT_TRUE(m.keyboard.Press(c.chord)) << c.chord;
 }
 
 }  // namespace

@@ -47,21 +47,29 @@ protected:
         m.host.RunFor(1000);
     }
 
-    WindowHandle HandleOf(const std::string& formName) { return m.screen.FindByName(formName)->handle; }
+    WindowHandle HandleOf(const std::string& formName) {
+        return m.screen.FindByName(formName)->handle;
+    }
 
     WindowHandle behind = 0;
 };
 
 const char* const kHolders[] = {"frmTrap", "frmPass", "frmChangePass"};
 
-TEST_F(OtherPrograms, AClickOnAnyPartOfTheFrameOfTheWindowThatHoldsThePointerReachesNoOtherProgram) {
+TEST_F(OtherPrograms,
+       AClickOnAnyPartOfTheFrameOfTheWindowThatHoldsThePointerReachesNoOtherProgram) {
     for (const char* holder : kHolders) {
         With(holder, [&] {
             const Rect r = WindowRect(holder);
             const Point spots[] = {
-                {r.left, r.top},         {r.right - 1, r.top},          {r.left, r.bottom - 1},
-                {r.right - 1, r.bottom - 1}, {(r.left + r.right) / 2, r.top + 1}, {r.left + 2, (r.top + r.bottom) / 2},
-                {r.right - 2, (r.top + r.bottom) / 2}, {(r.left + r.right) / 2, r.bottom - 2},
+                {r.left, r.top},
+                {r.right - 1, r.top},
+                {r.left, r.bottom - 1},
+                {r.right - 1, r.bottom - 1},
+                {(r.left + r.right) / 2, r.top + 1},
+                {r.left + 2, (r.top + r.bottom) / 2},
+                {r.right - 2, (r.top + r.bottom) / 2},
+                {(r.left + r.right) / 2, r.bottom - 2},
             };
             for (const Point spot : spots) {
                 m.user.ClickAt(spot);
@@ -75,7 +83,8 @@ TEST_F(OtherPrograms, AClickOnAnyPartOfTheFrameOfTheWindowThatHoldsThePointerRea
 }
 
 TEST_F(OtherPrograms, AProgramThatTakesTheForegroundByItselfGetsNoKeyAndLosesTheForegroundAtOnce) {
-    const std::vector<std::string> typed{"A", "Enter", "Space", "Tab", "Esc", "Alt+F4", "Ctrl+Shift+Esc"};
+    const std::vector<std::string> typed{"A",   "Enter",  "Space",         "Tab",
+                                         "Esc", "Alt+F4", "Ctrl+Shift+Esc"};
     for (const char* holder : kHolders) {
         With(holder, [&] {
             m.screen.SetForeground(behind);
@@ -92,7 +101,8 @@ TEST_F(OtherPrograms, AProgramThatTakesTheForegroundByItselfGetsNoKeyAndLosesThe
 
 TEST_F(OtherPrograms, TheForegroundComesBackWithinOneTickEvenUnannounced) {
     // Between two other programs the foreground moves without a word to this one.
-    const WindowHandle second = m.screen.AddWindow("Update notice", Rect{600, 600, 900, 700}, nullptr);
+    const WindowHandle second =
+        m.screen.AddWindow("Update notice", Rect{600, 600, 900, 700}, nullptr);
     m.screen.SetVisible(second, true);
     m.screen.KeepClipOnForegroundChange(true);  // as Wine does: nothing else tells the program
     m.screen.SetForeground(behind);

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 // Writes one value into kKeyPath through RegWriteValue; returns its result.
 long Write(SimMachine& machine, std::uint32_t type, const RegistryData& value) {
     KeyHandle key = 0;
-    EXPECT_EQ(machine.desktop.RegCreateKeyExA(kHKeyCurrentUser, kKeyPath, 0xF003F, &key), kErrorSuccess);
+    EXPECT_EQ(machine.desktop.RegCreateKeyExA(kHKeyCurrentUser, kKeyPath, 0xF003F, &key),
+              kErrorSuccess);
     const long result = RegWriteValue(machine.desktop, key, "Value", type, value);
     machine.desktop.RegCloseKey(key);
     return result;
@@ -79,9 +80,10 @@ TEST(RegWriteValue, DwordIsStoredAsFourBytesLowFirst) {
         const auto stored = machine.registry.Get(kKeyPath, "Value");
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->type, kRegDword);
-        const std::vector<std::uint8_t> expected{
-            static_cast<std::uint8_t>(c.number & 0xFF), static_cast<std::uint8_t>((c.number >> 8) & 0xFF),
-            static_cast<std::uint8_t>((c.number >> 16) & 0xFF), static_cast<std::uint8_t>(c.number >> 24)};
+        const std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(c.number & 0xFF),
+                                                 static_cast<std::uint8_t>((c.number >> 8) & 0xFF),
+                                                 static_cast<std::uint8_t>((c.number >> 16) & 0xFF),
+                                                 static_cast<std::uint8_t>(c.number >> 24)};
         EXPECT_EQ(stored->data, expected);
     }
 }
@@ -103,7 +105,8 @@ TEST(RegWriteValue, ReturnsWhatThePlatformReturns) {
     EXPECT_EQ(Write(machine, kRegDword, std::int32_t{1}), kErrorAccessDenied);
     EXPECT_FALSE(machine.registry.Get(kKeyPath, "Value").has_value());
     // A key that was never opened.
-    EXPECT_EQ(RegWriteValue(machine.desktop, 0, "Value", kRegSz, std::string("text")), kErrorInvalidHandle);
+    EXPECT_EQ(RegWriteValue(machine.desktop, 0, "Value", kRegSz, std::string("text")),
+              kErrorInvalidHandle);
 }
 
 TEST(CRegAPI, StartsAtTheCurrentUsersSoftwareKey) {
@@ -131,7 +134,8 @@ TEST(CRegAPI, BuildKeyPath) {
     SimMachine machine;
     CRegAPI api(machine.desktop);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "prefix '" << c.prefix << "', section '" << c.section << "'");
+        SCOPED_TRACE(::testing::Message()
+                     << "prefix '" << c.prefix << "', section '" << c.section << "'");
         api.KeyPrefix = c.prefix;
         EXPECT_EQ(api.BuildKeyPath(c.appname, c.section), c.path);
     }

@@ -17,16 +17,20 @@ constexpr const char* kApp = "Demo";
 constexpr const char* kSection = "Options";
 constexpr const char* kPath = "Software\\Demo\\Options";
 
-std::string GetName(SimMachine& machine) { return machine.runtime.GetSetting(kApp, kSection, "Name", "default"); }
+std::string GetName(SimMachine& machine) {
+    return machine.runtime.GetSetting(kApp, kSection, "Name", "default");
+}
 void SaveName(SimMachine& machine, const std::string& value) {
     machine.runtime.SaveSetting(kApp, kSection, "Name", value);
 }
 
 // Writes a value as another program might, in any type.
-void PutRaw(SimMachine& machine, const std::string& name, std::uint32_t type, const std::vector<std::uint8_t>& data) {
+void PutRaw(SimMachine& machine, const std::string& name, std::uint32_t type,
+            const std::vector<std::uint8_t>& data) {
     KeyHandle key = 0;
     ASSERT_EQ(machine.registry.Create(kHKeyCurrentUser, kPath, &key), kErrorSuccess);
-    ASSERT_EQ(machine.registry.SetValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size())),
+    ASSERT_EQ(machine.registry.SetValue(key, name, type, data.data(),
+                                        static_cast<std::uint32_t>(data.size())),
               kErrorSuccess);
     machine.registry.Close(key);
 }
@@ -66,9 +70,18 @@ TEST_F(SettingsStore, MissingOrNonStringValuesGiveTheDefault) {
     };
     const Case cases[] = {
         {"no key", [](SimMachine&) {}},
-        {"key without the value", [](SimMachine& t) { PutRaw(t, "Other", kRegSz, {'x', 0}); }},
-        {"a REG_DWORD", [](SimMachine& t) { PutRaw(t, "Name", kRegDword, {1, 0, 0, 0}); }},
-        {"a REG_BINARY", [](SimMachine& t) { PutRaw(t, "Name", 3, {'a', 'b', 0}); }},
+        {"key without the value",
+         [](SimMachine& t) {
+             PutRaw(t, "Other", kRegSz, {'x', 0});
+         }},
+        {"a REG_DWORD",
+         [](SimMachine& t) {
+             PutRaw(t, "Name", kRegDword, {1, 0, 0, 0});
+         }},
+        {"a REG_BINARY",
+         [](SimMachine& t) {
+             PutRaw(t, "Name", 3, {'a', 'b', 0});
+         }},
         {"a key that cannot be opened",
          [](SimMachine& t) {
              PutRaw(t, "Name", kRegSz, {'x', 0});

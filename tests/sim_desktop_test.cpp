@@ -25,7 +25,8 @@ TEST(SimDesktop, TheClipHoldsThePointerUntilTheForegroundChanges) {
 // A 1280x1024 primary with a 1024x768 monitor left of it: below that one, a gap.
 TEST(SimDesktop, ThePointerGoesOnlyWhereAMonitorShowsIt) {
     sim::SimScreen screen;
-    screen.ChangeDisplays({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96}, {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}});
+    screen.ChangeDisplays({{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96},
+                           {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}});
     EXPECT_EQ(screen.VirtualScreen(), (Rect{-1024, 0, 1280, 1024}));
     screen.MovePointer(Point{-1024, 0});
     EXPECT_EQ(screen.Pointer(), (Point{-1024, 0}));
@@ -42,7 +43,8 @@ TEST(SimDesktop, ADisplayChangeDropsTheClipLeavesWindowsWhereTheyWereAndTellsThe
     sim::SimScreen screen;
     int told = 0;
     screen.OnDisplayChange([&] { ++told; });
-    screen.ChangeDisplays({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 96}});
+    screen.ChangeDisplays({{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 96},
+                           {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 96}});
     const WindowHandle window = screen.AddWindow("a", Rect{1500, 300, 1900, 380}, nullptr);
     screen.ClipPointer(Rect{1500, 300, 1900, 380});
     screen.MovePointer(Point{1600, 350});
@@ -157,7 +159,8 @@ TEST(SimDesktop, AClickActivatesTheWindowUnderThePointerOrTheDesktop) {
     };
     const Case cases[] = {
         {"another program's window", Point{10, 10}, other},
-        {"the main window between its controls", Point{rect.left + 4, rect.bottom - 4}, main.hWnd()},
+        {"the main window between its controls", Point{rect.left + 4, rect.bottom - 4},
+         main.hWnd()},
         {"the desktop", Point{1000, 10}, 0},
         {"the main window's frame", Point{rect.right - 1, rect.top + 20}, main.hWnd()},
     };

@@ -9,13 +9,16 @@ namespace kestrune::testing {
 
 std::string StoredForm(const std::string& plain) {
     std::string text = plain;
-    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+    for (const char* key : kCipherKeys)
+        text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
     return text;
 }
 
 namespace {
 
-constexpr Point kCorners[] = {{0, 0}, {sim::SimScreen::kWidth - 1, 0}, {0, sim::SimScreen::kHeight - 1},
+constexpr Point kCorners[] = {{0, 0},
+                              {sim::SimScreen::kWidth - 1, 0},
+                              {0, sim::SimScreen::kHeight - 1},
                               {sim::SimScreen::kWidth - 1, sim::SimScreen::kHeight - 1}};
 
 }  // namespace

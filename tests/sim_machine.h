@@ -45,8 +45,12 @@ std::string StoredForm(const std::string& plain);
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void StorePassword(const std::string& plain) { m.registry.PutText(kSettingsPath, "Password", StoredForm(plain)); }
-    void StoreSetting(const std::string& name, const std::string& value) { m.registry.PutText(kSettingsPath, name, value); }
+    void StorePassword(const std::string& plain) {
+        m.registry.PutText(kSettingsPath, "Password", StoredForm(plain));
+    }
+    void StoreSetting(const std::string& name, const std::string& value) {
+        m.registry.PutText(kSettingsPath, name, value);
+    }
 
     // Starts the program and lets its first timer ticks run.
     void Start() {

@@ -13,7 +13,8 @@ protected:
 
     // Opens the change-password dialog and runs body while it is up.
     void InChangeDialog(const std::function<void(FrmChangePass&)>& body) {
-        m.host.WhenShown("frmChangePass", [this, body] { body(*program->frmChangePass.IfExists()); });
+        m.host.WhenShown("frmChangePass",
+                         [this, body] { body(*program->frmChangePass.IfExists()); });
         ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
     }
 };
@@ -24,7 +25,7 @@ TEST_F(SlideOut, EachStepRoundsDownThenMovesByTheStep) {
         int step;
         float to;
     } cases[] = {
-        {100.5f, 300, 400.0f},  {100.0f, 300, 400.0f},   {-0.5f, 300, 299.0f},
+        {100.5f, 300, 400.0f},    {100.0f, 300, 400.0f},       {-0.5f, 300, 299.0f},
         {4605.9f, -300, 4305.0f}, {-6299.25f, -300, -6600.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(NextSlidePosition(c.from, c.step), c.to) << c.from;
@@ -47,7 +48,8 @@ TEST_F(SlideOut, AFractionalTopIsRoundedDownOnTheFirstStep) {
         dialog.SetTop(100.5f);
         for (int ms = 1; ms < 200; ++ms)
             m.host.At(m.host.Now() + ms, [&] {
-                if (program->frmChangePass.Exists() && (tops.empty() || tops.back() != dialog.Top()))
+                if (program->frmChangePass.Exists() &&
+                    (tops.empty() || tops.back() != dialog.Top()))
                     tops.push_back(dialog.Top());
             });
         ExitDown(*program, dialog);

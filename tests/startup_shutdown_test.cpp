@@ -9,7 +9,9 @@ namespace {
 class StartupShutdown : public ProgramTest {
 protected:
     void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "Command1")); }
-    std::optional<std::string> Setting(const std::string& name) { return m.registry.GetText(kSettingsPath, name); }
+    std::optional<std::string> Setting(const std::string& name) {
+        return m.registry.GetText(kSettingsPath, name);
+    }
     std::optional<std::string> Autostart() { return m.registry.GetText(kRunPath, "Kestrune"); }
 };
 
@@ -23,7 +25,8 @@ TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
     EXPECT_EQ(program->Lock.Trapped, "False");
     EXPECT_TRUE(IsShown("frmTrap"));
     const Rect rect = MainRect();
-    EXPECT_EQ(rect.left + rect.right, sim::SimScreen::kWidth - (sim::SimScreen::kWidth - rect.Width()) % 2);
+    EXPECT_EQ(rect.left + rect.right,
+              sim::SimScreen::kWidth - (sim::SimScreen::kWidth - rect.Width()) % 2);
     EXPECT_NEAR((rect.top + rect.bottom) / 2.0, sim::SimScreen::kHeight / 2.0, 1.0);
     EXPECT_EQ(m.host.FocusedControl(Main()), "cmdHide");
     EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
@@ -146,7 +149,7 @@ TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStart
         const char* value;
     };
     const Case cases[] = {
-        {"TrapOnStart", "yes"}, {"TrapOnStart", ""},     {"HideOnStart", "maybe"},
+        {"TrapOnStart", "yes"}, {"TrapOnStart", ""},      {"HideOnStart", "maybe"},
         {"LoadWithWin", "3"},   {"LoadWithWin", "99999"}, {"LoadWithWin", "on"},
     };
     for (const Case& c : cases) {
@@ -216,7 +219,8 @@ TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillE
     ExitWhileFree();
     ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
     EXPECT_EQ(m.host.MessageBoxes()[0],
-              "Kestrune: These settings could not be saved and keep their earlier values: Password, TrapOnStart, "
+              "Kestrune: These settings could not be saved and keep their earlier values: "
+              "Password, TrapOnStart, "
               "HideOnStart, LoadWithWin.");
     EXPECT_EQ(Setting("Password"), StoredForm("secret"));
     EXPECT_FALSE(m.runtime.AnyFormLoaded());

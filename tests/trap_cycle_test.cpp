@@ -163,7 +163,9 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
     const std::function<void(SimMachine&)> ways[] = {
         [](SimMachine& mm) { mm.user.Click("frmPass", "Command1"); },
         [](SimMachine& mm) { mm.user.PressEsc("frmPass"); },
-        [](SimMachine& mm) { mm.user.Close("frmPass"); },  // Alt+F4, or a close sent by another program
+        [](SimMachine& mm) {
+            mm.user.Close("frmPass");
+        },  // Alt+F4, or a close sent by another program
     };
     for (size_t way = 0; way < std::size(ways); ++way) {
         SCOPED_TRACE("way " + std::to_string(way));

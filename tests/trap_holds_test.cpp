@@ -67,14 +67,19 @@ TEST_F(TrapHolds, OneClickWhileThePromptSlidesAwayLeavesThePointerTrapped) {
     const Opener openers[] = {
         {"Free Mouse", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command3"); }},
         {"Exit", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command1"); }},
-        {"Alt+F4", [](SimMachine& mm) { mm.user.Close("frmTrap"); mm.host.RunFor(100); }},
+        {"Alt+F4",
+         [](SimMachine& mm) {
+             mm.user.Close("frmTrap");
+             mm.host.RunFor(100);
+         }},
     };
     const Point targets[] = {{0, 0}, {1023, 767}, {512, 300}, {512, 384}};
     for (const Opener& opener : openers)
         for (const Point target : targets)
             for (int delay = 0; delay <= 40; delay += 2) {
-                SCOPED_TRACE(std::string(opener.what) + ", click at " + std::to_string(target.x) + "," +
-                             std::to_string(target.y) + " " + std::to_string(delay) + " ms after Esc");
+                SCOPED_TRACE(std::string(opener.what) + ", click at " + std::to_string(target.x) +
+                             "," + std::to_string(target.y) + " " + std::to_string(delay) +
+                             " ms after Esc");
                 TrappedDesk desk;
                 desk.m.host.WhenShown("frmPass", [&desk, target, delay] {
                     desk.m.host.After(delay, [&desk, target] { desk.m.user.ClickAt(target); });
@@ -99,12 +104,20 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
     const Route routes[] = {
         {"minimized (SC_MINIMIZE, ShowWindow)",
          [](TrappedDesk& d) { d.m.host.SetFormWindowState(d.Main(), kWindowStateMinimized); }},
-        {"hidden by another program", [](TrappedDesk& d) { d.m.screen.SetVisible(d.Main().hWnd(), false); }},
+        {"hidden by another program",
+         [](TrappedDesk& d) { d.m.screen.SetVisible(d.Main().hWnd(), false); }},
         {"moved off the screen",
-         [](TrappedDesk& d) { d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, -3000, 200, 0, 0, kSwpNoSize | kSwpNoActivate); }},
+         [](TrappedDesk& d) {
+             d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, -3000, 200, 0, 0,
+                                      kSwpNoSize | kSwpNoActivate);
+         }},
         {"moved partly off the screen",
-         [](TrappedDesk& d) { d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, 900, 700, 0, 0, kSwpNoSize | kSwpNoActivate); }},
-        {"the popup's Hide, reached during a slide", [](TrappedDesk& d) {
+         [](TrappedDesk& d) {
+             d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, 900, 700, 0, 0,
+                                      kSwpNoSize | kSwpNoActivate);
+         }},
+        {"the popup's Hide, reached during a slide",
+         [](TrappedDesk& d) {
              d.m.host.ChooseFromNextPopup("mnuHide");
              d.m.host.SendMouseMessage(d.Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
          }},

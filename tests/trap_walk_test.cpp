@@ -32,7 +32,8 @@ constexpr int kSteps = 4000;
 // Several once found the main window, back from a dialog on its way out,
 // below another program's window that a click in the clip then reached.
 // (10 no longer frees the pointer within its steps since the walk does more.)
-constexpr std::uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+constexpr std::uint32_t kSeeds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11,
+                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
 // The desks a walk starts on and the displays can change to: one monitor,
 // its resolution lowered, two side by side (the second at 144 DPI), a small one left of a large
@@ -44,13 +45,16 @@ const Layout kLayouts[] = {
     {{{0, 0, 800, 600}, {0, 0, 800, 560}, 96}},
     {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 144}},
     {{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, 96}, {{-1024, 0, 0, 768}, {-1024, 0, 0, 768}, 96}},
-    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96}, {{1024, 300, 2304, 1324}, {1024, 300, 2304, 1324}, 96}},
+    {{{0, 0, 1024, 768}, {0, 0, 1024, 728}, 96},
+     {{1024, 300, 2304, 1324}, {1024, 300, 2304, 1324}, 96}},
 };
 
 bool WhollyOnAMonitor(const Rect& r, const Layout& monitors) {
     for (const sim::SimMonitor& monitor : monitors) {
         const Rect& area = monitor.workArea;
-        if (r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom) return true;
+        if (r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+            r.bottom <= area.bottom)
+            return true;
     }
     return false;
 }
@@ -73,7 +77,8 @@ public:
                 machine_->m.host.RunFor(1000);
             }
         } catch (const sim::SimulationStuck& stuck) {
-            Fail("stuck: " + stuck.what);  // after a failure the walk stops, and a dialog's loop with it
+            Fail("stuck: " +
+                 stuck.what);  // after a failure the walk stops, and a dialog's loop with it
         }
         if (failure_.empty()) return "";
         std::ostringstream report;
@@ -96,7 +101,9 @@ private:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
-    int DeskPick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(deskRandom_); }
+    int DeskPick(int count) {
+        return std::uniform_int_distribution<int>(0, count - 1)(deskRandom_);
+    }
 
     void StartProgram() {
         ++restarts_;
@@ -105,7 +112,9 @@ private:
         machine_ = std::make_unique<Desk>();
         Desk& desk = *machine_;
         // Half the starts on a desk of several monitors.
-        const size_t layout = DeskPick(2) == 0 ? 0 : static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
+        const size_t layout =
+            DeskPick(2) == 0 ? 0
+                             : static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
         desk.m.screen.ChangeDisplays(kLayouts[layout]);
         desk.m.registry.PutText(kSettingsPath, "Password", StoredForm(kPassword));
         if (Chance(30)) desk.m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
@@ -126,8 +135,10 @@ private:
     void Step(Desk& desk) {
         if (!failure_.empty() || !desk.m.runtime.AnyFormLoaded()) return;
         static constexpr int kWaitsInTicks[] = {0, 0, 0, 1, 1, 2, 3, 5, 10, 30};
-        const int wait = kWaitsInTicks[Pick(std::size(kWaitsInTicks))] * kTimerFloorMs + Pick(kTimerFloorMs);
-        if (--stepsLeft_ > 0 || DialogUp(desk)) desk.m.host.After(wait, [this, &desk] { Step(desk); });
+        const int wait =
+            kWaitsInTicks[Pick(std::size(kWaitsInTicks))] * kTimerFloorMs + Pick(kTimerFloorMs);
+        if (--stepsLeft_ > 0 || DialogUp(desk))
+            desk.m.host.After(wait, [this, &desk] { Step(desk); });
         const bool trappedBefore = desk.program.Lock.IsTrapped();
         const std::vector<std::string> othersGotBefore = OthersGot(desk);
         if (stepsLeft_ <= 0) {
@@ -138,10 +149,12 @@ private:
             Act(desk);
         }
         const std::vector<std::string> othersGot = OthersGot(desk);
-        if (trappedBefore && desk.program.Lock.IsTrapped() && othersGot.size() != othersGotBefore.size())
+        if (trappedBefore && desk.program.Lock.IsTrapped() &&
+            othersGot.size() != othersGotBefore.size())
             return Fail("trapped, yet another program got " + othersGot.back());
         if (!desk.m.keyboard.LeftDown().empty())
-            return Fail("the system has key " + desk.m.keyboard.LeftDown().front() + " down, yet no one holds it");
+            return Fail("the system has key " + desk.m.keyboard.LeftDown().front() +
+                        " down, yet no one holds it");
         if (desk.m.runtime.AnyFormLoaded()) Check(desk);
     }
 
@@ -162,21 +175,25 @@ private:
             const sim::SimWindow* window = desk.m.screen.Find(handle);
             if (window->Ours()) continue;
             for (const std::string& input : desk.m.screen.InputTo(handle))
-                if (input.ends_with(" down") || input == "click") got.push_back(window->name + ": " + input);
+                if (input.ends_with(" down") || input == "click")
+                    got.push_back(window->name + ": " + input);
         }
         for (const std::string& input : desk.m.screen.InputTo(0))
             if (input == "click") got.push_back("the desktop: click");
         return got;
     }
 
-    static bool DialogUp(Desk& desk) { return desk.program.frmPass.Exists() || desk.program.frmChangePass.Exists(); }
+    static bool DialogUp(Desk& desk) {
+        return desk.program.frmPass.Exists() || desk.program.frmChangePass.Exists();
+    }
 
     // The program's shown windows, front first as a person sees them.
     std::vector<Form*> ShownForms(Desk& desk) {
         std::vector<Form*> forms;
         for (WindowHandle handle : desk.m.screen.ZOrder()) {
             const sim::SimWindow* window = desk.m.screen.Find(handle);
-            if (window->form && window->visible && !window->minimized) forms.push_back(window->form);
+            if (window->form && window->visible && !window->minimized)
+                forms.push_back(window->form);
         }
         return forms;
     }
@@ -217,21 +234,25 @@ private:
                 Form* form = shown[static_cast<size_t>(Pick(static_cast<int>(shown.size())))];
                 std::vector<std::string> names;
                 for (const auto& control : form->Controls())
-                    if (!control->Design().inProcessOnly && control->Visible() && control->Design().width > 0 &&
-                        control->Kind() != ControlKind::Frame)
+                    if (!control->Design().inProcessOnly && control->Visible() &&
+                        control->Design().width > 0 && control->Kind() != ControlKind::Frame)
                         names.push_back(control->Name());
                 if (names.empty()) break;
-                const std::string name = names[static_cast<size_t>(Pick(static_cast<int>(names.size())))];
+                const std::string name =
+                    names[static_cast<size_t>(Pick(static_cast<int>(names.size())))];
                 const Rect rect = user.ScreenRectOf(form->Name(), name);
-                Do(desk, "click " + form->Name() + "." + name,
-                   [&] { user.ClickAt(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}); });
+                Do(desk, "click " + form->Name() + "." + name, [&] {
+                    user.ClickAt(Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+                });
                 break;
             }
             case 4: {  // a click near or on a window, between its controls
                 if (shown.empty()) break;
                 const Rect rect = desk.m.screen.Find(shown[0]->hWnd())->rect;
-                const Point at{rect.left - 20 + Pick(rect.Width() + 40), rect.top - 20 + Pick(rect.Height() + 40)};
-                Do(desk, "click near " + shown[0]->Name() + " at " + Describe(at), [&] { user.ClickAt(at); });
+                const Point at{rect.left - 20 + Pick(rect.Width() + 40),
+                               rect.top - 20 + Pick(rect.Height() + 40)};
+                Do(desk, "click near " + shown[0]->Name() + " at " + Describe(at),
+                   [&] { user.ClickAt(at); });
                 break;
             }
             case 5: {  // a click anywhere
@@ -256,14 +277,15 @@ private:
                 if (box.empty() || form->C(box).Kind() != ControlKind::TextBox) {
                     box.clear();
                     for (const auto& control : form->Controls())
-                        if (control->Kind() == ControlKind::TextBox && control->Visible() && control->Enabled() &&
-                            !control->Design().inProcessOnly) {
+                        if (control->Kind() == ControlKind::TextBox && control->Visible() &&
+                            control->Enabled() && !control->Design().inProcessOnly) {
                             box = control->Name();
                             break;
                         }
                 }
                 if (box.empty()) break;
-                static const char* const kEntries[] = {kPassword, "SeCrEt", "secret", "guess", "", "secret "};
+                static const char* const kEntries[] = {kPassword, "SeCrEt", "secret",
+                                                       "guess",   "",       "secret "};
                 const std::string entry = kEntries[Pick(std::size(kEntries))];
                 Do(desk, "type '" + entry + "' into " + form->Name() + "." + box,
                    [&] { user.TypeInto(form->Name(), box, entry); });
@@ -271,18 +293,22 @@ private:
             }
             case 11: {  // another program takes the foreground, or passes it on to a third
                 const WindowHandle to = Chance(50) ? desk.notepad : desk.calculator;
-                Do(desk, "another program in the foreground", [&] { desk.m.screen.SetForeground(to); });
+                Do(desk, "another program in the foreground",
+                   [&] { desk.m.screen.SetForeground(to); });
                 break;
             }
             case 12: {  // the icon, with whatever its popup offers
-                static const std::uint32_t kMessages[] = {kWmLButtonUp, kWmLButtonDblClk, kWmRButtonUp};
-                static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap", "mnuExit"};
+                static const std::uint32_t kMessages[] = {kWmLButtonUp, kWmLButtonDblClk,
+                                                          kWmRButtonUp};
+                static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap",
+                                                     "mnuExit"};
                 const std::uint32_t message = kMessages[Pick(std::size(kMessages))];
                 const std::string item = kItems[Pick(std::size(kItems))];
-                Do(desk, "the icon, message " + std::to_string(message) + " then '" + item + "'", [&] {
-                    desk.m.host.ChooseFromNextPopup(item);
-                    user.UseTrayIcon(message);
-                });
+                Do(desk, "the icon, message " + std::to_string(message) + " then '" + item + "'",
+                   [&] {
+                       desk.m.host.ChooseFromNextPopup(item);
+                       user.UseTrayIcon(message);
+                   });
                 break;
             }
             case 13:  // Alt+F4
@@ -295,23 +321,27 @@ private:
                 if (!main) break;
                 switch (Pick(3)) {
                     case 0:
-                        Do(desk, "minimize the main window", [&] { desk.m.host.SetFormWindowState(*main, kWindowStateMinimized); });
+                        Do(desk, "minimize the main window",
+                           [&] { desk.m.host.SetFormWindowState(*main, kWindowStateMinimized); });
                         break;
                     case 1:
-                        Do(desk, "hide the main window", [&] { desk.m.screen.SetVisible(main->hWnd(), false); });
+                        Do(desk, "hide the main window",
+                           [&] { desk.m.screen.SetVisible(main->hWnd(), false); });
                         break;
                     default: {
                         const Point to{Pick(3000) - 1500, Pick(2000) - 1000};
                         Do(desk, "move the main window to " + Describe(to), [&] {
-                            desk.m.desktop.SetWindowPos(main->hWnd(), 0, to.x, to.y, 0, 0, kSwpNoSize | kSwpNoActivate);
+                            desk.m.desktop.SetWindowPos(main->hWnd(), 0, to.x, to.y, 0, 0,
+                                                        kSwpNoSize | kSwpNoActivate);
                         });
                     }
                 }
                 break;
             }
             case 15: {  // a task-switching chord, or an ordinary key
-                static const char* const kChords[] = {"Alt+Tab", "Alt+Shift+Tab", "Alt+Esc", "Ctrl+Esc",
-                                                      "Ctrl+Shift+Esc", "Win", "Win+R", "Win+D", "Apps", "A"};
+                static const char* const kChords[] = {
+                    "Alt+Tab", "Alt+Shift+Tab", "Alt+Esc", "Ctrl+Esc", "Ctrl+Shift+Esc",
+                    "Win",     "Win+R",         "Win+D",   "Apps",     "A"};
                 const std::string chord = kChords[Pick(std::size(kChords))];
                 Do(desk, "press " + chord, [&] { desk.m.keyboard.Press(chord); });
                 break;
@@ -328,7 +358,8 @@ private:
             }
             case 18:
             case 19: {  // a key held down, or let go, across steps
-                static const char* const kKeys[] = {"Tab", "Alt", "Esc", "Ctrl", "R", "Win", "A", "Shift"};
+                static const char* const kKeys[] = {"Tab", "Alt", "Esc", "Ctrl",
+                                                    "R",   "Win", "A",   "Shift"};
                 const std::string key = kKeys[Pick(std::size(kKeys))];
                 const bool held = desk.m.keyboard.Held().count(key) != 0;
                 Do(desk, (held ? "let go of " : "hold down ") + key, [&] {
@@ -341,7 +372,8 @@ private:
                 break;
             }
             case 20:  // the session is unlocked again
-                Do(desk, "the session comes back", [&] { desk.m.runtime.Deliver([&] { desk.program.SessionResumed(); }); });
+                Do(desk, "the session comes back",
+                   [&] { desk.m.runtime.Deliver([&] { desk.program.SessionResumed(); }); });
                 break;
             case 16:  // the owner, at a prompt: types the password and presses Enter
                 if (front != "frmPass") break;
@@ -360,7 +392,8 @@ private:
     // between monitors, half off one, or off them all.
     void DeskActs(Desk& desk) {
         if (DeskPick(3) == 0) {
-            const size_t layout = static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
+            const size_t layout =
+                static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
             Do(desk, "the displays change to desk " + std::to_string(layout),
                [&] { desk.m.screen.ChangeDisplays(kLayouts[layout]); });
             return;
@@ -374,13 +407,15 @@ private:
     Point Anywhere(Desk& desk, int margin, bool deskDraw) {
         const Rect all = desk.m.screen.VirtualScreen();
         const auto pick = [&](int count) { return deskDraw ? DeskPick(count) : Pick(count); };
-        return Point{all.left - margin + pick(all.Width() + 2 * margin), all.top - margin + pick(all.Height() + 2 * margin)};
+        return Point{all.left - margin + pick(all.Width() + 2 * margin),
+                     all.top - margin + pick(all.Height() + 2 * margin)};
     }
 
     void MoveFromOutside(Desk& desk, Form& form, bool deskDraw) {
         const Point to = Anywhere(desk, 200, deskDraw);
         Do(desk, "move " + form.Name() + " to " + Describe(to), [&] {
-            desk.m.desktop.SetWindowPos(form.hWnd(), 0, to.x, to.y, 0, 0, kSwpNoSize | kSwpNoActivate);
+            desk.m.desktop.SetWindowPos(form.hWnd(), 0, to.x, to.y, 0, 0,
+                                        kSwpNoSize | kSwpNoActivate);
         });
     }
 
@@ -404,13 +439,14 @@ private:
         if (!machine_) return "";
         Desk& desk = *machine_;
         std::ostringstream state;
-        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped << "', foreground '"
-              << ForegroundName(desk) << "', clip "
-              << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none")) << ", pointer "
-              << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
+        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped
+              << "', foreground '" << ForegroundName(desk) << "', clip "
+              << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none"))
+              << ", pointer " << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
         for (WindowHandle handle : desk.m.screen.ZOrder()) {
             const sim::SimWindow* window = desk.m.screen.Find(handle);
-            if (window->visible) state << " " << window->name << (window->topmost ? "(topmost)" : "");
+            if (window->visible)
+                state << " " << window->name << (window->topmost ? "(topmost)" : "");
         }
         state << "\n";
         for (Form* form : {static_cast<Form*>(desk.program.frmTrap.IfExists()),
@@ -418,7 +454,8 @@ private:
                            static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
             if (!form) continue;
             const sim::SimWindow* window = desk.m.screen.Find(form->hWnd());
-            state << "  " << form->Name() << " " << Describe(window->rect) << (window->visible ? " shown" : " hidden")
+            state << "  " << form->Name() << " " << Describe(window->rect)
+                  << (window->visible ? " shown" : " hidden")
                   << (window->minimized ? " minimized" : "") << (window->enabled ? "" : " disabled")
                   << (desk.m.host.TimerRunning(*form, "tmrOnTop") ? " confining" : "")
                   << (static_cast<ProgramForm*>(form)->Closing() ? " closing" : "") << "\n";
@@ -433,7 +470,8 @@ private:
             return form && form->Visible() && !form->Closing() && !form->Unloading();
         };
         if (FrmPass* prompt = desk.program.frmPass.IfExists(); up(prompt)) return prompt;
-        if (FrmChangePass* dialog = desk.program.frmChangePass.IfExists(); up(dialog)) return dialog;
+        if (FrmChangePass* dialog = desk.program.frmChangePass.IfExists(); up(dialog))
+            return dialog;
         return desk.program.frmTrap.IfExists();
     }
 
@@ -443,7 +481,8 @@ private:
         const Point at = screen.Pointer();
         if (wasTrapped_ && desk.program.Lock.IsFreed()) ++frees_;
         wasTrapped_ = desk.program.Lock.IsTrapped();
-        if (screen.OffScreenClipCount() > 0) return Fail("a clip was set wholly off the screen, freeing it");
+        if (screen.OffScreenClipCount() > 0)
+            return Fail("a clip was set wholly off the screen, freeing it");
         if (!desk.program.Lock.IsTrapped()) {
             if (desk.program.Lock.IsFreed() && screen.Clip())
                 Fail("free, yet the pointer is held in " + Describe(*screen.Clip()));
@@ -457,18 +496,22 @@ private:
         if (!main || main->Closing() || main->Unloading()) return;  // the program is ending
         const sim::SimWindow* mainWindow = screen.Find(main->hWnd());
         if (!mainWindow->visible || mainWindow->minimized || !onScreen(mainWindow->rect))
-            return Fail("trapped, yet the main window is not shown wholly on a monitor: " + Describe(mainWindow->rect));
+            return Fail("trapped, yet the main window is not shown wholly on a monitor: " +
+                        Describe(mainWindow->rect));
         ProgramForm* holder = ExpectedHolder(desk);
         const sim::SimWindow* holderWindow = screen.Find(holder->hWnd());
         if (!onScreen(holderWindow->rect))
-            return Fail("trapped, yet " + holder->Name() + " is not wholly on a monitor: " + Describe(holderWindow->rect));
+            return Fail("trapped, yet " + holder->Name() +
+                        " is not wholly on a monitor: " + Describe(holderWindow->rect));
         const Rect rect = holderWindow->ClientRect();
-        for (Form* form : {static_cast<Form*>(main), static_cast<Form*>(desk.program.frmPass.IfExists()),
-                           static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
+        for (Form* form :
+             {static_cast<Form*>(main), static_cast<Form*>(desk.program.frmPass.IfExists()),
+              static_cast<Form*>(desk.program.frmChangePass.IfExists())}) {
             if (!form) continue;
             if (desk.m.host.TimerRunning(*form, "tmrOnTop") != (form == holder))
-                return Fail("trapped, yet " + form->Name() + "'s confinement is " +
-                            (form == holder ? "not running" : "running besides " + holder->Name() + "'s"));
+                return Fail(
+                    "trapped, yet " + form->Name() + "'s confinement is " +
+                    (form == holder ? "not running" : "running besides " + holder->Name() + "'s"));
         }
         if (!desk.m.host.FormAt(screen.Foreground()) &&
             desk.m.host.Now() - desk.m.host.ForegroundChangedAt() > kTimerFloorMs)
@@ -477,27 +520,34 @@ private:
             // Another program taking the foreground drops the clip; the
             // confinement takes it back at its next tick.
             const bool foreign = desk.m.host.FormAt(screen.Foreground()) == nullptr;
-            if (foreign && desk.m.host.Now() - desk.m.host.ForegroundChangedAt() <= kTimerFloorMs) return;
-            return Fail("trapped, yet nothing holds the pointer (foreground " + ForegroundName(desk) + ")");
+            if (foreign && desk.m.host.Now() - desk.m.host.ForegroundChangedAt() <= kTimerFloorMs)
+                return;
+            return Fail("trapped, yet nothing holds the pointer (foreground " +
+                        ForegroundName(desk) + ")");
         }
         if (!(*screen.Clip() == rect))
-            return Fail("trapped, yet the clip " + Describe(*screen.Clip()) + " is not " + holder->Name() + "'s " +
-                        Describe(rect));
-        if (!rect.Contains(at.x, at.y)) Fail("trapped, yet the pointer is outside " + holder->Name());
+            return Fail("trapped, yet the clip " + Describe(*screen.Clip()) + " is not " +
+                        holder->Name() + "'s " + Describe(rect));
+        if (!rect.Contains(at.x, at.y))
+            Fail("trapped, yet the pointer is outside " + holder->Name());
     }
 
     // After the program ended, the pointer goes anywhere.
     void CheckEnded() {
         sim::SimScreen& screen = machine_->m.screen;
         for (const sim::SimMonitor& monitor : screen.Displays()) {
-            const Point corners[] = {{monitor.rect.left, monitor.rect.top}, {monitor.rect.right - 1, monitor.rect.bottom - 1}};
+            const Point corners[] = {{monitor.rect.left, monitor.rect.top},
+                                     {monitor.rect.right - 1, monitor.rect.bottom - 1}};
             for (Point corner : corners) {
                 screen.MovePointer(corner);
-                if (!(screen.Pointer() == corner)) return Fail("the program has ended, yet the pointer is held");
+                if (!(screen.Pointer() == corner))
+                    return Fail("the program has ended, yet the pointer is held");
             }
         }
-        if (machine_->program.Lock.IsTrapped()) log_.push_back("(ended while trapped: only by the session)");
-        if (screen.KeyboardGuarded()) Fail("the program has ended, yet its keyboard hook is still set");
+        if (machine_->program.Lock.IsTrapped())
+            log_.push_back("(ended while trapped: only by the session)");
+        if (screen.KeyboardGuarded())
+            Fail("the program has ended, yet its keyboard hook is still set");
     }
 
     std::uint32_t seed_;

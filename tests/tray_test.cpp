@@ -87,7 +87,8 @@ TEST_F(Tray, RightClickOffersShowWhileHiddenAndHideWhileShown) {
 TEST_F(Tray, OtherMouseMessagesAndOrdinaryMovesDoNothing) {
     ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonUp));
     const Rect main = MainRect();
-    for (int x = main.left; x < main.right; ++x) m.user.MovePointer(Point{x, (main.top + main.bottom) / 2});
+    for (int x = main.left; x < main.right; ++x)
+        m.user.MovePointer(Point{x, (main.top + main.bottom) / 2});
     EXPECT_FALSE(m.host.LastPopup());
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_TRUE(m.host.MessageBoxes().empty());

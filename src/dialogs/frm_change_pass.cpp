@@ -14,10 +14,12 @@ namespace kestrune {
 namespace {
 
 constexpr const char* kCannotStoreMessage =
-    "This password contains characters Kestrune cannot store. Please use English letters, digits and "
+    "This password contains characters Kestrune cannot store. Please use English letters, digits "
+    "and "
     "ordinary punctuation.";
 constexpr const char* kNotSavedMessage =
-    "The new password is in use, but it could not be saved. Kestrune will try again when it closes.";
+    "The new password is in use, but it could not be saved. Kestrune will try again when it "
+    "closes.";
 
 }  // namespace
 

@@ -14,7 +14,8 @@ ControlDesign PasswordBox(const std::string& name, int top, int tabIndex) {
     return design;
 }
 
-ControlDesign RowButton(const std::string& name, const std::string& caption, int left, int tabIndex) {
+ControlDesign RowButton(const std::string& name, const std::string& caption, int left,
+                        int tabIndex) {
     return Button(name, caption, left, 1560, 1035, 375, tabIndex);
 }
 

@@ -32,7 +32,8 @@ ControlDesign Box(const std::string& name, int left, int rowTop, int width, int 
     return TextBox(name, left, rowTop, width, kTextBoxHeight, maxLength, tabIndex);
 }
 
-ControlDesign RowButton(const std::string& name, const std::string& caption, int left, int tabIndex) {
+ControlDesign RowButton(const std::string& name, const std::string& caption, int left,
+                        int tabIndex) {
     return Button(name, caption, left, kButtonRow, 1035, 375, tabIndex);
 }
 

@@ -43,7 +43,10 @@ bool SlideOff(Program& program, Form& window, const Slide& slide) {
     do {
         if (!window.Loaded()) return false;
         const float next = NextSlidePosition(Position(window, slide.edge), slide.step);
-        if (slide.edge == Edge::Top) window.SetTop(next); else window.SetLeft(next);
+        if (slide.edge == Edge::Top)
+            window.SetTop(next);
+        else
+            window.SetLeft(next);
         program.Rt().DoEvents();
         if (!window.Loaded()) return false;
     } while (!Passed(slide, Position(window, slide.edge)));

@@ -55,7 +55,8 @@ void FrmTrap::Timer1_Timer() {
 }
 
 void FrmTrap::command3_click() {
-    if (Prog().frmPass.Exists()) return;  // already asking, or on its way out: a second loop on it would never end
+    if (Prog().frmPass.Exists())
+        return;  // already asking, or on its way out: a second loop on it would never end
     SetNotOnTop(Api(), hWnd());
     tmrOnTop.SetEnabled(false);
     if (Lock().IsTrapped()) Prog().frmPass().tmrOnTop.SetEnabled(true);

@@ -86,8 +86,8 @@ private:
     void WriteAutostartEntry();
     // Whether the Run value exists; nothing when the Run key cannot be read.
     std::optional<bool> AutostartEntryExists();
-    void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
-                           std::uint32_t type);
+    void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName,
+                           const RegistryData& value, std::uint32_t type);
 
     void LoadTrapOptions();
     // Whether the hotkey or the idle time may trap now (they are armed only

@@ -40,7 +40,8 @@ void FrmTrap::Form_Load() {
     // Read first: setting the password below arms the hotkey and the idle check.
     Step([&] { LoadTrapOptions(); });
     Step([&] {
-        const StoredValue stored = ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
+        const StoredValue stored =
+            ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
         storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
         Text1.SetText(stored.text);
     });
@@ -59,10 +60,12 @@ void FrmTrap::Form_Load() {
         Refresh();
     });
     Step([&] {
-        optTrapOnStart.SetValue(TextToBoolean(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingTrapOnStart, kFalse)));
+        optTrapOnStart.SetValue(TextToBoolean(
+            rt.GetSetting(kSettingsApp, kSettingsSection, kSettingTrapOnStart, kFalse)));
     });
     Step([&] {
-        optHide.SetValue(TextToBoolean(rt.GetSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, kFalse)));
+        optHide.SetValue(TextToBoolean(
+            rt.GetSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, kFalse)));
     });
     Step([&] {
         // A password no one can type would trap the owner for good.
@@ -82,11 +85,13 @@ void FrmTrap::Form_Load() {
 
 std::optional<bool> FrmTrap::AutostartEntryExists() {
     KeyHandle key = 0;
-    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) != kErrorSuccess)
+    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) !=
+        kErrorSuccess)
         return std::nullopt;
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
-    const bool exists = Api().RegQueryValueExA(key, kAutostartValueName, &type, &data) == kErrorSuccess;
+    const bool exists =
+        Api().RegQueryValueExA(key, kAutostartValueName, &type, &data) == kErrorSuccess;
     Api().RegCloseKey(key);
     return exists;
 }
@@ -107,11 +112,13 @@ void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
     // While trapped, closing the window from outside (Alt+F4, another
     // program, the task manager) must not end the trap: it asks for the
     // password like Exit does. Closes made by the session still end the program.
-    if (Lock().IsTrapped() && (unloadMode == kUnloadFromControlMenu || unloadMode == kUnloadFromTaskManager)) {
+    if (Lock().IsTrapped() &&
+        (unloadMode == kUnloadFromControlMenu || unloadMode == kUnloadFromTaskManager)) {
         cancel = 1;
         Program& program = Prog();
         Rt().Post([&program] {
-            if (FrmTrap* main = program.frmTrap.IfExists(); main && !program.frmPass.Exists()) main->ExitRequest();
+            if (FrmTrap* main = program.frmTrap.IfExists(); main && !program.frmPass.Exists())
+                main->ExitRequest();
         });
         return;
     }
@@ -191,12 +198,12 @@ UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
     : std::runtime_error(UnsavedSettingsText(names)) {}
 
 void FrmTrap::WriteAutostartEntry() {
-    WriteUserKeyValue(kRunKeyPath, kAutostartValueName, AutostartCommand(Rt().AppPath(), Rt().ExeName()),
-                      kRegSz);
+    WriteUserKeyValue(kRunKeyPath, kAutostartValueName,
+                      AutostartCommand(Rt().AppPath(), Rt().ExeName()), kRegSz);
 }
 
-void FrmTrap::WriteUserKeyValue(const std::string& keyPath, const std::string& valueName, const RegistryData& value,
-                                std::uint32_t type) {
+void FrmTrap::WriteUserKeyValue(const std::string& keyPath, const std::string& valueName,
+                                const RegistryData& value, std::uint32_t type) {
     KeyHandle key = 0;
     Api().RegOpenKeyExA(kHKeyCurrentUser, keyPath, 0, kKeyAccess0x3F, &key);
     RegWriteValue(Api(), key, valueName, type, value);

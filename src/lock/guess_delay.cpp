@@ -11,7 +11,8 @@ int GuessWaitMs(int wrongInARow) {
     constexpr int kLongestMs = 30000;
     constexpr int kAtFirst = 3;  // wrong entries in a row that wait kFirstMs each
     if (wrongInARow <= 0) return 0;
-    const int doublings = std::min(std::max(wrongInARow - kAtFirst, 0), 5);  // 2^5 s already passes the cap
+    const int doublings =
+        std::min(std::max(wrongInARow - kAtFirst, 0), 5);  // 2^5 s already passes the cap
     return std::min(kFirstMs << doublings, kLongestMs);
 }
 

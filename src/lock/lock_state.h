@@ -24,7 +24,9 @@ public:
         currentPassword_ = password;
         if (passwordChanged_) passwordChanged_();
     }
-    void OnPasswordChanged(std::function<void()> listener) { passwordChanged_ = std::move(listener); }
+    void OnPasswordChanged(std::function<void()> listener) {
+        passwordChanged_ = std::move(listener);
+    }
 
 private:
     std::string currentPassword_;

@@ -9,7 +9,8 @@ namespace kestrune {
 
 class ProgramForm : public Form {
 public:
-    ProgramForm(Program& program, FormDesign design) : Form(program.Rt(), std::move(design)), program_(&program) {}
+    ProgramForm(Program& program, FormDesign design)
+        : Form(program.Rt(), std::move(design)), program_(&program) {}
 
     // Holds the pointer inside this window's client area, as it is now: the
     // frame does nothing a person needs, and under Wine without a window

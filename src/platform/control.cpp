@@ -43,7 +43,8 @@ void Control::TakeTextFromUser(const std::string& text) {
 
 void Control::SetValue(int value) {
     const int highest = design_.kind == ControlKind::CheckBox ? 2 : 1;
-    if (value < 0 || value > highest) throw RuntimeError(kErrInvalidPropertyValue, "Invalid property value");
+    if (value < 0 || value > highest)
+        throw RuntimeError(kErrInvalidPropertyValue, "Invalid property value");
     if (value_ == value) return;
     value_ = value;
     Changed(ControlProperty::Value);

@@ -10,16 +10,26 @@ namespace kestrune {
 
 class Form;
 
-enum class ControlKind { Button, TextBox, CheckBox, OptionButton, Label, Frame, Picture, Timer, MenuItem };
+enum class ControlKind {
+    Button,
+    TextBox,
+    CheckBox,
+    OptionButton,
+    Label,
+    Frame,
+    Picture,
+    Timer,
+    MenuItem
+};
 
 struct ControlDesign {
     ControlKind kind = ControlKind::Button;
     std::string name;
-    std::string caption;  // caption, or the text of a text box
+    std::string caption;                           // caption, or the text of a text box
     int left = 0, top = 0, width = 0, height = 0;  // twips, within the form's client area
     bool enabled = true;
     bool visible = true;
-    int tabIndex = -1;  // -1: takes no focus
+    int tabIndex = -1;       // -1: takes no focus
     bool isDefault = false;  // Enter clicks it
     bool isCancel = false;   // Esc clicks it
     char passwordChar = 0;

@@ -72,7 +72,8 @@ double RoundedWithin(const std::string& text, double lowest, double highest) {
     const auto number = ParseNumber(text);
     if (!number) throw RuntimeError(kErrTypeMismatch, "Type mismatch");
     const double rounded = std::nearbyint(*number);  // default rounding mode: half to even
-    if (!std::isfinite(rounded) || rounded < lowest || rounded > highest) throw RuntimeError(kErrOverflow, "Overflow");
+    if (!std::isfinite(rounded) || rounded < lowest || rounded > highest)
+        throw RuntimeError(kErrOverflow, "Overflow");
     return rounded;
 }
 

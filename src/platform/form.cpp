@@ -23,7 +23,9 @@ float Form::Top() const { return runtime_->Host().FormTop(const_cast<Form&>(*thi
 float Form::Left() const { return runtime_->Host().FormLeft(const_cast<Form&>(*this)); }
 void Form::SetTop(float twips) { runtime_->Host().MoveForm(*this, Left(), twips); }
 void Form::SetLeft(float twips) { runtime_->Host().MoveForm(*this, twips, Top()); }
-void Form::Move(float leftTwips, float topTwips) { runtime_->Host().MoveForm(*this, leftTwips, topTwips); }
+void Form::Move(float leftTwips, float topTwips) {
+    runtime_->Host().MoveForm(*this, leftTwips, topTwips);
+}
 
 void Form::Show() { runtime_->Show(*this); }
 void Form::ShowModal(Form& owner) { runtime_->ShowModal(*this, owner); }

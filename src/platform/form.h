@@ -36,7 +36,7 @@ struct FormDesign {
     bool showInTaskbar = false;
     bool hasIcon = false;
     StartPosition startPosition = StartPosition::CenterScreen;
-    std::string popupMenuName;  // the invisible top-level menu, if any
+    std::string popupMenuName;            // the invisible top-level menu, if any
     std::vector<ControlDesign> controls;  // menu items included, in menu order
 };
 

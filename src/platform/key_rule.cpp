@@ -8,10 +8,14 @@ namespace {
 // gives a low-level hook the sided ones, and a caller may use either.
 std::size_t Slot(std::uint32_t virtualKey) {
     switch (virtualKey) {
-        case kVkMenu: return kVkLMenu;
-        case kVkControl: return kVkLControl;
-        case kVkShift: return kVkLShift;
-        default: return virtualKey & 0xFF;
+        case kVkMenu:
+            return kVkLMenu;
+        case kVkControl:
+            return kVkLControl;
+        case kVkShift:
+            return kVkLShift;
+        default:
+            return virtualKey & 0xFF;
     }
 }
 

@@ -44,7 +44,8 @@ bool Runtime::Unload(Form& form, int unloadMode) {
     ForEachTimer(form, [&](Control& timer) { host_->StopTimer(form, timer); });
     // The owner of a modal form must be usable again before the form goes,
     // or the platform hands the activation to another program.
-    if (Form* owner = form.ModalOwner(); owner && owner->Loaded()) host_->EnableFormWindow(*owner, true);
+    if (Form* owner = form.ModalOwner(); owner && owner->Loaded())
+        host_->EnableFormWindow(*owner, true);
     host_->DestroyFormWindow(form);
     form.MarkUnloaded();
     form.MarkUnloading(false);

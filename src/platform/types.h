@@ -70,7 +70,8 @@ inline constexpr std::uint32_t kTrayIconCallbackMessage = kWmApp + 0x20;
 // Registry
 inline constexpr std::uint32_t kRegSz = 1;
 inline constexpr std::uint32_t kRegDword = 4;
-inline constexpr std::uint32_t kKeyAccess0x3F = 0x3F;  // query, set, create sub key, enumerate, notify, create link
+inline constexpr std::uint32_t kKeyAccess0x3F =
+    0x3F;  // query, set, create sub key, enumerate, notify, create link
 inline constexpr long kErrorSuccess = 0;
 inline constexpr long kErrorFileNotFound = 2;
 inline constexpr long kErrorAccessDenied = 5;

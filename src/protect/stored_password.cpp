@@ -20,7 +20,8 @@ void DecipherFromStorage(CipherWindow& window) {
 
 void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& plain) {
     EncipherForStorage(window, plain);
-    WriteSetting(desktop, kSettingsApp, kSettingsSection, kSettingPassword, window.CipherOutput().Text());
+    WriteSetting(desktop, kSettingsApp, kSettingsSection, kSettingPassword,
+                 window.CipherOutput().Text());
 }
 
 bool CanBeTyped(const std::string& password) {
@@ -34,10 +35,12 @@ bool CanBeTyped(const std::string& password) {
 
 bool SurvivesStorage(const std::string& plain) {
     std::string text = plain;
-    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+    for (const char* key : kCipherKeys)
+        text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
     // A NUL would end the stored string value early.
     if (text.find('\0') != std::string::npos) return false;
-    for (const char* key : kCipherKeys) text = CipherPass(text, FoldKey(key), CipherDirection::Decipher);
+    for (const char* key : kCipherKeys)
+        text = CipherPass(text, FoldKey(key), CipherDirection::Decipher);
     return text == plain;
 }
 

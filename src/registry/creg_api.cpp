@@ -9,7 +9,8 @@ std::string CRegAPI::BuildKeyPath(const std::string& appname, const std::string&
     return KeyPrefix + appname + "\\" + section;
 }
 
-void CRegAPI::DeleteSetting(const std::string& appname, const std::string& section, const std::string& key) {
+void CRegAPI::DeleteSetting(const std::string& appname, const std::string& section,
+                            const std::string& key) {
     KeyHandle handle = 0;
     if (!key.empty()) {
         desktop_->RegOpenKeyExA(Root, BuildKeyPath(appname, section), 0, kKeyAccess0x3F, &handle);

@@ -17,7 +17,8 @@ public:
 
     // Deletes the value key of appname\section, or, when key is empty, the
     // key section below appname. Results are not reported.
-    void DeleteSetting(const std::string& appname, const std::string& section, const std::string& key);
+    void DeleteSetting(const std::string& appname, const std::string& section,
+                       const std::string& key);
 
     std::string BuildKeyPath(const std::string& appname, const std::string& section) const;
 

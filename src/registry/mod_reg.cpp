@@ -20,17 +20,19 @@ std::int32_t AsNumber(const RegistryData& value) {
 
 }  // namespace
 
-long RegWriteValue(Desktop& desktop, KeyHandle key, const std::string& valueName, std::uint32_t type,
-                   const RegistryData& value) {
+long RegWriteValue(Desktop& desktop, KeyHandle key, const std::string& valueName,
+                   std::uint32_t type, const RegistryData& value) {
     if (type == kRegSz) {
         std::string text = AsText(value);
         text += '\0';
-        return desktop.RegSetValueExA(key, valueName, 0, kRegSz, reinterpret_cast<const std::uint8_t*>(text.data()),
+        return desktop.RegSetValueExA(key, valueName, 0, kRegSz,
+                                      reinterpret_cast<const std::uint8_t*>(text.data()),
                                       static_cast<std::uint32_t>(text.size()));
     }
     if (type == kRegDword) {
         const std::int32_t number = AsNumber(value);
-        return desktop.RegSetValueExA(key, valueName, 0, kRegDword, reinterpret_cast<const std::uint8_t*>(&number),
+        return desktop.RegSetValueExA(key, valueName, 0, kRegDword,
+                                      reinterpret_cast<const std::uint8_t*>(&number),
                                       sizeof number);
     }
     return 0;

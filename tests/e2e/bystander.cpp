@@ -79,8 +79,10 @@ void GotNothing(const std::vector<std::string>& arguments) {
     char got[128] = "";
     GetWindowTextA(bystander, got, sizeof got);
     Check(bystander && SendMessageA(bystander, kAskCount, 0, 0) == 0,
-          "clicks on the frame of the " + what + " reach no other program", std::string("it got ") + got);
-    Check(ForegroundBackSoon(), "after clicks on the frame of the " + what + ", Kestrune has the foreground");
+          "clicks on the frame of the " + what + " reach no other program",
+          std::string("it got ") + got);
+    Check(ForegroundBackSoon(),
+          "after clicks on the frame of the " + what + ", Kestrune has the foreground");
     const Window which = Which(arguments);
     if (which == Window::Main) return;
     PressKey(VK_ESCAPE);
@@ -105,7 +107,8 @@ void TakesTheForeground() {
     char got[128] = "";
     GetWindowTextA(bystander, got, sizeof got);
     Check(SendMessageA(bystander, kAskCount, 0, 0) == 0,
-          "a program that takes the foreground by itself gets none of what is typed", std::string("it got ") + got);
+          "a program that takes the foreground by itself gets none of what is typed",
+          std::string("it got ") + got);
     Check(back == 5, "each time Kestrune has the foreground again a moment later",
           std::to_string(back) + " of 5");
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, "Kestrune is still trapped");
@@ -118,7 +121,8 @@ struct Held {
     WORD first;
     WORD second;
 };
-const Held kHeld[] = {{"Tab/Alt", VK_TAB, VK_LMENU}, {"Esc/Ctrl", VK_ESCAPE, VK_LCONTROL}, {"R/Win", 'R', VK_LWIN}};
+const Held kHeld[] = {
+    {"Tab/Alt", VK_TAB, VK_LMENU}, {"Esc/Ctrl", VK_ESCAPE, VK_LCONTROL}, {"R/Win", 'R', VK_LWIN}};
 
 // Hold the first key, press the second, the first repeating, let go of the
 // first and then the second: nothing is left down for other programs.
@@ -134,7 +138,8 @@ void HeldKeys() {
         SendKey(held.first, true);
         SendKey(held.second, true);
         Settle(200);
-        Check(!Down(held.first) && !Down(held.second), std::string("trapped: ") + held.name + " leaves no key down");
+        Check(!Down(held.first) && !Down(held.second),
+              std::string("trapped: ") + held.name + " leaves no key down");
     }
     Check(ForegroundIsKestrunes() && IsWindowEnabled(FindControl(main, "&Free Mouse")),
           "after the held keys Kestrune is trapped and has the foreground");
@@ -152,7 +157,8 @@ void HeldKeysAfter() {
     Settle(200);
     Check(!Down('Q') && !Down(VK_LWIN), "a key held across the way out is not left down");
     for (const Held& held : kHeld)
-        Check(!Down(held.first) && !Down(held.second), std::string("after the way out: ") + held.name + " not down");
+        Check(!Down(held.first) && !Down(held.second),
+              std::string("after the way out: ") + held.name + " not down");
     if (HWND bystander = Bystander()) PostMessageA(bystander, WM_CLOSE, 0, 0);
 }
 

@@ -15,16 +15,26 @@ LRESULT gotCount = 0;
 
 const char* InputName(UINT message) {
     switch (message) {
-        case WM_KEYDOWN: return "key down";
-        case WM_SYSKEYDOWN: return "system key down";
-        case WM_CHAR: return "character";
-        case WM_SYSCHAR: return "system character";
-        case WM_LBUTTONDOWN: return "left click";
-        case WM_RBUTTONDOWN: return "right click";
-        case WM_MBUTTONDOWN: return "middle click";
-        case WM_NCLBUTTONDOWN: return "left click on the frame";
-        case WM_NCRBUTTONDOWN: return "right click on the frame";
-        default: return nullptr;
+        case WM_KEYDOWN:
+            return "key down";
+        case WM_SYSKEYDOWN:
+            return "system key down";
+        case WM_CHAR:
+            return "character";
+        case WM_SYSCHAR:
+            return "system character";
+        case WM_LBUTTONDOWN:
+            return "left click";
+        case WM_RBUTTONDOWN:
+            return "right click";
+        case WM_MBUTTONDOWN:
+            return "middle click";
+        case WM_NCLBUTTONDOWN:
+            return "left click on the frame";
+        case WM_NCRBUTTONDOWN:
+            return "right click on the frame";
+        default:
+            return nullptr;
     }
 }
 
@@ -53,8 +63,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     type.lpszClassName = "KestruneBystander";
     RegisterClassA(&type);
-    CreateWindowExA(0, type.lpszClassName, "nothing", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                    GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+    CreateWindowExA(0, type.lpszClassName, "nothing", WS_POPUP | WS_VISIBLE, 0, 0,
+                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                    instance, nullptr);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -19,8 +19,8 @@ void CheckHeld(HWND main, const std::string& name) {
           "clip " + Describe(clip) + ", wanted " + Describe(rect));
     MovePointer(0, 0);
     const POINT at = PointerPosition();
-    Check(at.x == rect.left && at.y == rect.top, name + ": the pointer sent to (0,0) stays on the window's corner",
-          "at " + At(at));
+    Check(at.x == rect.left && at.y == rect.top,
+          name + ": the pointer sent to (0,0) stays on the window's corner", "at " + At(at));
 }
 
 }  // namespace

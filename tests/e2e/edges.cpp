@@ -45,7 +45,8 @@ bool PointerFree() {
     const POINT first = PointerPosition();
     MovePointer(screen.right - 1, screen.bottom - 1);
     const POINT second = PointerPosition();
-    return first.x == 0 && first.y == 0 && second.x == screen.right - 1 && second.y == screen.bottom - 1;
+    return first.x == 0 && first.y == 0 && second.x == screen.right - 1 &&
+           second.y == screen.bottom - 1;
 }
 
 bool TrappedIn(HWND window) {
@@ -78,20 +79,24 @@ void CharsFromOutside(HWND box, const std::string& text) {
 
 void DismissMessage(const std::string& when) {
     HWND box = WaitForMessageBox();
-    if (!Check(box != nullptr, when + ": the program says the stored password cannot be read")) return;
-    Check(MessageOf(box) == kUnreadable, when + ": the message asks for a new password", MessageOf(box));
+    if (!Check(box != nullptr, when + ": the program says the stored password cannot be read"))
+        return;
+    Check(MessageOf(box) == kUnreadable, when + ": the message asks for a new password",
+          MessageOf(box));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     Settle(300);
     Check(WaitForMessageBox(300) == nullptr, when + ": OK closes the message");
 }
 
-// Stored: a DWORD password, TrapOnStart "True ", HideOnStart "x", LoadWithWin "1e9", no autostart value.
+// Stored: a DWORD password, TrapOnStart "True ", HideOnStart "x", LoadWithWin "1e9", no autostart
+// value.
 void BadSettingsStart() {
     DismissMessage("bad settings");
     HWND main = Main();
     if (!Check(main != nullptr, "bad settings: the main window appears")) return;
     Check(PointerFree(), "bad settings: a password no one can type traps nobody on start");
-    Check(IsChecked(FindControl(main, "Trap Mouse on startup")), "bad settings: \"True \" reads as Trap Mouse on startup");
+    Check(IsChecked(FindControl(main, "Trap Mouse on startup")),
+          "bad settings: \"True \" reads as Trap Mouse on startup");
     Check(!IsChecked(FindControl(main, "Start when Windows Loads")),
           "bad settings: with no autostart value, Start when Windows Loads is clear");
 }
@@ -99,7 +104,8 @@ void BadSettingsStart() {
 void HideMain() {
     Click(FindControl(Main(), "Hide"));
     Settle(300);
-    Check(!IsShown(FindProgramWindow(Window::Main)), "Hide hides the window before a second copy starts");
+    Check(!IsShown(FindProgramWindow(Window::Main)),
+          "Hide hides the window before a second copy starts");
 }
 
 void SecondCopyShowsFree() {
@@ -113,8 +119,10 @@ void SecondCopyShowsFree() {
 void SecondCopyWhileTrapped() {
     Settle(500);
     HWND main = FindProgramWindow(Window::Main);
-    Check(main != nullptr && MainWindowCount() == 1, "trapped: one main window: the second copy ended");
-    Check(FindProgramWindow(Window::Prompt) == nullptr, "trapped: the second copy brings up nothing");
+    Check(main != nullptr && MainWindowCount() == 1,
+          "trapped: one main window: the second copy ended");
+    Check(FindProgramWindow(Window::Prompt) == nullptr,
+          "trapped: the second copy brings up nothing");
     Check(main && TrappedIn(main), "trapped: the pointer is still held in the main window");
 }
 
@@ -125,11 +133,13 @@ void ExitFree() {
 
 void BadSettingsReadBack() {
     DWORD type = 0, value = 0, size = sizeof value;
-    const LONG result = RegGetValueA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", "Password", RRF_RT_ANY,
-                                     &type, &value, &size);
-    Check(result == ERROR_SUCCESS && type == REG_DWORD && value == 7, "the unreadable DWORD password is kept as found");
+    const LONG result = RegGetValueA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", "Password",
+                                     RRF_RT_ANY, &type, &value, &size);
+    Check(result == ERROR_SUCCESS && type == REG_DWORD && value == 7,
+          "the unreadable DWORD password is kept as found");
     Check(ReadSetting("TrapOnStart") == std::string("True"), "exit wrote TrapOnStart True");
-    Check(ReadSetting("HideOnStart") == std::string("False"), "exit wrote HideOnStart False for \"x\"");
+    Check(ReadSetting("HideOnStart") == std::string("False"),
+          "exit wrote HideOnStart False for \"x\"");
     Check(ReadSetting("LoadWithWin") == std::string("0"), "exit wrote LoadWithWin 0 for \"1e9\"");
     Check(!ReadAutostart(), "no autostart value was written");
 }
@@ -148,9 +158,11 @@ void ChangeFromOutside() {
     Check(IsShown(dialog), "outside text: new and confirmation that differ keep the dialog up");
     CharsFromOutside(FindEdit(dialog, 2), kOutsidePassword);
     PressKey(VK_RETURN);
-    Check(WaitUntilGone(Window::ChangePassword), "outside text: a matching confirmation closes the dialog");
+    Check(WaitUntilGone(Window::ChangePassword),
+          "outside text: a matching confirmation closes the dialog");
     const auto stored = ReadSetting("Password");
-    Check(stored && !stored->empty(), "outside text: the password set from outside is stored, not an empty one");
+    Check(stored && !stored->empty(),
+          "outside text: the password set from outside is stored, not an empty one");
     Click(FindControl(Main(), "&Trap Mouse"));
     Check(TrappedIn(Main()), "outside text: Trap Mouse traps");
 }
@@ -167,7 +179,8 @@ void PromptFromOutside() {
     WaitUntilEnabled(FindControl(prompt, "Okay"));
     CharsFromOutside(FindEdit(prompt, 0), "OUTSIDE1");
     PressKey(VK_RETURN);
-    Check(WaitUntilGone(Window::Prompt), "outside text: the right password sent as characters closes the prompt");
+    Check(WaitUntilGone(Window::Prompt),
+          "outside text: the right password sent as characters closes the prompt");
     Settle(300);
     Check(PointerFree(), "outside text: the pointer is free");
     Click(FindControl(Main(), "&Trap Mouse"));
@@ -181,7 +194,8 @@ void SessionQueryAndCancel() {
     Check(answer == TRUE, "the program lets the session end");
     SendMessageTimeoutA(main, WM_ENDSESSION, FALSE, 0, SMTO_BLOCK, 5000, &answer);
     Settle(500);
-    Check(FindProgramWindow(Window::Main) == main && IsShown(main), "a cancelled session end leaves the window");
+    Check(FindProgramWindow(Window::Main) == main && IsShown(main),
+          "a cancelled session end leaves the window");
     Check(TrappedIn(main), "a cancelled session end leaves the trap as it was");
 }
 
@@ -189,8 +203,10 @@ void SessionEnds() {
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(Main(), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 5000, &answer);
     Check(WaitUntilGone(Window::Main), "the session ending ends the program");
-    Check(SameRect(CurrentClip(), ScreenRect()) && PointerFree(), "the session ending lets the pointer go");
-    Check(ReadSetting("TrapOnStart") == std::string("True"), "the session ending saved the settings");
+    Check(SameRect(CurrentClip(), ScreenRect()) && PointerFree(),
+          "the session ending lets the pointer go");
+    Check(ReadSetting("TrapOnStart") == std::string("True"),
+          "the session ending saved the settings");
 }
 
 // Started trapped; a WM_QUIT from another program still ends the program
@@ -210,8 +226,9 @@ void QuitFromOutside() {
 void MakeSettingsUnwritable() {
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Olvenmark");
     HKEY key = nullptr;
-    const LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark", 0, nullptr, REG_OPTION_VOLATILE,
-                                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    const LONG result =
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark", 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
     Check(result == ERROR_SUCCESS, "unwritable: the settings' parent key is made volatile");
     if (key) RegCloseKey(key);
 }
@@ -221,7 +238,8 @@ void ExitUnwritable() {
     HWND box = WaitForMessageBox(8000);
     if (Check(box != nullptr, "unwritable: the exit says what could not be saved")) {
         Check(MessageOf(box) ==
-                  "These settings could not be saved and keep their earlier values: Password, TrapOnStart, "
+                  "These settings could not be saved and keep their earlier values: Password, "
+                  "TrapOnStart, "
                   "HideOnStart, LoadWithWin.",
               "unwritable: the message names the settings", MessageOf(box));
         PostMessageA(box, WM_COMMAND, IDOK, 0);

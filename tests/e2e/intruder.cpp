@@ -53,7 +53,8 @@ void CheckHeldInMain(const std::string& name) {
     const RECT client = ClientRectOf(main);
     Check(SameRect(CurrentClip(), client), name + ": the clip is the main window's client area",
           "clip " + Describe(CurrentClip()) + ", client area " + Describe(client));
-    Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, name + ": Free Mouse is enabled");
+    Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE,
+          name + ": Free Mouse is enabled");
     MovePointer(screen.left, screen.top);
     const POINT first = PointerPosition();
     MovePointer(screen.right - 1, screen.bottom - 1);
@@ -82,7 +83,8 @@ void SlideClicks() {
     const int delaysMs[] = {0, 150, 500, 1200};
     for (const char* opener : openers)
         for (const int delay : delaysMs) {
-            const std::string name = std::string(opener) + ", Esc, a click " + std::to_string(delay) + " ms later";
+            const std::string name =
+                std::string(opener) + ", Esc, a click " + std::to_string(delay) + " ms later";
             HWND prompt = OpenPromptBy(opener);
             if (!Check(prompt != nullptr, name + ": the prompt is up")) continue;
             Click(FindEdit(prompt, 0));
@@ -95,7 +97,8 @@ void SlideClicks() {
 }
 
 void SendTrayMessage(UINT mouseMessage) {
-    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, mouseMessage);
+    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1,
+                 mouseMessage);
 }
 
 // The tray popup while trapped, also reached during the prompt's slide.
@@ -105,7 +108,8 @@ void TrayPopup() {
     if (Check(popup != nullptr, "trapped: the icon's popup opens")) {
         // A menu that has no item for a key stays open when the key is pressed.
         PressKey('H');
-        Check(IsWindowVisible(popup) != FALSE, "trapped: the popup offers no Hide (H chooses nothing)");
+        Check(IsWindowVisible(popup) != FALSE,
+              "trapped: the popup offers no Hide (H chooses nothing)");
         PressKey(VK_ESCAPE);
     }
     CheckHeldInMain("the popup's Hide while trapped");
@@ -135,8 +139,12 @@ void TakeTheWindowAway() {
         {"ShowWindow minimize", [](HWND main) { ShowWindow(main, SW_MINIMIZE); }},
         {"ShowWindow hide", [](HWND main) { ShowWindow(main, SW_HIDE); }},
         {"SetWindowPos off the screen",
-         [](HWND main) { SetWindowPos(main, nullptr, -3000, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
-        {"SetWindowPos partly off the screen", [](HWND main) {
+         [](HWND main) {
+             SetWindowPos(main, nullptr, -3000, 200, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"SetWindowPos partly off the screen",
+         [](HWND main) {
              const RECT screen = ScreenRect();
              SetWindowPos(main, nullptr, screen.right - 50, screen.bottom - 20, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,7 +164,8 @@ void HighDpiMoves() {
     if (!Check(main != nullptr, "high DPI: the main window appears")) return;
     Settle(500);
     const RECT rect = RectOf(main);
-    Check(rect.right - rect.left > 520, "high DPI: the main window is wider than 520 pixels", Describe(rect));
+    Check(rect.right - rect.left > 520, "high DPI: the main window is wider than 520 pixels",
+          Describe(rect));
     CheckHeldInMain("high DPI, trapped at start");
     const int y = (rect.top + rect.bottom) / 2;
     for (int x = rect.left; x < rect.right; ++x) {

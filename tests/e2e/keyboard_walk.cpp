@@ -13,7 +13,8 @@ namespace e2e {
 
 namespace {
 
-constexpr const char* kPasswordLower = "secret1";  // as the walk set it, in the case the program keeps
+constexpr const char* kPasswordLower =
+    "secret1";  // as the walk set it, in the case the program keeps
 
 // A keyboard hook of another program. Hooks are asked newest first, so one
 // installed before Kestrune's sees only the keys Kestrune lets through.
@@ -129,15 +130,17 @@ void CheckChords(KeyObserver& observer, const std::string& when, bool reachTheSy
         SendChord(chord.keys);
         Settle(150);
         const bool reached = SawAny(observer, chord.heldBack);
-        Check(reached == reachTheSystem,
-              when + ": " + chord.name + (reachTheSystem ? " reaches the system" : " is held back"));
+        Check(
+            reached == reachTheSystem,
+            when + ": " + chord.name + (reachTheSystem ? " reaches the system" : " is held back"));
     }
 }
 
 bool InMenuMode(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & GUI_INMENUMODE);
 }
 
 void CheckStillTrapped(HWND holder, const std::string& when) {
@@ -162,13 +165,15 @@ void KeyboardGuardWalk() {
     SetForegroundWindow(main);
     Click(FindControl(main, "&Trap Mouse"));
     Settle(200);
-    if (!Check(IsWindowEnabled(FindControl(main, "&Free Mouse")), "keyboard: trapped by a click")) return;
+    if (!Check(IsWindowEnabled(FindControl(main, "&Free Mouse")), "keyboard: trapped by a click"))
+        return;
     CheckChords(observer, "trapped", false);
     for (const Chord& keys : kOrdinaryKeys) {
         observer.Clear();
         SendChord(keys.keys);
         Settle(100);
-        Check(SawAny(observer, keys.heldBack), std::string("trapped: ") + keys.name + " reaches the system");
+        Check(SawAny(observer, keys.heldBack),
+              std::string("trapped: ") + keys.name + " reaches the system");
     }
     CheckStillTrapped(main, "trapped, after the chords");
 
@@ -201,11 +206,13 @@ void KeyboardGuardWalk() {
     Check(!IsWindowEnabled(okay), "a wrong password disables Okay");
     std::vector<WORD> retype{VK_END};
     retype.insert(retype.end(), 10, VK_BACK);
-    for (const char* c = kPasswordLower; *c; ++c) retype.push_back(static_cast<WORD>(VkKeyScanA(*c) & 0xFF));
+    for (const char* c = kPasswordLower; *c; ++c)
+        retype.push_back(static_cast<WORD>(VkKeyScanA(*c) & 0xFF));
     for (WORD key : retype) SendChord({key});
     SendChord({VK_RETURN});
     Settle(300);
-    Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) && FindProgramWindow(Window::Prompt) == prompt,
+    Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) &&
+              FindProgramWindow(Window::Prompt) == prompt,
           "Enter while Okay is disabled does nothing, even with the right password");
     Check(WaitUntilEnabled(okay), "Okay is enabled again after the wait");
     PressKey(VK_RETURN);

@@ -9,8 +9,8 @@
 #include "calm_phases.h"
 #include "check.h"
 #include "edges.h"
-#include "keyboard_walk.h"
 #include "intruder.h"
+#include "keyboard_walk.h"
 #include "monitors.h"
 #include "person.h"
 #include "platform/types.h"
@@ -27,7 +27,8 @@ constexpr const char* kPassword = "Secret1";
 constexpr const char* kPasswordLower = "secret1";
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -35,7 +36,8 @@ HWND Main() { return WaitForWindow(Window::Main); }
 
 bool ClipIs(const RECT& wanted, const std::string& name) {
     const RECT clip = CurrentClip();
-    return Check(SameRect(clip, wanted), name, "clip " + Describe(clip) + ", wanted " + Describe(wanted));
+    return Check(SameRect(clip, wanted), name,
+                 "clip " + Describe(clip) + ", wanted " + Describe(wanted));
 }
 
 // Pushes the pointer to both far corners of the screen; checks where it stays.
@@ -43,11 +45,13 @@ void CheckPointerHeldIn(const RECT& rect, const std::string& name) {
     const RECT screen = ScreenRect();
     MovePointer(screen.left, screen.top);
     POINT at = PointerPosition();
-    Check(at.x == rect.left && at.y == rect.top, name + ": pointer sent to (0,0) stays on the window's corner",
+    Check(at.x == rect.left && at.y == rect.top,
+          name + ": pointer sent to (0,0) stays on the window's corner",
           "at " + std::to_string(at.x) + "," + std::to_string(at.y));
     MovePointer(screen.right - 1, screen.bottom - 1);
     at = PointerPosition();
-    Check(at.x == rect.right - 1 && at.y == rect.bottom - 1, name + ": pointer sent to the far corner stays inside",
+    Check(at.x == rect.right - 1 && at.y == rect.bottom - 1,
+          name + ": pointer sent to the far corner stays inside",
           "at " + std::to_string(at.x) + "," + std::to_string(at.y));
 }
 
@@ -57,10 +61,11 @@ void CheckPointerFree(const std::string& name) {
     POINT first = PointerPosition();
     MovePointer(screen.right - 1, screen.bottom - 1);
     POINT second = PointerPosition();
-    Check(first.x == 0 && first.y == 0 && second.x == screen.right - 1 && second.y == screen.bottom - 1,
+    Check(first.x == 0 && first.y == 0 && second.x == screen.right - 1 &&
+              second.y == screen.bottom - 1,
           name + ": the pointer reaches the screen's corners",
-          std::to_string(first.x) + "," + std::to_string(first.y) + " / " + std::to_string(second.x) + "," +
-              std::to_string(second.y));
+          std::to_string(first.x) + "," + std::to_string(first.y) + " / " +
+              std::to_string(second.x) + "," + std::to_string(second.y));
 }
 
 void CheckTrappedInMain(const std::string& name) {
@@ -77,8 +82,10 @@ void CheckNoPasswordVisible(const std::string& name) {
     if (!main) return;
     std::string leaked;
     for (HWND window : AllWindowsOf(ProcessOf(main)))
-        if (Lower(TextOf(window)).find(kPasswordLower) != std::string::npos) leaked = TextOf(window);
-    Check(leaked.empty(), name + ": WM_GETTEXT on every window of the program reveals no password", leaked);
+        if (Lower(TextOf(window)).find(kPasswordLower) != std::string::npos)
+            leaked = TextOf(window);
+    Check(leaked.empty(), name + ": WM_GETTEXT on every window of the program reveals no password",
+          leaked);
 }
 
 HWND OpenPrompt() {
@@ -110,7 +117,8 @@ void CheckCloseAsksForPassword(const std::string& how, const std::function<void(
 void FirstRun() {
     HWND main = Main();
     if (!Check(main != nullptr, "first run: the main window appears")) return;
-    Check(!IsWindowEnabled(FindControl(main, "&Trap Mouse")), "first run: Trap Mouse is disabled without a password");
+    Check(!IsWindowEnabled(FindControl(main, "&Trap Mouse")),
+          "first run: Trap Mouse is disabled without a password");
     Check(!IsWindowEnabled(FindControl(main, "&Free Mouse")), "first run: Free Mouse is disabled");
     Click(FindControl(main, "Change &Password"));
     HWND dialog = WaitForWindow(Window::ChangePassword);
@@ -121,15 +129,20 @@ void FirstRun() {
     Click(FindEdit(dialog, 2));
     Type(kPassword);
     PressKey(VK_RETURN);
-    Check(WaitUntilGone(Window::ChangePassword), "first run: Enter sets the password and the dialog slides away");
+    Check(WaitUntilGone(Window::ChangePassword),
+          "first run: Enter sets the password and the dialog slides away");
     const auto stored = ReadSetting("Password");
     Check(stored && !stored->empty(), "first run: the password is stored at once");
     Check(stored && Lower(*stored).find(kPasswordLower) == std::string::npos,
           "first run: the stored password is enciphered, not plain");
-    Check(IsWindowEnabled(FindControl(main, "&Trap Mouse")), "first run: Trap Mouse is enabled now");
+    Check(IsWindowEnabled(FindControl(main, "&Trap Mouse")),
+          "first run: Trap Mouse is enabled now");
 }
 
-void OpenChangeDialog() { Click(FindControl(Main(), "Change &Password")); Check(WaitForWindow(Window::ChangePassword) != nullptr, "the change-password dialog is up"); }
+void OpenChangeDialog() {
+    Click(FindControl(Main(), "Change &Password"));
+    Check(WaitForWindow(Window::ChangePassword) != nullptr, "the change-password dialog is up");
+}
 
 void CloseChangeDialog() {
     PressKey(VK_ESCAPE);
@@ -154,24 +167,27 @@ void PointerAt(const std::vector<std::string>& arguments) {
         wanted = POINT{rect.left, rect.top};
     }
     Check(at.x == wanted.x && at.y == wanted.y, "xdotool: the pointer is where it should be",
-          "at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", wanted " + std::to_string(wanted.x) + "," +
-              std::to_string(wanted.y));
+          "at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", wanted " +
+              std::to_string(wanted.x) + "," + std::to_string(wanted.y));
 }
 
 void ForegroundSteal() {
     HWND main = Main();
-    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND other =
+        CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                        200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(other);
     Settle(60);
-    ClipIs(ClientRectOf(main), "another window in the foreground frees the pointer for one tick at most");
+    ClipIs(ClientRectOf(main),
+           "another window in the foreground frees the pointer for one tick at most");
     DestroyWindow(other);
 }
 
 void EscapeAttempts() {
     CheckNoPasswordVisible("trapped");
-    CheckCloseAsksForPassword("WM_CLOSE to the main window",
-                              [] { PostMessageA(FindProgramWindow(Window::Main), WM_CLOSE, 0, 0); });
+    CheckCloseAsksForPassword("WM_CLOSE to the main window", [] {
+        PostMessageA(FindProgramWindow(Window::Main), WM_CLOSE, 0, 0);
+    });
     CheckCloseAsksForPassword("Alt+F4 on the main window", [] {
         SetForegroundWindow(FindProgramWindow(Window::Main));
         Settle(100);
@@ -203,7 +219,8 @@ void FreeWithPassword() {
     Check(WaitUntilGone(Window::Prompt), "the right password in upper case closes the prompt");
     Settle(300);
     HWND main = Main();
-    Check(IsWindowEnabled(FindControl(main, "&Trap Mouse")) && !IsWindowEnabled(FindControl(main, "&Free Mouse")),
+    Check(IsWindowEnabled(FindControl(main, "&Trap Mouse")) &&
+              !IsWindowEnabled(FindControl(main, "&Free Mouse")),
           "freed: Trap Mouse enabled, Free Mouse disabled");
     Check(!IsTopmost(main), "freed: the main window left the topmost band");
     CheckPointerFree("freed");
@@ -212,7 +229,8 @@ void FreeWithPassword() {
 
 void SendTrayMessage(UINT mouseMessage) {
     // The shell reports the icon's mouse messages through the icon's callback message.
-    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1, mouseMessage);
+    PostMessageA(FindProgramWindow(Window::Main), kestrune::kTrayIconCallbackMessage, 1,
+                 mouseMessage);
     Settle(300);
 }
 
@@ -236,8 +254,10 @@ void OptionsAndExit() {
     HWND main = Main();
     Click(FindControl(main, "Trap Mouse on startup"));
     Click(FindControl(main, "Start when Windows Loads"));
-    Check(IsChecked(FindControl(main, "Trap Mouse on startup")), "Trap Mouse on startup is selected");
-    Check(IsChecked(FindControl(main, "Start when Windows Loads")), "Start when Windows Loads is checked");
+    Check(IsChecked(FindControl(main, "Trap Mouse on startup")),
+          "Trap Mouse on startup is selected");
+    Check(IsChecked(FindControl(main, "Start when Windows Loads")),
+          "Start when Windows Loads is checked");
     Click(FindControl(main, "E&xit"));
     Check(WaitUntilGone(Window::Main), "Exit while free ends the program without a prompt");
     Check(ReadSetting("TrapOnStart") == std::string("True"), "exit wrote TrapOnStart True");
@@ -264,7 +284,8 @@ void RestartTrapped() {
     Click(FindControl(main, "Hide on startup"));
     Click(FindControl(main, "E&xit"));
     Check(WaitUntilGone(Window::Main), "restart: Exit ends the program");
-    Check(!ReadAutostart(), "exit with Start when Windows Loads cleared removed the autostart value");
+    Check(!ReadAutostart(),
+          "exit with Start when Windows Loads cleared removed the autostart value");
     Check(ReadSetting("HideOnStart") == std::string("True"), "exit wrote HideOnStart True");
 }
 
@@ -273,7 +294,8 @@ void RestartHidden() {
     HWND main = FindProgramWindow(Window::Main);
     Check(main != nullptr && !IsShown(main), "Hide on startup: only the tray icon remains");
     SendTrayMessage(WM_LBUTTONDBLCLK);
-    Check(IsShown(FindProgramWindow(Window::Main)), "Hide on startup: the tray icon brings the window back");
+    Check(IsShown(FindProgramWindow(Window::Main)),
+          "Hide on startup: the tray icon brings the window back");
     SendTrayMessage(WM_RBUTTONUP);
     if (Check(WaitForPopupMenu() != nullptr, "the popup opens")) PressKey('X');
     Check(WaitUntilGone(Window::Main), "the popup's Exit ends the program");
@@ -291,7 +313,8 @@ void InstalledCopyRuns(const std::vector<std::string>& arguments) {
         if (QueryFullProcessImageNameA(process, 0, path, &size)) image = path;
         CloseHandle(process);
     }
-    Check(Lower(image) == Lower(wanted), "the running program is the installed kestrune.exe", image);
+    Check(Lower(image) == Lower(wanted), "the running program is the installed kestrune.exe",
+          image);
 }
 
 // Sets Start when Windows Loads as asked (1 or 0) and ends the program with Exit.
@@ -300,10 +323,12 @@ void AutostartAndExit(const std::vector<std::string>& arguments) {
     HWND main = Main();
     HWND box = FindControl(main, "Start when Windows Loads");
     if (IsChecked(box) != autostart) Click(box);
-    Check(IsChecked(box) == autostart, std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
+    Check(IsChecked(box) == autostart,
+          std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
     Click(FindControl(main, "E&xit"));
     Check(WaitUntilGone(Window::Main), "Exit ends the installed copy");
-    Check(ReadSetting("LoadWithWin") == std::string(autostart ? "1" : "0"), "exit wrote LoadWithWin");
+    Check(ReadSetting("LoadWithWin") == std::string(autostart ? "1" : "0"),
+          "exit wrote LoadWithWin");
     if (arguments.size() < 2) return;
     const std::string quoted = "\"" + arguments[1] + "\"";
     const auto run = ReadAutostart();
@@ -316,7 +341,8 @@ void ChooseAutostart(const std::vector<std::string>& arguments) {
     const bool autostart = !arguments.empty() && arguments[0] == "1";
     HWND box = FindControl(Main(), "Start when Windows Loads");
     if (IsChecked(box) != autostart) Click(box);
-    Check(IsChecked(box) == autostart, std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
+    Check(IsChecked(box) == autostart,
+          std::string("Start when Windows Loads is ") + (autostart ? "on" : "off"));
 }
 
 void StillTrapped() { CheckTrappedInMain("after the installer was refused"); }
@@ -355,7 +381,8 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     AddMonitorPhases(phases, arguments);
     const auto phase = phases.find(name);
     if (phase == phases.end())
-        return RunIntruderPhase(name) || RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name);
+        return RunIntruderPhase(name) || RunBystanderPhase(name, arguments) ||
+               RunQuickTrapPhase(name);
     phase->second();
     return true;
 }

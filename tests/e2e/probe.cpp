@@ -39,10 +39,14 @@ std::vector<HWND> ChildrenOf(HWND window) {
 
 const char* MarkerText(Window which) {
     switch (which) {
-        case Window::Main: return "&Free Mouse";
-        case Window::Prompt: return "Enter your password:";
-        case Window::ChangePassword: return "Old Password:";
-        case Window::Options: return "Trap Mouse with the &hotkey:";
+        case Window::Main:
+            return "&Free Mouse";
+        case Window::Prompt:
+            return "Enter your password:";
+        case Window::ChangePassword:
+            return "Old Password:";
+        case Window::Options:
+            return "Trap Mouse with the &hotkey:";
     }
     return "";
 }
@@ -51,8 +55,8 @@ const char* MarkerText(Window which) {
 
 std::string TextOf(HWND window) {
     char text[512] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 2000, nullptr);
     return text;
 }
 
@@ -126,7 +130,9 @@ RECT ClientRectOf(HWND window) {
     return rect;
 }
 
-bool IsTopmost(HWND window) { return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND window) {
+    return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 bool IsShown(HWND window) { return window && IsWindowVisible(window) && !IsIconic(window); }
 bool IsChecked(HWND control) { return SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -157,7 +163,9 @@ POINT PointerPosition() {
     return point;
 }
 
-RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+RECT ScreenRect() {
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -165,7 +173,8 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 std::string Describe(const RECT& rect) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", rect.left, rect.top, rect.right, rect.bottom);
+    std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", rect.left, rect.top, rect.right,
+                  rect.bottom);
     return text;
 }
 

@@ -16,7 +16,9 @@ namespace {
 // The password the walk set on its first run.
 constexpr const char* kPassword = "Secret1";
 
-bool TrappedIn(HWND main) { return main && IsShown(main) && SameRect(CurrentClip(), ClientRectOf(main)); }
+bool TrappedIn(HWND main) {
+    return main && IsShown(main) && SameRect(CurrentClip(), ClientRectOf(main));
+}
 
 void CheckHeldIn(HWND main, const std::string& name) {
     Check(TrappedIn(main), name + ": the clip is the main window's client area",

@@ -9,7 +9,8 @@ namespace {
 std::optional<std::string> ReadText(const char* keyPath, const std::string& name) {
     char data[1024] = {};
     DWORD size = sizeof data;
-    if (RegGetValueA(HKEY_CURRENT_USER, keyPath, name.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CURRENT_USER, keyPath, name.c_str(), RRF_RT_REG_SZ, nullptr, data,
+                     &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(data);
 }

@@ -7,6 +7,6 @@
 namespace e2e {
 
 std::optional<std::string> ReadSetting(const std::string& name);  // Kestrune's own settings
-std::optional<std::string> ReadAutostart();                     // the Run value "Kestrune"
+std::optional<std::string> ReadAutostart();                       // the Run value "Kestrune"
 
 }  // namespace e2e

@@ -33,7 +33,8 @@ protected:
 
 // --- The popup menu's items ----------------------------------------------------
 
-ControlDesign Item(const std::string& name, const std::string& caption, bool visible = true, bool enabled = true) {
+ControlDesign Item(const std::string& name, const std::string& caption, bool visible = true,
+                   bool enabled = true) {
     ControlDesign design{ControlKind::MenuItem, name, caption};
     design.visible = visible;
     design.enabled = enabled;
@@ -81,13 +82,20 @@ TEST_P(PopupItems, AreTheVisibleItemsWithSeparatorsInDesignOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, PopupItems,
-    ::testing::Values(MenuCase{"as designed", {}, {}, {"mnuHide", "mnuSplit", "mnuTrap", "mnuExit"}},
-                      MenuCase{"shown instead of hidden", {"mnuHide"}, {"mnuShow"},
-                               {"mnuShow", "mnuSplit", "mnuTrap", "mnuExit"}},
-                      MenuCase{"separator hidden", {"mnuSplit"}, {}, {"mnuHide", "mnuTrap", "mnuExit"}},
-                      MenuCase{"the menu itself made visible stays out", {}, {"mnuFile"},
-                               {"mnuHide", "mnuSplit", "mnuTrap", "mnuExit"}}),
-    [](const ::testing::TestParamInfo<MenuCase>& param) { return "Case" + std::to_string(param.index); });
+    ::testing::Values(
+        MenuCase{"as designed", {}, {}, {"mnuHide", "mnuSplit", "mnuTrap", "mnuExit"}},
+        MenuCase{"shown instead of hidden",
+                 {"mnuHide"},
+                 {"mnuShow"},
+                 {"mnuShow", "mnuSplit", "mnuTrap", "mnuExit"}},
+        MenuCase{"separator hidden", {"mnuSplit"}, {}, {"mnuHide", "mnuTrap", "mnuExit"}},
+        MenuCase{"the menu itself made visible stays out",
+                 {},
+                 {"mnuFile"},
+                 {"mnuHide", "mnuSplit", "mnuTrap", "mnuExit"}}),
+    [](const ::testing::TestParamInfo<MenuCase>& param) {
+        return "Case" + std::to_string(param.index);
+    });
 
 // --- What another thread reads from a form's windows ------------------------------
 
@@ -105,7 +113,8 @@ FormDesign PasswordFormDesign() {
     mirror.passwordChar = '*';
     mirror.inProcessOnly = true;
     mirror.tabIndex = 0;
-    ControlDesign password{ControlKind::TextBox, "txtPassword", kPasswordText, 1400, 400, 1200, 285};
+    ControlDesign password{
+        ControlKind::TextBox, "txtPassword", kPasswordText, 1400, 400, 1200, 285};
     password.passwordChar = '*';
     password.tabIndex = 1;
     ControlDesign plain{ControlKind::TextBox, "txtName", kPlainText, 2700, 400, 1200, 285};
@@ -118,9 +127,9 @@ struct ChildWindow {
     HWND hwnd = nullptr;
     std::string className;
     bool password = false;
-    bool answered = false;      // both text requests came back
-    std::string textSeen;       // WM_GETTEXT, sent from another thread
-    LRESULT lengthSeen = -1;    // WM_GETTEXTLENGTH, sent from another thread
+    bool answered = false;    // both text requests came back
+    std::string textSeen;     // WM_GETTEXT, sent from another thread
+    LRESULT lengthSeen = -1;  // WM_GETTEXTLENGTH, sent from another thread
 };
 
 BOOL CALLBACK CollectChild(HWND hwnd, LPARAM list) {
@@ -139,13 +148,14 @@ std::vector<ChildWindow> ReadChildrenFromOtherThread(HWND form) {
         char name[64] = {};
         GetClassNameA(hwnd, name, sizeof(name));
         child.className = name;
-        child.password = (GetWindowLongPtrA(hwnd, GWL_STYLE) & ES_PASSWORD) != 0 && child.className == "Edit";
+        child.password =
+            (GetWindowLongPtrA(hwnd, GWL_STYLE) & ES_PASSWORD) != 0 && child.className == "Edit";
         char text[256] = {};
         DWORD_PTR length = 0;
         DWORD_PTR copied = 0;
         child.answered =
-            SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                                &copied) != 0 &&
+            SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text),
+                                SMTO_BLOCK, 5000, &copied) != 0 &&
             SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 5000, &length) != 0;
         child.textSeen = text;
         child.lengthSeen = static_cast<LRESULT>(length);
@@ -222,7 +232,8 @@ void FromOtherThread(const std::function<void()>& work) {
 
 LRESULT SendFromOtherThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    FromOtherThread([&] { SendMessageTimeoutA(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result); });
+    FromOtherThread(
+        [&] { SendMessageTimeoutA(window, message, wParam, lParam, SMTO_BLOCK, 5000, &result); });
     return static_cast<LRESULT>(result);
 }
 
@@ -265,16 +276,21 @@ TEST_F(OnWindows, TextAnotherProgramPutsIntoAPasswordBoxIsTheBoxsTextButItCannot
         std::string expected;
     };
     const Put puts[] = {
-        {"WM_SETTEXT", [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("set-outside")); },
+        {"WM_SETTEXT",
+         [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("set-outside")); },
          "set-outside"},
         {"WM_CHAR",
          [&] {
              SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-             for (const char c : std::string("zy")) SendFromOtherThread(box, WM_CHAR, static_cast<WPARAM>(c), 0);
+             for (const char c : std::string("zy"))
+                 SendFromOtherThread(box, WM_CHAR, static_cast<WPARAM>(c), 0);
          },
          "zy"},
         {"WM_SETTEXT beyond the limit",
-         [&] { SendFromOtherThread(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abcdefghijklmnopqrstuvwxyz")); },
+         [&] {
+             SendFromOtherThread(box, WM_SETTEXT, 0,
+                                 reinterpret_cast<LPARAM>("abcdefghijklmnopqrstuvwxyz"));
+         },
          "abcdefghijklmnopqrst"},
     };
     for (const Put& p : puts) {

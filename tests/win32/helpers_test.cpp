@@ -67,7 +67,8 @@ TEST_P(TrayTip, IsCopiedByteForByteWithANulWithinSixtyFourBytes) {
     const char* tip = native.szTip;
     const void* nul = std::memchr(tip, '\0', 64);
     ASSERT_NE(nul, nullptr) << tipCase.what << ": the shell would read past the version-1 tip";
-    EXPECT_EQ(std::string(tip, static_cast<const char*>(nul) + 1), tipCase.expected) << tipCase.what;
+    EXPECT_EQ(std::string(tip, static_cast<const char*>(nul) + 1), tipCase.expected)
+        << tipCase.what;
     const std::size_t after = tipCase.expected.size();
     EXPECT_EQ(std::string(tip + after, tipCase.rest.size()), tipCase.rest);
 }
@@ -76,14 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
     Tips, TrayTip,
     ::testing::Values(
         // The program's own tip: name, NUL, then spaces to 64 bytes; the last is cut for the NUL.
-        TipCase{"padded", std::string("Kestrune") + '\0' + std::string(55, ' '), std::string("Kestrune") + '\0',
-                std::string(54, ' ') + '\0'},
+        TipCase{"padded", std::string("Kestrune") + '\0' + std::string(55, ' '),
+                std::string("Kestrune") + '\0', std::string(54, ' ') + '\0'},
         TipCase{"short, no NUL", "Kestrune", std::string("Kestrune") + '\0', ""},
         TipCase{"ANSI bytes above 127", "Caf\xe9 \xa9", std::string("Caf\xe9 \xa9") + '\0', ""},
         TipCase{"longer than the field", std::string(70, 'x'), std::string(63, 'x') + '\0', ""},
         TipCase{"exactly 63 bytes", std::string(63, 'y'), std::string(63, 'y') + '\0', ""},
         TipCase{"empty", "", std::string(1, '\0'), ""}),
-    [](const ::testing::TestParamInfo<TipCase>& param) { return "Case" + std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<TipCase>& param) {
+        return "Case" + std::to_string(param.index);
+    });
 
 // --- The program's folder and name ------------------------------------------
 
@@ -102,13 +105,15 @@ TEST_P(ProgramPath, SplitsIntoFolderAndBaseName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProgramPath,
-    ::testing::Values(PathCase{"C:\\Program Files\\Kestrune\\kestrune.exe", "C:\\Program Files\\Kestrune", "kestrune"},
+    ::testing::Values(PathCase{"C:\\Program Files\\Kestrune\\kestrune.exe",
+                               "C:\\Program Files\\Kestrune", "kestrune"},
                       PathCase{"C:\\k.exe", "C:\\", "k"},
                       PathCase{"D:\\a.b\\Kestrune.EXE", "D:\\a.b", "Kestrune"},
                       PathCase{"E:\\tools\\kestrune.Exe", "E:\\tools", "kestrune"},
                       PathCase{"C:\\tools\\kestrune", "C:\\tools", "kestrune"},
                       PathCase{"C:\\tools\\kestrune.exe.old", "C:\\tools", "kestrune.exe.old"},
-                      PathCase{"\\\\server\\share\\kestrune.exe", "\\\\server\\share", "kestrune"}));
+                      PathCase{"\\\\server\\share\\kestrune.exe", "\\\\server\\share",
+                               "kestrune"}));
 
 // --- Keeping the pointer clipped ----------------------------------------------
 
@@ -123,16 +128,18 @@ class Clip : public ::testing::TestWithParam<ClipCase> {};
 TEST_P(Clip, IsTheWantedRectangleCutToTheScreen) {
     const RECT clip = EffectiveClip(GetParam().wanted, GetParam().screen);
     const RECT& expected = GetParam().expected;
-    EXPECT_TRUE(clip.left == expected.left && clip.top == expected.top && clip.right == expected.right &&
-                clip.bottom == expected.bottom)
+    EXPECT_TRUE(clip.left == expected.left && clip.top == expected.top &&
+                clip.right == expected.right && clip.bottom == expected.bottom)
         << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rects, Clip,
-                         ::testing::Values(ClipCase{{100, 50, 500, 200}, {0, 0, 1024, 768}, {100, 50, 500, 200}},
-                                           ClipCase{{900, -20, 1200, 100}, {0, 0, 1024, 768}, {900, 0, 1024, 100}},
-                                           ClipCase{{-1200, 10, -900, 90}, {-1280, 0, 1920, 1080}, {-1200, 10, -900, 90}},
-                                           ClipCase{{2000, 10, 2300, 90}, {0, 0, 1024, 768}, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rects, Clip,
+    ::testing::Values(ClipCase{{100, 50, 500, 200}, {0, 0, 1024, 768}, {100, 50, 500, 200}},
+                      ClipCase{{900, -20, 1200, 100}, {0, 0, 1024, 768}, {900, 0, 1024, 100}},
+                      ClipCase{
+                          {-1200, 10, -900, 90}, {-1280, 0, 1920, 1080}, {-1200, 10, -900, 90}},
+                      ClipCase{{2000, 10, 2300, 90}, {0, 0, 1024, 768}, {0, 0, 0, 0}}));
 
 struct RefreshCase {
     bool held;
@@ -143,16 +150,18 @@ struct RefreshCase {
 class ClipRefresh : public ::testing::TestWithParam<RefreshCase> {};
 
 TEST_P(ClipRefresh, AppliesWhenNotHeldAndOncePerRefreshPeriodWhenHeld) {
-    EXPECT_EQ(CursorClip::MustApply(GetParam().held, GetParam().msSinceApplied), GetParam().mustApply);
+    EXPECT_EQ(CursorClip::MustApply(GetParam().held, GetParam().msSinceApplied),
+              GetParam().mustApply);
 }
 
 constexpr ULONGLONG kPeriod = CursorClip::kRefreshMs;
 
-INSTANTIATE_TEST_SUITE_P(Rule, ClipRefresh,
-                         ::testing::Values(RefreshCase{false, 0, true}, RefreshCase{false, 10, true},
-                                           RefreshCase{true, 0, false}, RefreshCase{true, 10, false},
-                                           RefreshCase{true, kPeriod - 1, false}, RefreshCase{true, kPeriod, true},
-                                           RefreshCase{true, 10 * kPeriod, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ClipRefresh,
+    ::testing::Values(RefreshCase{false, 0, true}, RefreshCase{false, 10, true},
+                      RefreshCase{true, 0, false}, RefreshCase{true, 10, false},
+                      RefreshCase{true, kPeriod - 1, false}, RefreshCase{true, kPeriod, true},
+                      RefreshCase{true, 10 * kPeriod, true}));
 
 struct AskCase {
     bool sameRect;
@@ -163,15 +172,18 @@ struct AskCase {
 class ClipAsk : public ::testing::TestWithParam<AskCase> {};
 
 TEST_P(ClipAsk, AsksAgainForAnotherRectangleOrOnceTheAnswerIsAMomentOld) {
-    EXPECT_EQ(CursorClip::MustAskAgain(GetParam().sameRect, GetParam().microsSinceAsked), GetParam().mustAsk);
+    EXPECT_EQ(CursorClip::MustAskAgain(GetParam().sameRect, GetParam().microsSinceAsked),
+              GetParam().mustAsk);
 }
 
 constexpr LONGLONG kStands = CursorClip::kAnswerStandsMicros;
 
 INSTANTIATE_TEST_SUITE_P(Rule, ClipAsk,
-                         ::testing::Values(AskCase{true, 0, false}, AskCase{true, kStands - 1, false},
-                                           AskCase{true, kStands, true}, AskCase{true, 10'000, true},
-                                           AskCase{false, 0, true}, AskCase{false, kStands - 1, true},
+                         ::testing::Values(AskCase{true, 0, false},
+                                           AskCase{true, kStands - 1, false},
+                                           AskCase{true, kStands, true},
+                                           AskCase{true, 10'000, true}, AskCase{false, 0, true},
+                                           AskCase{false, kStands - 1, true},
                                            // a counter that went backwards proves nothing
                                            AskCase{true, -1, true}));
 
@@ -189,7 +201,8 @@ class Cadence : public ::testing::TestWithParam<CadenceCase> {};
 
 TEST_P(Cadence, IsTheFloorUnlessThisProgramHasHadTheForegroundForACalmTick) {
     const CadenceCase& c = GetParam();
-    EXPECT_EQ(TimerCadence::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs, c.msSinceForegroundMoved),
+    EXPECT_EQ(TimerCadence::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs,
+                                     c.msSinceForegroundMoved),
               c.periodMs);
 }
 
@@ -198,7 +211,8 @@ constexpr UINT kCalm = TimerCadence::kCalmTickMs;
 INSTANTIATE_TEST_SUITE_P(
     Rule, Cadence,
     ::testing::Values(
-        // Another program has the foreground: a steal between two others drops the clip unannounced.
+        // Another program has the foreground: a steal between two others drops the clip
+        // unannounced.
         CadenceCase{1, false, false, 0, 10}, CadenceCase{1, false, false, 100000, 10},
         // Ours, but the foreground has just moved: Windows may drop the clip once more.
         CadenceCase{1, false, true, 0, 10}, CadenceCase{1, false, true, kCalm - 1, 10},
@@ -239,28 +253,35 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, CreationOrder,
     ::testing::Values(
         OrderCase{"a prompt: label, box, two buttons, timer",
-                  {Design(K::Label), Design(K::TextBox, 0), Design(K::Button, 1), Design(K::Button, 2),
-                   Design(K::Timer)},
+                  {Design(K::Label), Design(K::TextBox, 0), Design(K::Button, 1),
+                   Design(K::Button, 2), Design(K::Timer)},
                   {0, 1, 2, 3}},
         OrderCase{"tab order differs from design order; the frame comes first in design",
                   {Design(K::Frame), Design(K::Button, 2), Design(K::Label), Design(K::TextBox, 0),
                    Design(K::Button, 1)},
                   {2, 3, 4, 1, 0}},
-        OrderCase{"two labels before one box keep their design order",
-                  {Design(K::Button, 1), Design(K::Label), Design(K::Picture), Design(K::TextBox, 0)},
-                  {1, 2, 3, 0}},
+        OrderCase{
+            "two labels before one box keep their design order",
+            {Design(K::Button, 1), Design(K::Label), Design(K::Picture), Design(K::TextBox, 0)},
+            {1, 2, 3, 0}},
         OrderCase{"a label leads to the next control that gets a window, past an in-process box",
-                  {Design(K::Label), Design(K::TextBox, 0, true), Design(K::Button, 1), Design(K::Button, 0)},
+                  {Design(K::Label), Design(K::TextBox, 0, true), Design(K::Button, 1),
+                   Design(K::Button, 0)},
                   {3, 0, 2}},
         OrderCase{"a trailing label goes after every focusable control but before the frames",
-                  {Design(K::Frame), Design(K::Button, 1), Design(K::Frame), Design(K::Button, 0), Design(K::Label)},
+                  {Design(K::Frame), Design(K::Button, 1), Design(K::Frame), Design(K::Button, 0),
+                   Design(K::Label)},
                   {3, 1, 4, 0, 2}},
         OrderCase{"timers, menu items and in-process controls get no window",
-                  {Design(K::MenuItem), Design(K::Timer), Design(K::TextBox, 1, true), Design(K::CheckBox, 0),
-                   Design(K::MenuItem)},
+                  {Design(K::MenuItem), Design(K::Timer), Design(K::TextBox, 1, true),
+                   Design(K::CheckBox, 0), Design(K::MenuItem)},
                   {3}},
-        OrderCase{"option buttons in tab order", {Design(K::OptionButton, 7), Design(K::OptionButton, 6)}, {1, 0}}),
-    [](const ::testing::TestParamInfo<OrderCase>& param) { return "Case" + std::to_string(param.index); });
+        OrderCase{"option buttons in tab order",
+                  {Design(K::OptionButton, 7), Design(K::OptionButton, 6)},
+                  {1, 0}}),
+    [](const ::testing::TestParamInfo<OrderCase>& param) {
+        return "Case" + std::to_string(param.index);
+    });
 
 // --- Twips at each DPI -------------------------------------------------------------
 
@@ -289,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Dpis, Twips,
 TEST(Twips, PixelsSurviveTheWayToTwipsAndBack) {
     for (UINT dpi : {96u, 120u, 144u})
         for (int pixels : {0, 1, 7, 33, 403, 1919}) {
-            EXPECT_EQ(TwipsToNearestPixel(PixelsToTwips(pixels, dpi), dpi), pixels) << pixels << " at " << dpi;
+            EXPECT_EQ(TwipsToNearestPixel(PixelsToTwips(pixels, dpi), dpi), pixels)
+                << pixels << " at " << dpi;
         }
     EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440.0);
     EXPECT_DOUBLE_EQ(PixelsToTwips(1, 120), 12.0);

@@ -66,7 +66,8 @@ long SimDesktop::RegCreateKeyExA(KeyHandle root, const std::string& subKey, std:
 }
 
 long SimDesktop::RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t,
-                                std::uint32_t type, const std::uint8_t* data, std::uint32_t length) {
+                                std::uint32_t type, const std::uint8_t* data,
+                                std::uint32_t length) {
     return registry_->SetValue(key, valueName, type, data, length);
 }
 

@@ -51,7 +51,8 @@ void SimHost::FollowMonitorScale(WindowHandle handle) {
     const int dpi = monitorDpi != 0 ? monitorDpi : dpi_;
     if (dpi == DpiOf(*window)) return;
     window->dpi = dpi;
-    screen_->Place(handle, OuterRect(window->form->Design(), window->rect.left, window->rect.top, dpi));
+    screen_->Place(handle,
+                   OuterRect(window->form->Design(), window->rect.left, window->rect.top, dpi));
 }
 
 void SimHost::OnActivated(WindowHandle handle) {
@@ -70,7 +71,8 @@ void SimHost::OnActivated(WindowHandle handle) {
             Post([this, handle, modalHandle] {
                 const SimWindow* owner = screen_->Find(handle);
                 const SimWindow* shown = screen_->Find(modalHandle);
-                if (screen_->Foreground() == handle && owner && !owner->enabled && shown && shown->visible)
+                if (screen_->Foreground() == handle && owner && !owner->enabled && shown &&
+                    shown->visible)
                     screen_->SetForeground(modalHandle);
             });
         }
@@ -83,7 +85,8 @@ void SimHost::OnActivated(WindowHandle handle) {
 Form* SimHost::ModalFormOf(const Form& owner) const {
     for (const auto& [form, record] : forms_) {
         const SimWindow* window = screen_->Find(record.handle);
-        if (form->ModalOwner() == &owner && window && window->visible && window->enabled) return const_cast<Form*>(form);
+        if (form->ModalOwner() == &owner && window && window->visible && window->enabled)
+            return const_cast<Form*>(form);
     }
     return nullptr;
 }
@@ -92,7 +95,8 @@ void SimHost::SendMouseMessage(WindowHandle handle, std::uint32_t message, std::
     Form* form = FormAt(handle);
     if (!form || !runtime_) return;
     // Ordinary mouse messages are not the program's concern; only the icon's callback is.
-    if (message == kTrayIconCallbackMessage) runtime_->TrayIconMessage(*form, static_cast<int>(LowWord(lParam)));
+    if (message == kTrayIconCallbackMessage)
+        runtime_->TrayIconMessage(*form, static_cast<int>(LowWord(lParam)));
 }
 
 void SimHost::PointerMoved() {
@@ -100,8 +104,10 @@ void SimHost::PointerMoved() {
     const WindowHandle under = screen_->WindowAt(at);
     const SimWindow* window = screen_->Find(under);
     if (!window || !window->form) return;
-    const std::uint32_t x = static_cast<std::uint32_t>(at.x - window->rect.left - kFramePixels) & 0xFFFF;
-    const std::uint32_t y = static_cast<std::uint32_t>(at.y - window->rect.top - kFramePixels) & 0xFFFF;
+    const std::uint32_t x =
+        static_cast<std::uint32_t>(at.x - window->rect.left - kFramePixels) & 0xFFFF;
+    const std::uint32_t y =
+        static_cast<std::uint32_t>(at.y - window->rect.top - kFramePixels) & 0xFFFF;
     SendMouseMessage(under, kWmMouseMove, x | (y << 16));
 }
 
@@ -131,7 +137,8 @@ Form* SimHost::FormNamed(const std::string& name) const {
 }
 
 WindowHandle SimHost::CreateFormWindow(Form& form) {
-    const WindowHandle handle = screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0, dpi_), &form);
+    const WindowHandle handle =
+        screen_->AddWindow(form.Name(), OuterRect(form.Design(), 0, 0, dpi_), &form);
     screen_->Find(handle)->frame = kFramePixels;
     FormRecord fresh;
     fresh.handle = handle;
@@ -162,7 +169,8 @@ void SimHost::Place(Form& form, Form* owner) {
     Rect placed{left, top, left + size.Width(), top + size.Height()};
     if (onOwner) placed = PlacedWithin(placed, MonitorOf(area, monitors)->workArea);
     const float twipsPerPixel = TwipsPerPixelX();
-    MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel, static_cast<float>(placed.top) * twipsPerPixel);
+    MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel,
+             static_cast<float>(placed.top) * twipsPerPixel);
     RecordOf(form)->placed = true;
 }
 
@@ -227,14 +235,16 @@ void SimHost::SetFocusTo(Form& form, Control& control) {
 float SimHost::FormTop(Form& form) {
     const FormRecord* record = RecordOf(form);
     if (!record) return 0.0f;
-    if (record->windowState == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    if (record->windowState == kWindowStateMinimized)
+        return SimScreen::kMinimizedPosition * TwipsPerPixelX();
     return record->topTwips;
 }
 
 float SimHost::FormLeft(Form& form) {
     const FormRecord* record = RecordOf(form);
     if (!record) return 0.0f;
-    if (record->windowState == kWindowStateMinimized) return SimScreen::kMinimizedPosition * TwipsPerPixelX();
+    if (record->windowState == kWindowStateMinimized)
+        return SimScreen::kMinimizedPosition * TwipsPerPixelX();
     return record->leftTwips;
 }
 
@@ -297,11 +307,13 @@ std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
     }
     PopupShown popup{{}, defaultItem};
     for (const auto& control : form.Controls())
-        if (control->Kind() == ControlKind::MenuItem && control->Visible()) popup.items.push_back(control->Name());
+        if (control->Kind() == ControlKind::MenuItem && control->Visible())
+            popup.items.push_back(control->Name());
     lastPopup_ = popup;
     const std::string choice = popupChoice_.value_or("");
     popupChoice_.reset();
-    const bool offered = std::find(popup.items.begin(), popup.items.end(), choice) != popup.items.end();
+    const bool offered =
+        std::find(popup.items.begin(), popup.items.end(), choice) != popup.items.end();
     return offered ? choice : "";
 }
 
@@ -323,11 +335,13 @@ void SimHost::Post(std::function<void()> work) { At(now_, std::move(work)); }
 
 bool SimHost::DeliverNext(long long limit) {
     // Input and posted work come before timers due at the same moment, as on Windows.
-    auto input = std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    auto input =
+        std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+    auto timer = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+        return a.second.due < b.second.due;
     });
-    auto timer = std::min_element(timers_.begin(), timers_.end(),
-                                  [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
     const bool haveInput = input != pending_.end() && input->due <= limit;
     const bool haveTimer = timer != timers_.end() && timer->second.due <= limit;
     if (!haveInput && !haveTimer) return false;
@@ -351,7 +365,8 @@ void SimHost::DeliverAllDue() {
     // Each timer ticks at most once per pump, however late it is.
     std::vector<const Control*> ticked;
     for (;;) {
-        auto input = std::find_if(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due <= now_; });
+        auto input = std::find_if(pending_.begin(), pending_.end(),
+                                  [this](const Pending& p) { return p.due <= now_; });
         if (input != pending_.end()) {
             auto action = std::move(input->action);
             pending_.erase(input);
@@ -359,7 +374,8 @@ void SimHost::DeliverAllDue() {
             continue;
         }
         auto timer = std::find_if(timers_.begin(), timers_.end(), [&](const auto& t) {
-            return t.second.due <= now_ && std::find(ticked.begin(), ticked.end(), t.first) == ticked.end();
+            return t.second.due <= now_ &&
+                   std::find(ticked.begin(), ticked.end(), t.first) == ticked.end();
         });
         if (timer == timers_.end()) return;
         ticked.push_back(timer->first);
@@ -379,7 +395,8 @@ void SimHost::RunUntil(const std::function<bool()>& done) {
     const long long start = now_;
     while (!done() && !quit_) {
         if (now_ - start > kStuckAfterMs)
-            throw SimulationStuck{"nothing ended this loop within " + std::to_string(kStuckAfterMs) + " ms"};
+            throw SimulationStuck{"nothing ended this loop within " +
+                                  std::to_string(kStuckAfterMs) + " ms"};
         if (!DeliverNext(start + kStuckAfterMs + 1))
             throw SimulationStuck{"this loop waits for an event that can never come"};
     }

@@ -53,7 +53,9 @@ public:
     int FormWindowState(Form& form) override;
     void SetFormWindowState(Form& form, int state) override;
     IconHandle AppIcon() override { return kAppIcon; }
-    float TwipsPerPixelX() override { return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_); }
+    float TwipsPerPixelX() override {
+        return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_);
+    }
     long long NowMs() override;
     void StartTimer(Form& form, Control& timer) override;
     void StopTimer(Form& form, Control& timer) override;
@@ -71,7 +73,9 @@ public:
     // Screen positions are in twips at the system's scale.
     int Pixels(float twips) const { return PixelsAt(twips, dpi_); }
     // A window's controls are laid out at the scale of the window.
-    int PixelsIn(const SimWindow& window, float twips) const { return PixelsAt(twips, DpiOf(window)); }
+    int PixelsIn(const SimWindow& window, float twips) const {
+        return PixelsAt(twips, DpiOf(window));
+    }
     // A mouse message reaching a form's window: the tray icon's callback, or
     // an ordinary one of the pointer over the window.
     void SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam);
@@ -81,14 +85,18 @@ public:
     // The clock and the script.
     long long Now() const { return now_; }
     void At(long long timeMs, std::function<void()> action);
-    void After(long long delayMs, std::function<void()> action) { At(now_ + delayMs, std::move(action)); }
+    void After(long long delayMs, std::function<void()> action) {
+        At(now_ + delayMs, std::move(action));
+    }
     // Runs the action a person's moment after the named form is next shown.
     void WhenShown(const std::string& formName, std::function<void()> action);
     // Delivers everything that falls due in the next ms milliseconds.
     void RunFor(long long ms);
 
     // Run when the displays changed, as the Windows layer runs it on WM_DISPLAYCHANGE.
-    void SetDisplayChangeHandler(std::function<void()> handler) { displayChangeHandler_ = std::move(handler); }
+    void SetDisplayChangeHandler(std::function<void()> handler) {
+        displayChangeHandler_ = std::move(handler);
+    }
 
     // What the system sends. A quit (WM_QUIT posted from outside) ends every
     // event loop, the innermost first, and no later one runs.

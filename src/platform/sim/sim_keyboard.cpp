@@ -22,9 +22,9 @@ std::vector<std::string> Split(const std::string& chord) {
 // The virtual-key code of a key name: a letter or digit, or one of the named keys.
 std::uint32_t VirtualKey(const std::string& name) {
     static const std::pair<const char*, std::uint32_t> kNamed[] = {
-        {"Alt", kVkLMenu},  {"Ctrl", kVkLControl}, {"Shift", kVkLShift}, {"Win", kVkLWin},
-        {"Tab", kVkTab},    {"Esc", kVkEscape},    {"Apps", kVkApps},    {"Enter", 0x0D},
-        {"Space", 0x20},
+        {"Alt", kVkLMenu}, {"Ctrl", kVkLControl}, {"Shift", kVkLShift},
+        {"Win", kVkLWin},  {"Tab", kVkTab},       {"Esc", kVkEscape},
+        {"Apps", kVkApps}, {"Enter", 0x0D},       {"Space", 0x20},
     };
     for (const auto& [text, key] : kNamed)
         if (name == text) return key;
@@ -38,7 +38,9 @@ enum class Effect { None, NextWindow, StartMenu, TaskManager, ContextMenu };
 // What Windows itself does when key goes down with the modifiers it has
 // down; None for keys it leaves to the foreground window.
 Effect SystemEffect(const std::string& key, const std::vector<std::uint32_t>& down) {
-    const auto with = [&](std::uint32_t modifier) { return std::count(down.begin(), down.end(), modifier) != 0; };
+    const auto with = [&](std::uint32_t modifier) {
+        return std::count(down.begin(), down.end(), modifier) != 0;
+    };
     if (key == "Win" || with(kVkLWin)) return Effect::StartMenu;
     if (key == "Apps") return Effect::ContextMenu;
     if (key == "Tab" && with(kVkLMenu)) return Effect::NextWindow;
@@ -108,8 +110,9 @@ bool SimKeyboard::PressHotKey(const std::string& key) {
 std::vector<std::string> SimKeyboard::LeftDown() const {
     std::vector<std::string> left;
     for (std::uint32_t virtualKey : screen_->SystemKeysDown()) {
-        const bool held = std::any_of(held_.begin(), held_.end(),
-                                      [&](const std::string& key) { return VirtualKey(key) == virtualKey; });
+        const bool held = std::any_of(held_.begin(), held_.end(), [&](const std::string& key) {
+            return VirtualKey(key) == virtualKey;
+        });
         if (!held) left.push_back(std::to_string(virtualKey));
     }
     return left;

@@ -140,7 +140,8 @@ long SimRegistry::Close(KeyHandle handle) {
     return handles_.erase(handle) ? kErrorSuccess : kErrorInvalidHandle;
 }
 
-std::optional<RegistryValue> SimRegistry::Get(const std::string& path, const std::string& name) const {
+std::optional<RegistryValue> SimRegistry::Get(const std::string& path,
+                                              const std::string& name) const {
     const auto key = Find(currentUser_, path);
     if (!key) return std::nullopt;
     const auto value = key->values.find(Fold(name));
@@ -148,7 +149,8 @@ std::optional<RegistryValue> SimRegistry::Get(const std::string& path, const std
     return value->second;
 }
 
-std::optional<std::string> SimRegistry::GetText(const std::string& path, const std::string& name) const {
+std::optional<std::string> SimRegistry::GetText(const std::string& path,
+                                                const std::string& name) const {
     const auto value = Get(path, name);
     if (!value || value->type != kRegSz) return std::nullopt;
     std::string text(value->data.begin(), value->data.end());
@@ -156,7 +158,8 @@ std::optional<std::string> SimRegistry::GetText(const std::string& path, const s
     return text;
 }
 
-void SimRegistry::PutText(const std::string& path, const std::string& name, const std::string& text) {
+void SimRegistry::PutText(const std::string& path, const std::string& name,
+                          const std::string& text) {
     KeyHandle handle = 0;
     Create(kHKeyCurrentUser, path, &handle);
     std::vector<std::uint8_t> data(text.begin(), text.end());
@@ -168,6 +171,8 @@ void SimRegistry::PutText(const std::string& path, const std::string& name, cons
     Close(handle);
 }
 
-bool SimRegistry::KeyExists(const std::string& path) const { return Find(currentUser_, path) != nullptr; }
+bool SimRegistry::KeyExists(const std::string& path) const {
+    return Find(currentUser_, path) != nullptr;
+}
 
 }  // namespace kestrune::sim

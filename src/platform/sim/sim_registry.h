@@ -46,7 +46,7 @@ public:
 
 private:
     struct Key {
-        std::map<std::string, RegistryValue> values;        // by folded name
+        std::map<std::string, RegistryValue> values;          // by folded name
         std::map<std::string, std::shared_ptr<Key>> subKeys;  // by folded name
     };
 

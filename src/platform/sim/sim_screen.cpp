@@ -23,7 +23,8 @@ Point ClampInto(Point point, const Rect& area) {
 
 MonitorList SimScreen::Monitors() const {
     MonitorList monitors;
-    for (const SimMonitor& monitor : monitors_) monitors.push_back(Monitor{monitor.rect, monitor.workArea});
+    for (const SimMonitor& monitor : monitors_)
+        monitors.push_back(Monitor{monitor.rect, monitor.workArea});
     return monitors;
 }
 
@@ -138,7 +139,8 @@ WindowHandle SimScreen::WindowAt(Point point) const {
 WindowHandle SimScreen::ClickTargetAt(Point point) const {
     for (WindowHandle handle : zOrder_) {
         const SimWindow* window = Find(handle);
-        if (!window->visible || window->minimized || !window->rect.Contains(point.x, point.y)) continue;
+        if (!window->visible || window->minimized || !window->rect.Contains(point.x, point.y))
+            continue;
         if (framesTakeNoClicks_ && !window->ClientRect().Contains(point.x, point.y)) continue;
         return handle;
     }
@@ -202,8 +204,12 @@ void SimScreen::ClipPointer(const Rect& rect) {
     MovePointer(pointer_);
 }
 
-void SimScreen::AddTrayIcon(const NotifyIconData& data) { trayIcons_[{data.hWnd, data.uID}] = data; }
+void SimScreen::AddTrayIcon(const NotifyIconData& data) {
+    trayIcons_[{data.hWnd, data.uID}] = data;
+}
 
-void SimScreen::DeleteTrayIcon(const NotifyIconData& data) { trayIcons_.erase({data.hWnd, data.uID}); }
+void SimScreen::DeleteTrayIcon(const NotifyIconData& data) {
+    trayIcons_.erase({data.hWnd, data.uID});
+}
 
 }  // namespace kestrune::sim

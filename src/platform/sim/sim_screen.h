@@ -84,7 +84,9 @@ public:
     void SetFramesTakeNoClicks(bool passThrough) { framesTakeNoClicks_ = passThrough; }
 
     // What each window was given by the person: clicks and key events, in order.
-    void RecordInput(WindowHandle handle, const std::string& what) { inputs_[handle].push_back(what); }
+    void RecordInput(WindowHandle handle, const std::string& what) {
+        inputs_[handle].push_back(what);
+    }
     std::vector<std::string> InputTo(WindowHandle handle) const;
 
     // The foreground window; a change drops any pointer clip, as Windows
@@ -93,9 +95,13 @@ public:
     void KeepClipOnForegroundChange(bool keep) { keepClipOnForegroundChange_ = keep; }
     void SetForeground(WindowHandle handle);
     // Told of every change of the foreground window (0: the desktop).
-    void OnActivate(std::function<void(WindowHandle)> listener) { activateListener_ = std::move(listener); }
+    void OnActivate(std::function<void(WindowHandle)> listener) {
+        activateListener_ = std::move(listener);
+    }
     // Told of every move, show and hide of a window, whoever made it.
-    void OnWindowChanged(std::function<void(WindowHandle)> listener) { changeListener_ = std::move(listener); }
+    void OnWindowChanged(std::function<void(WindowHandle)> listener) {
+        changeListener_ = std::move(listener);
+    }
 
     // The monitors, the primary one (at 0,0) first.
     const std::vector<SimMonitor>& Displays() const { return monitors_; }

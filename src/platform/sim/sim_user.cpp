@@ -7,13 +7,16 @@ namespace kestrune::sim {
 
 Form* SimUser::UsableForm(const std::string& formName) const {
     const SimWindow* window = screen_->FindByName(formName);
-    if (!window || !window->form || !window->visible || window->minimized || !window->enabled) return nullptr;
+    if (!window || !window->form || !window->visible || window->minimized || !window->enabled)
+        return nullptr;
     return window->form;
 }
 
 Rect SimUser::ScreenRectOf(const SimWindow& window, const ControlDesign& design) const {
-    const int left = window.rect.left + SimHost::kFramePixels + host_->PixelsIn(window, static_cast<float>(design.left));
-    const int top = window.rect.top + SimHost::kFramePixels + host_->PixelsIn(window, static_cast<float>(design.top));
+    const int left = window.rect.left + SimHost::kFramePixels +
+                     host_->PixelsIn(window, static_cast<float>(design.left));
+    const int top = window.rect.top + SimHost::kFramePixels +
+                    host_->PixelsIn(window, static_cast<float>(design.top));
     return Rect{left, top, left + host_->PixelsIn(window, static_cast<float>(design.width)),
                 top + host_->PixelsIn(window, static_cast<float>(design.height))};
 }
@@ -23,7 +26,8 @@ Rect SimUser::ScreenRectOf(const std::string& formName, const std::string& contr
     return ScreenRectOf(*window, window->form->C(controlName).Design());
 }
 
-// The front-most control under the point that a person can see: the frame is drawn behind all others.
+// The front-most control under the point that a person can see: the frame is drawn behind all
+// others.
 Control* SimUser::ControlAt(Form& form, Point at) const {
     const SimWindow* window = screen_->Find(form.hWnd());
     if (!window) return nullptr;
@@ -82,13 +86,14 @@ bool SimUser::ClickAt(Point to) {
     return true;
 }
 
-bool SimUser::TypeInto(const std::string& formName, const std::string& controlName, const std::string& text) {
+bool SimUser::TypeInto(const std::string& formName, const std::string& controlName,
+                       const std::string& text) {
     screen_->input.NoteInput();
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     Control& control = form->C(controlName);
-    if (control.Kind() != ControlKind::TextBox || control.Design().inProcessOnly || !control.Enabled() ||
-        !control.Visible())
+    if (control.Kind() != ControlKind::TextBox || control.Design().inProcessOnly ||
+        !control.Enabled() || !control.Visible())
         return false;
     form->SetFocusTo(control);
     runtime_->UserTyped(*form, control, text);
@@ -103,15 +108,16 @@ bool SimUser::PressButton(const std::string& formName, bool defaultButton) {
     if (defaultButton) {
         const std::string focused = host_->FocusedControl(*form);
         for (const auto& control : form->Controls())
-            if (control->Name() == focused && control->Kind() == ControlKind::Button && control->Enabled() &&
-                control->Visible()) {
+            if (control->Name() == focused && control->Kind() == ControlKind::Button &&
+                control->Enabled() && control->Visible()) {
                 runtime_->UserClicked(*form, *control);
                 return true;
             }
     }
     for (const auto& control : form->Controls()) {
         const ControlDesign& design = control->Design();
-        if ((defaultButton ? design.isDefault : design.isCancel) && control->Enabled() && control->Visible()) {
+        if ((defaultButton ? design.isDefault : design.isCancel) && control->Enabled() &&
+            control->Visible()) {
             runtime_->UserClicked(*form, *control);
             return true;
         }
@@ -127,13 +133,17 @@ bool SimUser::PressTab(const std::string& formName) {
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     std::vector<Control*> order;
     for (const auto& control : form->Controls())
-        if (control->Design().tabIndex >= 0 && control->Enabled() && control->Visible()) order.push_back(control.get());
+        if (control->Design().tabIndex >= 0 && control->Enabled() && control->Visible())
+            order.push_back(control.get());
     if (order.empty()) return false;
-    std::sort(order.begin(), order.end(),
-              [](const Control* a, const Control* b) { return a->Design().tabIndex < b->Design().tabIndex; });
+    std::sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->Design().tabIndex < b->Design().tabIndex;
+    });
     const std::string focused = host_->FocusedControl(*form);
-    auto current = std::find_if(order.begin(), order.end(), [&](const Control* c) { return c->Name() == focused; });
-    Control* next = current == order.end() || current + 1 == order.end() ? order.front() : *(current + 1);
+    auto current = std::find_if(order.begin(), order.end(),
+                                [&](const Control* c) { return c->Name() == focused; });
+    Control* next =
+        current == order.end() || current + 1 == order.end() ? order.front() : *(current + 1);
     form->SetFocusTo(*next);
     return true;
 }

@@ -25,7 +25,8 @@ public:
     // desktop when there is none) and the control under it, if any, takes the click.
     // Returns whether a control of the program took it.
     bool ClickAt(Point to);
-    bool TypeInto(const std::string& formName, const std::string& controlName, const std::string& text);
+    bool TypeInto(const std::string& formName, const std::string& controlName,
+                  const std::string& text);
     bool PressEnter(const std::string& formName);
     bool PressEsc(const std::string& formName);
     // Moves the focus to the next control in tab order.

@@ -25,7 +25,8 @@ HICON AppIcons::Standard() {
 HICON AppIcons::Sized(int pixels) {
     auto found = sized_.find(pixels);
     if (found != sized_.end()) return found->second;
-    HANDLE icon = LoadImageA(instance_, MAKEINTRESOURCEA(IDI_KESTRUNE), IMAGE_ICON, pixels, pixels, LR_DEFAULTCOLOR);
+    HANDLE icon = LoadImageA(instance_, MAKEINTRESOURCEA(IDI_KESTRUNE), IMAGE_ICON, pixels, pixels,
+                             LR_DEFAULTCOLOR);
     if (!icon) return Standard();
     sized_.emplace(pixels, static_cast<HICON>(icon));
     return static_cast<HICON>(icon);

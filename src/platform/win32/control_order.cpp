@@ -27,8 +27,8 @@ bool HasNativeWindow(const ControlDesign& design) {
 }
 
 bool TakesFocus(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::TextBox || kind == ControlKind::CheckBox ||
-           kind == ControlKind::OptionButton;
+    return kind == ControlKind::Button || kind == ControlKind::TextBox ||
+           kind == ControlKind::CheckBox || kind == ControlKind::OptionButton;
 }
 
 std::vector<std::size_t> NativeCreationOrder(const std::vector<const ControlDesign*>& designs) {

@@ -44,7 +44,8 @@ void CursorClip::Keep(const RECT& wanted) {
     // A lookup is far cheaper than a clip: each ClipCursor makes Windows (and
     // Wine's server and X grab) recompute the clip and move the pointer.
     const LONGLONG nowMicros = NowMicros();
-    if (!looked_ || MustAskAgain(EqualRect(&wanted, &askedAbout_) != FALSE, nowMicros - askedAtMicros_)) {
+    if (!looked_ ||
+        MustAskAgain(EqualRect(&wanted, &askedAbout_) != FALSE, nowMicros - askedAtMicros_)) {
         heldWhenAsked_ = Holds(wanted);
         askedAbout_ = wanted;
         askedAtMicros_ = nowMicros;

@@ -10,7 +10,8 @@ namespace {
 // program still starts on an older Windows, where the system DPI is all there is.
 template <class Function>
 Function User32Function(const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
 }
 
 }  // namespace
@@ -38,7 +39,9 @@ UINT WindowDpi(HWND window) {
     return dpi != 0 ? dpi : SystemDpi();
 }
 
-int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+int TwipsToPixels(int twips, UINT dpi) {
+    return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
+}
 
 double PixelsToTwips(int pixels, UINT dpi) {
     return static_cast<double>(pixels) * kTwipsPerInch / static_cast<double>(dpi);

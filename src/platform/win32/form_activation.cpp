@@ -30,15 +30,18 @@ void Win32Host::OnActivate(FormWindow& window, WPARAM wParam) {
 HWND Win32Host::ModalFormOf(HWND owner) const {
     for (const auto& [form, window] : windows_) {
         HWND candidate = window->hwnd;
-        if (GetWindow(candidate, GW_OWNER) == owner && IsWindowVisible(candidate) && IsWindowEnabled(candidate))
+        if (GetWindow(candidate, GW_OWNER) == owner && IsWindowVisible(candidate) &&
+            IsWindowEnabled(candidate))
             return candidate;
     }
     return nullptr;
 }
 
 void Win32Host::PassActivationOn(FormWindow& window, HWND modal) {
-    if (GetActiveWindow() != window.hwnd || IsWindowEnabled(window.hwnd)) return;  // things moved on meanwhile
-    if (IsWindow(modal) && IsWindowEnabled(modal) && IsWindowVisible(modal)) SetForegroundWindow(modal);
+    if (GetActiveWindow() != window.hwnd || IsWindowEnabled(window.hwnd))
+        return;  // things moved on meanwhile
+    if (IsWindow(modal) && IsWindowEnabled(modal) && IsWindowVisible(modal))
+        SetForegroundWindow(modal);
 }
 
 // Back to the control that had the focus, or else the first in tab order.
@@ -52,16 +55,19 @@ void Win32Host::RestoreFocus(FormWindow& window) {
 // The dialog manager asks this of a window that is not a dialog box too,
 // for Alt+mnemonics of labels and for the arrow keys among option buttons.
 void Win32Host::OnNextDialogControl(FormWindow& window, WPARAM wParam, LPARAM lParam) {
-    HWND target = lParam ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(window.hwnd, GetFocus(), wParam != 0);
+    HWND target = lParam ? reinterpret_cast<HWND>(wParam)
+                         : GetNextDlgTabItem(window.hwnd, GetFocus(), wParam != 0);
     if (!CanTakeFocus(window.hwnd, target)) return;
     SetFocus(target);
-    if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(target, EM_SETSEL, 0, -1);
+    if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(target, EM_SETSEL, 0, -1);
 }
 
 // Enter presses the push button that has the focus, else the default button.
 LRESULT Win32Host::DefaultButtonId(FormWindow& window) {
     NativeControl* focused = window.WithHwnd(GetFocus());
-    if (focused && focused->control->Kind() == ControlKind::Button) return MAKELRESULT(focused->id, DC_HASDEFID);
+    if (focused && focused->control->Kind() == ControlKind::Button)
+        return MAKELRESULT(focused->id, DC_HASDEFID);
     return window.WithId(IDOK) ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
 }
 

@@ -8,22 +8,27 @@ namespace kestrune {
 namespace {
 
 // Not the notices other windows get when one is maximized or restored.
-bool IsOwnResize(WPARAM kind) { return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED; }
+bool IsOwnResize(WPARAM kind) {
+    return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED;
+}
 
 bool IsClick(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::OptionButton;
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
+           kind == ControlKind::OptionButton;
 }
 
 }  // namespace
 
-LRESULT CALLBACK Win32Host::FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT CALLBACK Win32Host::FormWindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) noexcept {
     auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!window || !window->host->runtime_) return DefWindowProcA(hwnd, message, wParam, lParam);
     RecordsInUse inUse(*window->host);
     return window->host->OnFormMessage(*window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Host::AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT CALLBACK Win32Host::AppWindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                          LPARAM lParam) noexcept {
     auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!host || !host->runtime_) return DefWindowProcA(hwnd, message, wParam, lParam);
     RecordsInUse inUse(*host);
@@ -45,16 +50,18 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     if (message == endRequestMessage_ && message != 0) {
         bool granted = false;
-        if (endRequestHandler_) runtime_->Deliver([this, &granted] { granted = endRequestHandler_(); });
+        if (endRequestHandler_)
+            runtime_->Deliver([this, &granted] { granted = endRequestHandler_(); });
         return granted ? 1 : 0;
     }
     // Sent to every top-level window; the program measures the monitors again.
     if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) && displayChangeHandler_)
         runtime_->Deliver(displayChangeHandler_);
-    const bool sessionBack =
-        (message == WM_WTSSESSION_CHANGE && (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
-                                             wParam == WTS_REMOTE_CONNECT)) ||
-        (message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND));
+    const bool sessionBack = (message == WM_WTSSESSION_CHANGE &&
+                              (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
+                               wParam == WTS_REMOTE_CONNECT)) ||
+                             (message == WM_POWERBROADCAST &&
+                              (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND));
     if (sessionBack) OnSessionResumed();
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -130,15 +137,17 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     const WORD notification = HIWORD(wParam);
     if (IsClick(control.Kind()) && notification == BN_CLICKED) {
         runtime_->UserClicked(form, control);
-    } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE && !window.pushingText) {
+    } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE &&
+               !window.pushingText) {
         runtime_->UserTyped(form, control, OwnTextOf(native->hwnd));
     }
 }
 
 void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
     window.dpi = dpi;
-    SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut(window);
 }
 

@@ -25,7 +25,8 @@ RECT PrimaryWorkArea() {
 RECT WorkAreaOf(HWND window) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return PrimaryWorkArea();
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info))
+        return PrimaryWorkArea();
     return info.rcWork;
 }
 
@@ -41,12 +42,14 @@ Rect CentredIn(const RECT& area, const RECT& window) {
 
 float Win32Host::FormTop(Form& form) {
     FormWindow* window = Find(form);
-    return window ? static_cast<float>(PixelsToTwips(OuterRect(window->hwnd).top, SystemDpi())) : 0.0f;
+    return window ? static_cast<float>(PixelsToTwips(OuterRect(window->hwnd).top, SystemDpi()))
+                  : 0.0f;
 }
 
 float Win32Host::FormLeft(Form& form) {
     FormWindow* window = Find(form);
-    return window ? static_cast<float>(PixelsToTwips(OuterRect(window->hwnd).left, SystemDpi())) : 0.0f;
+    return window ? static_cast<float>(PixelsToTwips(OuterRect(window->hwnd).left, SystemDpi()))
+                  : 0.0f;
 }
 
 void Win32Host::MoveForm(Form& form, float leftTwips, float topTwips) {
@@ -54,7 +57,8 @@ void Win32Host::MoveForm(Form& form, float leftTwips, float topTwips) {
     FormWindow* window = Find(form);
     if (!window) return;
     const UINT dpi = SystemDpi();
-    SetWindowPos(window->hwnd, nullptr, TwipsToNearestPixel(leftTwips, dpi), TwipsToNearestPixel(topTwips, dpi), 0, 0,
+    SetWindowPos(window->hwnd, nullptr, TwipsToNearestPixel(leftTwips, dpi),
+                 TwipsToNearestPixel(topTwips, dpi), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -79,8 +83,10 @@ void Win32Host::PlaceOnFirstShow(FormWindow& window, HWND owner) {
     const bool ownerOnScreen = owner && IsWindowVisible(owner) && !IsIconic(owner);
     Rect placed = CentredIn(PrimaryWorkArea(), OuterRect(window.hwnd));
     if (window.form->Design().startPosition == StartPosition::CenterOwner && ownerOnScreen)
-        placed = PlacedWithin(CentredIn(OuterRect(owner), OuterRect(window.hwnd)), FromRECT(WorkAreaOf(owner)));
-    SetWindowPos(window.hwnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placed = PlacedWithin(CentredIn(OuterRect(owner), OuterRect(window.hwnd)),
+                              FromRECT(WorkAreaOf(owner)));
+    SetWindowPos(window.hwnd, nullptr, placed.left, placed.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window.placed = true;
 }
 

@@ -56,7 +56,8 @@ void Win32Host::KillTimersOf(FormWindow& window) {
 void Win32Host::ArmTimer(FormWindow& window, UINT_PTR id, int intervalMs, bool firstTick) {
     const UINT period = cadence_.PeriodMs(intervalMs, firstTick, GetTickCount64());
     const auto armed = window.timers.find(id);
-    if (armed != window.timers.end() && armed->second == period) return;  // SetTimer would start its count again
+    if (armed != window.timers.end() && armed->second == period)
+        return;  // SetTimer would start its count again
     SetTimer(window.hwnd, id, period, nullptr);
     window.timers[id] = period;
 }
@@ -66,7 +67,8 @@ void Win32Host::ArmTimer(FormWindow& window, UINT_PTR id, int intervalMs, bool f
 void Win32Host::ArmAllTimers() {
     for (const auto& [form, window] : windows_)
         for (const auto& [id, period] : window->timers)
-            if (const Control* timer = TimerWithId(*form, id)) ArmTimer(*window, id, timer->Interval(), false);
+            if (const Control* timer = TimerWithId(*form, id))
+                ArmTimer(*window, id, timer->Interval(), false);
 }
 
 }  // namespace kestrune

@@ -20,11 +20,13 @@ NativeControl* FormWindow::WithId(int id) {
 
 NativeControl* FormWindow::WithHwnd(HWND control) {
     if (!control) return nullptr;
-    return FindNative(controls, [control](const NativeControl& native) { return native.hwnd == control; });
+    return FindNative(controls,
+                      [control](const NativeControl& native) { return native.hwnd == control; });
 }
 
 NativeControl* FormWindow::For(const Control& control) {
-    return FindNative(controls, [&control](const NativeControl& native) { return native.control == &control; });
+    return FindNative(
+        controls, [&control](const NativeControl& native) { return native.control == &control; });
 }
 
 }  // namespace kestrune

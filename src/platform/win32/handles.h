@@ -17,6 +17,8 @@ inline HICON ToHicon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 inline IconHandle FromHicon(HICON icon) { return reinterpret_cast<IconHandle>(icon); }
 
 inline RECT ToRECT(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
-inline Rect FromRECT(const RECT& rect) { return Rect{rect.left, rect.top, rect.right, rect.bottom}; }
+inline Rect FromRECT(const RECT& rect) {
+    return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
 
 }  // namespace kestrune

@@ -31,7 +31,9 @@ std::vector<std::uint32_t> KeysDown() {
     return down;
 }
 
-HHOOK SetHook() { return SetWindowsHookExA(WH_KEYBOARD_LL, HoldBackKeys, GetModuleHandleA(nullptr), 0); }
+HHOOK SetHook() {
+    return SetWindowsHookExA(WH_KEYBOARD_LL, HoldBackKeys, GetModuleHandleA(nullptr), 0);
+}
 
 struct GuardStart {
     HANDLE ready = nullptr;
@@ -72,7 +74,8 @@ DWORD WINAPI RunGuard(LPVOID parameter) {
 bool ForegroundIsOurs() {
     DWORD process = 0;
     HWND foreground = GetForegroundWindow();
-    return foreground && GetWindowThreadProcessId(foreground, &process) != 0 && process == GetCurrentProcessId();
+    return foreground && GetWindowThreadProcessId(foreground, &process) != 0 &&
+           process == GetCurrentProcessId();
 }
 
 bool KeyboardGuard::SetOn(bool on) {

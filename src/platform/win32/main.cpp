@@ -38,7 +38,8 @@ int Run(HINSTANCE instance) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The installer's requests are run by a copy that never becomes the running one.
-    const kestrune::StartOptions options = kestrune::ReadCommandLine(commandLine ? commandLine : "");
+    const kestrune::StartOptions options =
+        kestrune::ReadCommandLine(commandLine ? commandLine : "");
     switch (options.request) {
         case kestrune::StartRequest::EndRunningCopy:
             return kestrune::EndRunningCopy(options.quiet);
@@ -54,7 +55,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const HANDLE oneCopy = CreateMutexA(nullptr, FALSE, kestrune::kOneCopyMutexName);
     switch (kestrune::StartAsOneCopy(oneCopy != nullptr, GetLastError() == ERROR_ALREADY_EXISTS)) {
         case kestrune::OneCopyStart::Refuse:
-            MessageBoxA(nullptr, kestrune::kOneCopyUnknownMessage, kestrune::kAppTitle, MB_OK | MB_ICONERROR);
+            MessageBoxA(nullptr, kestrune::kOneCopyUnknownMessage, kestrune::kAppTitle,
+                        MB_OK | MB_ICONERROR);
             return 1;
         case kestrune::OneCopyStart::HandOver:
             kestrune::Win32Host::HandOverToRunningCopy();

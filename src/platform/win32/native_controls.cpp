@@ -58,7 +58,8 @@ DWORD ExStyleOf(ControlKind kind) { return kind == ControlKind::TextBox ? WS_EX_
 
 const Control* FirstButtonWhere(const Form& form, bool ControlDesign::*flag) {
     for (const auto& control : form.Controls())
-        if (control->Kind() == ControlKind::Button && control->Design().*flag && HasNativeWindow(control->Design()))
+        if (control->Kind() == ControlKind::Button && control->Design().*flag &&
+            HasNativeWindow(control->Design()))
             return control.get();
     return nullptr;
 }
@@ -75,15 +76,19 @@ void SetUpTextBox(HWND box, const ControlDesign& design) {
         SendMessageA(box, EM_SETPASSWORDCHAR, static_cast<unsigned char>(design.passwordChar), 0);
         KeepTextFromOtherPrograms(box);
     }
-    if (design.maxLength > 0) SendMessageA(box, EM_LIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
+    if (design.maxLength > 0)
+        SendMessageA(box, EM_LIMITTEXT, static_cast<WPARAM>(design.maxLength), 0);
 }
 
-HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& control, DWORD style, int id) {
+HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& control,
+                         DWORD style, int id) {
     const ControlKind kind = control.Kind();
     const char* text = kind == ControlKind::Picture ? "" : control.Text().c_str();
-    HWND native = CreateWindowExA(ExStyleOf(kind), ClassNameOf(kind), text, style, 0, 0, 0, 0, window.hwnd,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    if (!native) throw std::runtime_error("The control " + control.Name() + " could not be created");
+    HWND native =
+        CreateWindowExA(ExStyleOf(kind), ClassNameOf(kind), text, style, 0, 0, 0, 0, window.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (!native)
+        throw std::runtime_error("The control " + control.Name() + " could not be created");
     if (kind == ControlKind::TextBox) SetUpTextBox(native, control.Design());
     if (kind == ControlKind::CheckBox || kind == ControlKind::OptionButton)
         SendMessageA(native, BM_SETCHECK, static_cast<WPARAM>(control.Value()), 0);
@@ -92,11 +97,14 @@ HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& 
 
 void SetTabStop(HWND control, bool tabStop) {
     const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
-    const LONG_PTR wanted = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    const LONG_PTR wanted =
+        tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
     if (wanted != style) SetWindowLongPtrA(control, GWL_STYLE, wanted);
 }
 
-bool IsOption(const NativeControl& native) { return native.control->Kind() == ControlKind::OptionButton; }
+bool IsOption(const NativeControl& native) {
+    return native.control->Kind() == ControlKind::OptionButton;
+}
 
 // Of a group of option buttons only the chosen one (or, with none chosen,
 // the first) is a tab stop, as in dialog boxes: Tab enters the group at the
@@ -111,9 +119,11 @@ void UpdateOptionTabStops(FormWindow& window) {
         std::size_t end = first;
         std::size_t chosen = first;
         for (; end < controls.size() && IsOption(controls[end]); ++end)
-            if (controls[end].control->Value() == 1 && controls[chosen].control->Value() != 1) chosen = end;
+            if (controls[end].control->Value() == 1 && controls[chosen].control->Value() != 1)
+                chosen = end;
         for (std::size_t index = first; index < end; ++index)
-            SetTabStop(controls[index].hwnd, index == chosen && controls[index].control->Design().tabIndex >= 0);
+            SetTabStop(controls[index].hwnd,
+                       index == chosen && controls[index].control->Design().tabIndex >= 0);
         first = end;
     }
 }
@@ -148,7 +158,8 @@ void CreateNativeControls(FormWindow& window, HINSTANCE instance) {
         // consecutive option buttons are one group for the arrow keys.
         const DWORD style = StyleOf(control, !(option && afterOption));
         const int id = IdOf(control, index, *window.form);
-        window.controls.push_back({controls[index].get(), CreateControlWindow(window, instance, control, style, id), id});
+        window.controls.push_back(
+            {controls[index].get(), CreateControlWindow(window, instance, control, style, id), id});
         afterOption = option;
     }
     UpdateOptionTabStops(window);
@@ -160,8 +171,9 @@ void LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon) {
         // The icon first: setting it resizes the control to the icon.
         if (design.kind == ControlKind::Picture)
             SendMessageA(native.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(pictureIcon), 0);
-        MoveWindow(native.hwnd, TwipsToPixels(design.left, window.dpi), TwipsToPixels(design.top, window.dpi),
-                   TwipsToPixels(design.width, window.dpi), TwipsToPixels(design.height, window.dpi), TRUE);
+        MoveWindow(native.hwnd, TwipsToPixels(design.left, window.dpi),
+                   TwipsToPixels(design.top, window.dpi), TwipsToPixels(design.width, window.dpi),
+                   TwipsToPixels(design.height, window.dpi), TRUE);
         SendMessageA(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
@@ -190,7 +202,8 @@ void PushControlProperty(FormWindow& window, NativeControl& native, ControlPrope
 }
 
 bool CanTakeFocus(HWND form, HWND control) {
-    return control && IsChild(form, control) && IsWindowVisible(control) && IsWindowEnabled(control);
+    return control && IsChild(form, control) && IsWindowVisible(control) &&
+           IsWindowEnabled(control);
 }
 
 }  // namespace kestrune

@@ -17,20 +17,25 @@ bool ReadsText(UINT message) {
 
 // Windows never copies out of a password box; the program never changes a
 // mask once the box is set up.
-bool AlwaysRefused(UINT message) { return message == WM_COPY || message == WM_CUT || message == EM_SETPASSWORDCHAR; }
+bool AlwaysRefused(UINT message) {
+    return message == WM_COPY || message == WM_CUT || message == EM_SETPASSWORDCHAR;
+}
 
 // The box's own procedure is kept in its GWLP_USERDATA, which edit controls
 // leave to the program.
 LRESULT CALLBACK RefuseOtherThreads(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(box, GWLP_USERDATA));
     if (AlwaysRefused(message)) return 0;
-    if (ReadsText(message) && !GetPropA(box, kOwnReadProperty) && (InSendMessageEx(nullptr) & ISMEX_SEND)) {
-        if (message == WM_GETTEXT && wParam > 0 && lParam) reinterpret_cast<char*>(lParam)[0] = '\0';
+    if (ReadsText(message) && !GetPropA(box, kOwnReadProperty) &&
+        (InSendMessageEx(nullptr) & ISMEX_SEND)) {
+        if (message == WM_GETTEXT && wParam > 0 && lParam)
+            reinterpret_cast<char*>(lParam)[0] = '\0';
         return 0;
     }
     if (message == WM_SETTEXT && lParam) {
         const std::string text(reinterpret_cast<const char*>(lParam));
-        const auto limit = static_cast<std::size_t>(CallWindowProcA(original, box, EM_GETLIMITTEXT, 0, 0));
+        const auto limit =
+            static_cast<std::size_t>(CallWindowProcA(original, box, EM_GETLIMITTEXT, 0, 0));
         if (text.size() > limit)
             return CallWindowProcA(original, box, message, wParam,
                                    reinterpret_cast<LPARAM>(text.substr(0, limit).c_str()));

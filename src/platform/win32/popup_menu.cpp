@@ -23,12 +23,14 @@ void AppendEntry(HMENU menu, const MenuEntry& entry, UINT command) {
 std::vector<MenuEntry> VisibleMenuItems(const Form& form, const std::string& menuName) {
     std::vector<MenuEntry> entries;
     for (const auto& control : form.Controls())
-        if (control->Kind() == ControlKind::MenuItem && control->Name() != menuName && control->Visible())
+        if (control->Kind() == ControlKind::MenuItem && control->Name() != menuName &&
+            control->Visible())
             entries.push_back({control->Name(), control->Text(), control->Enabled()});
     return entries;
 }
 
-std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries, const std::string& defaultItem) {
+std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries,
+                          const std::string& defaultItem) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return {};
     for (std::size_t entry = 0; entry < entries.size(); ++entry) {
@@ -37,8 +39,8 @@ std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries, con
     }
     POINT pointer{};
     GetCursorPos(&pointer);
-    const UINT command = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, owner, nullptr));
+    const UINT command = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, owner, nullptr));
     // Without a message after it, a menu shown from the tray may not close
     // when the user clicks elsewhere, nor open on the next try.
     PostMessageA(owner, WM_NULL, 0, 0);
@@ -46,7 +48,8 @@ std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries, con
     return command >= 1 && command <= entries.size() ? entries[command - 1].name : std::string();
 }
 
-std::string Win32Host::TrackPopupMenu(Form& form, const std::string& menuName, const std::string& defaultItem) {
+std::string Win32Host::TrackPopupMenu(Form& form, const std::string& menuName,
+                                      const std::string& defaultItem) {
     FormWindow* window = Find(form);
     if (!window) return {};
     // The entries are copied: timers keep ticking while the menu is open.

@@ -21,6 +21,7 @@ std::vector<MenuEntry> VisibleMenuItems(const Form& form, const std::string& men
 
 // Shows the entries at the pointer, defaultItem drawn bold, and waits for the
 // user. Returns the chosen entry's name, or "" when the menu was dismissed.
-std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries, const std::string& defaultItem);
+std::string ShowPopupMenu(HWND owner, const std::vector<MenuEntry>& entries,
+                          const std::string& defaultItem);
 
 }  // namespace kestrune

@@ -21,7 +21,8 @@ public:
     // has the foreground, and for one calm tick after any change; otherwise
     // every kCalmTickMs. A timer's first tick always comes at the floor, so
     // a one-shot timer or a confinement just taken over is not held back.
-    static UINT PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs, ULONGLONG msSinceForegroundMoved);
+    static UINT PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
+                         ULONGLONG msSinceForegroundMoved);
 
     // On WM_ACTIVATEAPP; ours: whether this program now has the foreground.
     void ForegroundMoved(bool ours, ULONGLONG now);

@@ -37,20 +37,24 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
 Monitor PrimaryMonitor() {
     RECT work{};
     const Rect rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return Monitor{rect, SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) ? FromRECT(work) : rect};
+    return Monitor{rect,
+                   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) ? FromRECT(work) : rect};
 }
 
 }  // namespace
 
 MonitorList Win32Desktop::Monitors() {
     MonitorList monitors;
-    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors.empty())
+    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors)) ||
+        monitors.empty())
         monitors.assign(1, PrimaryMonitor());
     clip_.SetScreen(ToRECT(BoundsOf(monitors)));
     return monitors;
 }
 
-bool Win32Desktop::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
+bool Win32Desktop::IsWindowVisible(WindowHandle window) {
+    return ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
 
 void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
 

@@ -38,7 +38,8 @@ public:
     long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
                          KeyHandle* result) override;
     long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
-                        std::uint32_t type, const std::uint8_t* data, std::uint32_t length) override;
+                        std::uint32_t type, const std::uint8_t* data,
+                        std::uint32_t length) override;
     long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
                           std::vector<std::uint8_t>* data) override;
     long RegDeleteValueA(KeyHandle key, const std::string& valueName) override;

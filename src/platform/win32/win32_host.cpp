@@ -37,7 +37,8 @@ void RegisterClassOnce(HINSTANCE instance, const char* name, WNDPROC procedure, 
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name;
     if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error(std::string("The window class ") + name + " could not be registered");
+        throw std::runtime_error(std::string("The window class ") + name +
+                                 " could not be registered");
 }
 
 // Sizes the window so that its client area, inside whatever frame Windows
@@ -87,8 +88,8 @@ void Win32Host::RegisterWindowClasses() {
 }
 
 void Win32Host::CreateAppWindow() {
-    appWindow_ = CreateWindowExA(0, kAppClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_,
-                                 nullptr);
+    appWindow_ = CreateWindowExA(0, kAppClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, instance_, nullptr);
     if (!appWindow_) throw std::runtime_error("The program's window could not be created");
     SetWindowLongPtrA(appWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     taskbarCreatedMessage_ = RegisterWindowMessageA("TaskbarCreated");
@@ -111,7 +112,9 @@ void Win32Host::SetDisplayChangeHandler(std::function<void()> handler) {
     displayChangeHandler_ = std::move(handler);
 }
 
-void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) { anotherCopyHandler_ = std::move(handler); }
+void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) {
+    anotherCopyHandler_ = std::move(handler);
+}
 
 void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {
     sessionResumedHandler_ = std::move(handler);
@@ -119,7 +122,9 @@ void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {
 
 long long Win32Host::NowMs() { return static_cast<long long>(GetTickCount64()); }
 
-void Win32Host::SetEndRequestHandler(std::function<bool()> handler) { endRequestHandler_ = std::move(handler); }
+void Win32Host::SetEndRequestHandler(std::function<bool()> handler) {
+    endRequestHandler_ = std::move(handler);
+}
 
 namespace {
 
@@ -150,7 +155,9 @@ Win32Host::EndAnswer Win32Host::AskRunningCopyToEnd() {
     constexpr UINT kAnswerWaitMs = 5000;
     constexpr DWORD kEndWaitMs = 30000;
     HANDLE oneCopy = OpenMutexA(SYNCHRONIZE, FALSE, kOneCopyMutexName);
-    if (!oneCopy) return GetLastError() == ERROR_FILE_NOT_FOUND ? EndAnswer::NoneRunning : EndAnswer::NoAnswer;
+    if (!oneCopy)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? EndAnswer::NoneRunning
+                                                      : EndAnswer::NoAnswer;
     CloseHandle(oneCopy);
     HWND running = FindRunningCopy();
     if (!running) return EndAnswer::NoAnswer;
@@ -160,8 +167,8 @@ Win32Host::EndAnswer Win32Host::AskRunningCopyToEnd() {
     if (!process) return EndAnswer::NoAnswer;
     DWORD_PTR granted = 0;
     EndAnswer answer = EndAnswer::NoAnswer;
-    if (SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0, SMTO_ABORTIFHUNG,
-                            kAnswerWaitMs, &granted)) {
+    if (SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0,
+                            SMTO_ABORTIFHUNG, kAnswerWaitMs, &granted)) {
         if (granted != 1)
             answer = EndAnswer::Refused;
         else if (WaitForSingleObject(process, kEndWaitMs) == WAIT_OBJECT_0)
@@ -191,7 +198,8 @@ WindowHandle Win32Host::CreateFormWindow(Form& form) {
     const UINT dpi = SystemDpi();
     HWND hwnd = CreateWindowExA(FormExStyle(form.Design()), kFormClassName, "", kFormStyle, 0, 0,
                                 TwipsToPixels(form.Design().clientWidth, dpi),
-                                TwipsToPixels(form.Design().clientHeight, dpi), appWindow_, nullptr, instance_, nullptr);
+                                TwipsToPixels(form.Design().clientHeight, dpi), appWindow_, nullptr,
+                                instance_, nullptr);
     if (!hwnd) throw std::runtime_error("The window " + form.Name() + " could not be created");
     auto window = std::make_unique<FormWindow>();
     window->host = this;
@@ -238,7 +246,8 @@ void Win32Host::DestroyFormWindow(Form& form) {
     // Windows destroys owned windows with their owner: hand the forms this
     // one owns (a hidden dialog it showed) back to the program's window.
     for (const auto& [other, otherWindow] : windows_)
-        if (GetWindow(otherWindow->hwnd, GW_OWNER) == window.hwnd) SetOwner(otherWindow->hwnd, appWindow_);
+        if (GetWindow(otherWindow->hwnd, GW_OWNER) == window.hwnd)
+            SetOwner(otherWindow->hwnd, appWindow_);
     // Detached first: its last messages are no longer events of the form.
     SetWindowLongPtrA(window.hwnd, GWLP_USERDATA, 0);
     DestroyWindow(window.hwnd);
@@ -267,7 +276,8 @@ void Win32Host::HideFormWindow(Form& form) {
 
 void Win32Host::RefreshFormWindow(Form& form) {
     if (FormWindow* window = Find(form))
-        RedrawWindow(window->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(window->hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void Win32Host::EnableFormWindow(Form& form, bool enabled) {
@@ -296,7 +306,9 @@ void Win32Host::SetFocusTo(Form& form, Control& control) {
 
 IconHandle Win32Host::AppIcon() { return FromHicon(icons_.Standard()); }
 
-float Win32Host::TwipsPerPixelX() { return static_cast<float>(kTwipsPerInch) / static_cast<float>(SystemDpi()); }
+float Win32Host::TwipsPerPixelX() {
+    return static_cast<float>(kTwipsPerInch) / static_cast<float>(SystemDpi());
+}
 
 void Win32Host::MessageBox(const std::string& text, const std::string& title) {
     RecordsInUse inUse(*this);

@@ -76,7 +76,8 @@ public:
     void StartTimer(Form& form, Control& timer) override;
     void StopTimer(Form& form, Control& timer) override;
 
-    std::string TrackPopupMenu(Form& form, const std::string& menuName, const std::string& defaultItem) override;
+    std::string TrackPopupMenu(Form& form, const std::string& menuName,
+                               const std::string& defaultItem) override;
 
     // message_loop.cpp
     void PumpPending() override;
@@ -118,8 +119,10 @@ private:
     void PlaceOnFirstShow(FormWindow& window, HWND owner);
 
     // form_messages.cpp
-    static LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    static LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    static LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) noexcept;
+    static LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                          LPARAM lParam) noexcept;
     LRESULT OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnSessionResumed();
