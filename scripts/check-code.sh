@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The code checks beside the ordinary build, each of which fails on a finding:
+#   format    every tracked C++ file laid out as .clang-format says
+#             (scripts/check-format.sh);
 #   sanitize  the scenario tests built with AddressSanitizer and
 #             UndefinedBehaviorSanitizer (build/asan), halting on the first report;
 #   clang     the scenario tests built and run with Clang (build/clang);
 #   tidy      clang-tidy with the checks in .clang-tidy over build/clang's sources;
 #   cppcheck  cppcheck over the same sources, then over the Windows layer
 #             (src/platform/win32) as code for 64-bit Windows.
-# With no arguments all four run in that order; name some to run only those:
+# With no arguments all five run in that order; name some to run only those:
 #   scripts/check-code.sh tidy cppcheck
 # Only the native test targets are built; the Windows layer is compiled by its
 # own build with the same warnings (scripts/build-windows.sh).
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 steps=("$@")
-[ "${#steps[@]}" -gt 0 ] || steps=(sanitize clang tidy cppcheck)
+[ "${#steps[@]}" -gt 0 ] || steps=(format sanitize clang tidy cppcheck)
 
 configure_clang() {
     CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON
@@ -23,6 +25,10 @@ configure_clang() {
 
 for step in "${steps[@]}"; do
     case "$step" in
+    format)
+        echo "== Layout"
+        scripts/check-format.sh
+        ;;
     sanitize)
         echo "== Scenario tests under AddressSanitizer and UndefinedBehaviorSanitizer"
         cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON \

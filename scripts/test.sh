@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the scenario tests on the simulated desktop (native build);
-#   2. the code checks (scripts/check-code.sh): the scenario tests under
+#   2. the code checks (scripts/check-code.sh): the layout, the scenario tests under
 #      AddressSanitizer + UndefinedBehaviorSanitizer and built with Clang,
 #      then clang-tidy and cppcheck;
 #   3. the Windows build: the same tests as Windows programs under Wine,
