@@ -159,7 +159,12 @@ check "the password is still there" test -n "$before_removal"
 echo "== an autostart value that starts another copy outlives the uninstall"
 other='"C:\Tools\Kestrune\kestrune.exe"'
 check "install again" msi /i "$(msi_of "${versions[2]}")"
-win reg add "$run_key" /v Kestrune /d "$other" /f >/dev/null
+# Written until it reads back: this is the case's setting, not what it tests.
+for ((tries = 0; tries < 3; tries++)); do
+    win reg add "$run_key" /v Kestrune /d "$other" /f >/dev/null
+    [ "$(reg_value "$run_key" Kestrune)" = "$other" ] && break
+    sleep 1
+done
 check "the other copy's autostart value is in place" same "$(reg_value "$run_key" Kestrune)" "$other"
 check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "the other copy's autostart value is kept" same "$(reg_value "$run_key" Kestrune)" "$other"
