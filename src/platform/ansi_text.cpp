@@ -1,5 +1,7 @@
 #include "platform/ansi_text.h"
 
+#include <cstddef>
+
 namespace kestrune {
 
 namespace {
@@ -28,6 +30,12 @@ std::string LowerCaseAnsi(const std::string& text) {
     std::string lower = text;
     for (char& c : lower) c = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(c)));
     return lower;
+}
+
+void WipeText(std::string& text) {
+    volatile char* bytes = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
+    text.clear();
 }
 
 }  // namespace kestrune

@@ -8,4 +8,9 @@ namespace kestrune {
 // Lower-cases by Windows-1252 rules, byte for byte, the same on every platform.
 std::string LowerCaseAnsi(const std::string& text);
 
+// Overwrites text's characters before emptying it, through a volatile
+// pointer, so the compiler cannot leave the writes out as dead stores. For
+// text that held a password.
+void WipeText(std::string& text);
+
 }  // namespace kestrune

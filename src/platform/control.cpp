@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include "platform/ansi_text.h"
 #include "platform/form.h"
 #include "platform/runtime_error.h"
 
@@ -35,11 +36,13 @@ void Control::SetText(const std::string& text) {
     Changed(ControlProperty::Text);
 }
 
-void Control::TakeTextFromUser(const std::string& text) {
-    text_ = text;
-    if (design_.maxLength > 0 && text_.size() > static_cast<size_t>(design_.maxLength))
-        text_.resize(static_cast<size_t>(design_.maxLength));
+void Control::WipeText() {
+    if (text_.empty()) return;
+    kestrune::WipeText(text_);
+    Changed(ControlProperty::Text);
 }
+
+void Control::TakeTextFromUser(const std::string& text) { text_ = text; }
 
 void Control::SetValue(int value) {
     const int highest = design_.kind == ControlKind::CheckBox ? 2 : 1;

@@ -66,7 +66,13 @@ public:
     int Interval() const { return interval_; }
     void SetInterval(int interval);
 
-    // Input from the native control: updates the property without echoing it back.
+    // Empties the text, overwriting what it held first: for a box that held a password.
+    void WipeText();
+
+    // Input from the native control: updates the property without echoing it
+    // back. Kept whole even past the box's limit, which holds back typing
+    // only: another program can set any text, and what reads the box must
+    // see what is there, to refuse it rather than take a part of it.
     void TakeTextFromUser(const std::string& text);
 
 private:

@@ -96,6 +96,18 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
         !control.Enabled() || !control.Visible())
         return false;
     form->SetFocusTo(control);
+    // The box takes no more than its limit from the keyboard.
+    const auto limit = static_cast<std::size_t>(control.Design().maxLength);
+    runtime_->UserTyped(*form, control, limit > 0 ? text.substr(0, limit) : text);
+    return true;
+}
+
+bool SimUser::SetTextFromOutside(const std::string& formName, const std::string& controlName,
+                                 const std::string& text) {
+    Form* form = host_->FormNamed(formName);
+    if (!form || !form->Loaded()) return false;
+    Control& control = form->C(controlName);
+    if (control.Kind() != ControlKind::TextBox || control.Design().inProcessOnly) return false;
     runtime_->UserTyped(*form, control, text);
     return true;
 }

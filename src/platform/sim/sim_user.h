@@ -25,8 +25,12 @@ public:
     // desktop when there is none) and the control under it, if any, takes the click.
     // Returns whether a control of the program took it.
     bool ClickAt(Point to);
+    // Types text into the box, up to the box's limit, as a keyboard does.
     bool TypeInto(const std::string& formName, const std::string& controlName,
                   const std::string& text);
+    // Another program sets the box's text (WM_SETTEXT): no limit holds it back.
+    bool SetTextFromOutside(const std::string& formName, const std::string& controlName,
+                            const std::string& text);
     bool PressEnter(const std::string& formName);
     bool PressEsc(const std::string& formName);
     // Moves the focus to the next control in tab order.
