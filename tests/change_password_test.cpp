@@ -120,7 +120,8 @@ TEST_F(ChangePassword, TwoEmptyNewFieldsClearThePassword) {
     });
     EXPECT_EQ(program->Lock.CurrentPassword(), "");
     EXPECT_EQ(StoredPassword(), "");
-    EXPECT_TRUE(Main().Command2.Enabled());
+    // A trap that an empty entry frees holds no one: Trap Mouse waits for a password.
+    EXPECT_FALSE(Main().Command2.Enabled());
 }
 
 TEST_F(ChangePassword, AChangeWhileTrappedKeepsThePointerHeldAndTheNewPasswordFrees) {
@@ -142,7 +143,6 @@ TEST_F(ChangePassword, AChangeWhileTrappedKeepsThePointerHeldAndTheNewPasswordFr
     EXPECT_TRUE(m.screen.Find(Main().hWnd())->topmost);
     EXPECT_TRUE(PointerHeldIn(MainRect()));
     EXPECT_TRUE(m.screen.SystemKeysOff());
-    EXPECT_FALSE(Main().Timer1.Enabled());
 }
 
 TEST_F(ChangePassword, TheNewPasswordIsTheOneThatFreesAfterAChangeWhileTrapped) {
@@ -179,7 +179,6 @@ TEST_F(ChangePassword, CancelWhileFreeLeavesEverythingAsItWas) {
     EXPECT_FALSE(program->frmChangePass.Exists());
     EXPECT_FALSE(Trapped());
     EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
-    EXPECT_FALSE(Main().Timer1.Enabled());
     EXPECT_TRUE(PointerReachesScreenCorners());
 }
 

@@ -29,13 +29,6 @@ sim::RegistryValue Text(const std::string& text) {
 
 class Edges : public ProgramTest {
 protected:
-    // A new desk with nothing stored, for the next case of a table. The last
-    // program goes first: it would unhook the work the next one runs after each event.
-    void Fresh() {
-        program.reset();
-        std::destroy_at(&m);
-        std::construct_at(&m);
-    }
     void Put(const std::string& name, const sim::RegistryValue& value) {
         KeyHandle key = 0;
         m.registry.Create(kHKeyCurrentUser, kSettingsPath, &key);
@@ -120,26 +113,6 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
              m.host.WhenShown("frmPass", [this] { m.host.EndSession(true); });
              m.user.Click("frmTrap", "Command3");
          }},
-        {"a handler fails",
-         [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); }},
-        {"a handler fails while the prompt is up",
-         [this] {
-             m.host.WhenShown("frmPass", [this] {
-                 m.runtime.Deliver([] { throw std::runtime_error("broken"); });
-             });
-             m.user.Click("frmTrap", "Command3");
-         }},
-        {"a quit is posted from outside",
-         [this] {
-             m.host.PostQuit();
-             m.runtime.Run();
-         }},
-        {"a quit is posted while the prompt is up",
-         [this] {
-             m.host.WhenShown("frmPass", [this] { m.host.PostQuit(); });
-             m.user.Click("frmTrap", "Command3");
-             m.runtime.Run();
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -157,11 +130,84 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
     }
 }
 
-TEST_F(Edges, AFailedHandlerIsReportedOnce) {
+TEST_F(Edges, AFailedHandlerWhileFreeIsReportedAndEndsTheProgram) {
     Start();
     m.runtime.Deliver([] { throw std::runtime_error("broken"); });
     EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{"Kestrune: broken"});
     ExpectEverythingGivenBack();
+}
+
+// A fault inside the program, or a quit any program can post to its thread,
+// leaves the trap whole: the owner is told of a fault once a trap, a quit
+// asks for the password as Exit does, and only the password frees.
+TEST_F(Edges, AFaultOrAQuitWhileTrappedLeavesTheTrapWhole) {
+    constexpr const char* kFaultBox =
+        "Kestrune: Something went wrong in Kestrune: broken. The mouse stays trapped; Free Mouse "
+        "with your password frees it as always.";
+    const auto fail = [this] { m.runtime.Deliver([] { throw std::runtime_error("broken"); }); };
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        std::vector<std::string> told;
+        bool asksPassword;  // the prompt comes up, as for Exit
+    };
+    const Case cases[] = {
+        {"a handler fails, twice", [&] { fail(), fail(); }, {kFaultBox}, false},
+        {"a handler fails while the prompt is up",
+         [&] {
+             m.host.WhenShown("frmPass", [&] {
+                 fail();
+                 m.host.RunFor(50);
+                 m.user.PressEsc("frmPass");
+             });
+             m.user.Click("frmTrap", "Command3");
+         },
+         {kFaultBox},
+         false},
+        {"a quit is posted from outside", [this] { m.host.PostQuit(); }, {}, true},
+        {"a quit is posted while the prompt is up",
+         [this] {
+             m.host.WhenShown("frmPass", [this] {
+                 m.host.PostQuit();
+                 m.host.RunFor(50);
+                 m.user.PressEsc("frmPass");
+             });
+             m.user.Click("frmTrap", "Command3");
+         },
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fresh();
+        StorePassword("secret");
+        Start();
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        bool asked = false;
+        if (c.asksPassword)
+            m.host.WhenShown("frmPass", [&] {
+                asked = true;
+                m.user.PressEsc("frmPass");
+            });
+        c.act();
+        m.host.RunFor(100);
+        EXPECT_EQ(asked, c.asksPassword);
+        EXPECT_TRUE(Trapped());
+        EXPECT_TRUE(program->frmTrap.Exists());
+        EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+        EXPECT_TRUE(m.screen.SystemKeysOff());
+        EXPECT_TRUE(m.screen.KeyboardGuarded());
+        EXPECT_TRUE(PointerHeldIn(MainClientRect()));
+        EXPECT_EQ(m.host.MessageBoxes(), c.told);
+        // The password still frees, and a quit after that ends the program as Exit does.
+        AnswerPrompt("secret");
+        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        EXPECT_FALSE(Trapped());
+        m.host.PostQuit();
+        m.runtime.Run();
+        ExpectEverythingGivenBack();
+        EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+    }
 }
 
 TEST_F(Edges, AWindowNoOneSeesClosesWithoutSlidingWhenAskedToExit) {

@@ -103,11 +103,6 @@ protected:
     std::optional<std::string> Setting(const std::string& name) {
         return m.registry.GetText(kSettingsPath, name);
     }
-    void Fresh() {
-        program.reset();
-        std::destroy_at(&m);
-        std::construct_at(&m);
-    }
     bool AskToEnd() {
         bool granted = false;
         m.runtime.Deliver([&] { granted = program->EndRequested(); });

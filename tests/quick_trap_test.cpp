@@ -256,27 +256,49 @@ TEST_F(QuickTrap, TheHotkeyIsGivenBackWhenTheProgramEnds) {
     EXPECT_TRUE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
 }
 
-TEST_F(QuickTrap, NeitherTrapsWhileADialogIsUp) {
-    StorePassword("secret");
-    StoreSetting("TrapAfterIdle", "1");
-    Start();
-    // The change-password dialog left open: the owner is busy with Kestrune.
-    m.host.WhenShown("frmChangePass", [&] {
-        Press(kDefaultChord);
-        m.host.RunFor(3 * kMinute);
-        EXPECT_FALSE(Trapped());
-        m.user.PressEsc("frmChangePass");
-    });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
-    WithOptions([&] {
-        Press(kDefaultChord);
-        m.host.RunFor(3 * kMinute);
-        EXPECT_FALSE(Trapped());
-        m.user.PressEsc("frmOptions");
-    });
-    EXPECT_FALSE(program->frmOptions.Exists());
-    Press(kDefaultChord);
-    EXPECT_TRUE(Trapped());
+TEST_F(QuickTrap, BothTrapWithADialogLeftOpenWhichGoesAsIfCancelled) {
+    struct Case {
+        const char* trigger;
+        std::function<void()> wait;
+    };
+    const Case cases[] = {
+        {"the hotkey", [this] { Press(kDefaultChord); }},
+        {"the idle time", [this] { m.host.RunFor(kMinute + 5 * 1000); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* dialog : {"frmChangePass", "frmOptions"}) {
+            SCOPED_TRACE(std::string(c.trigger) + ", " + dialog);
+            Fresh();
+            StorePassword("secret");
+            StoreSetting("TrapAfterIdle", "1");
+            Start();
+            // The owner types a new password, leaves the dialog open and walks away.
+            bool trappedThere = false;
+            m.host.WhenShown(dialog, [&] {
+                if (std::string(dialog) == "frmChangePass") {
+                    m.user.TypeInto(dialog, "txtOld", "secret");
+                    m.user.TypeInto(dialog, "txtNew", "other");
+                    m.user.TypeInto(dialog, "txtNewConfirm", "other");
+                }
+                c.wait();
+                trappedThere = Trapped();
+            });
+            if (std::string(dialog) == "frmChangePass") {
+                ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+            } else {
+                m.host.ChooseFromNextPopup("mnuOptions");
+                ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+            }
+            m.host.RunFor(500);
+            EXPECT_TRUE(trappedThere);
+            EXPECT_TRUE(Trapped());
+            EXPECT_FALSE(program->frmChangePass.Exists());
+            EXPECT_FALSE(program->frmOptions.Exists());
+            EXPECT_TRUE(PointerHeldIn(MainClientRect()));
+            // Cancelled: nothing the dialog held was taken.
+            EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
+        }
+    }
 }
 
 TEST_F(QuickTrap, OptionsShowsTheSettingsInUseAndOkaySavesAChange) {

@@ -52,6 +52,12 @@ protected:
         m.registry.PutText(kSettingsPath, name, value);
     }
 
+    // A new desk with nothing running, for the next case of a table.
+    void Fresh() {
+        program.reset();
+        std::destroy_at(&m);
+        std::construct_at(&m);
+    }
     // Starts the program and lets its first timer ticks run.
     void Start() {
         program = std::make_unique<Program>(m.runtime);

@@ -70,18 +70,26 @@ TEST_F(SlideOut, EachSlideEndsPastItsEdgeAfterOnePumpPerStep) {
 }
 
 TEST_F(SlideOut, ClicksAndTicksAreDeliveredDuringTheSlide) {
+    Main().Command2_Click();  // trapped, as the tray menu traps with no password set
+    const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);
+    m.screen.SetVisible(other, true);
     int msDuringSlide = 0;
+    bool clipDropped = false;
     InChangeDialog([&](FrmChangePass& dialog) {
         const long long before = m.host.Now();
-        const std::string mirrored = program->frmTrap.IfExists()->Text1.Text();
-        program->Lock.SetCurrentPassword("changed meanwhile");
         dialog.SetTop(0.0f);
+        // Another program takes the foreground while the dialog slides, which drops the clip.
+        m.host.At(before + 1, [&] {
+            m.screen.SetForeground(other);
+            clipDropped = !m.screen.Clip().has_value();
+        });
         ExitDown(*program, dialog);
         msDuringSlide = static_cast<int>(m.host.Now() - before);
-        EXPECT_NE(mirrored, program->frmTrap.IfExists()->Text1.Text());
+        // Answered before the slide ended: the main window holds the pointer again.
+        EXPECT_EQ(m.screen.Clip(), MainClientRect());
     });
+    EXPECT_TRUE(clipDropped);
     EXPECT_GT(msDuringSlide, kTimerFloorMs);
-    EXPECT_EQ(Main().Text1.Text(), "changed meanwhile");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
     EXPECT_EQ(Main().optHide.Value(), 0);
     EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
     EXPECT_EQ(Main().chkLoadWithWin.Value(), 0);
-    EXPECT_EQ(program->Lock.Trapped, "False");
+    EXPECT_EQ(program->Lock.Mode(), LockMode::Free);
     EXPECT_TRUE(IsShown("frmTrap"));
     const Rect rect = MainRect();
     EXPECT_EQ(rect.left + rect.right,

@@ -30,7 +30,7 @@ protected:
         ExpectButtons(false, true, false);
     }
     void ExpectFree() {
-        EXPECT_EQ(program->Lock.Trapped, "False");
+        EXPECT_EQ(program->Lock.Mode(), LockMode::Free);
         EXPECT_FALSE(m.screen.SystemKeysOff());
         EXPECT_TRUE(PointerReachesScreenCorners());
         ExpectButtons(true, false, true);
@@ -106,7 +106,6 @@ TEST_F(TrapCycle, TrappingTwiceLeavesTheSameState) {
     Main().Command2_Click();  // as the popup menu does, whatever the button's state
     m.host.RunFor(30);
     ExpectTrappedInMain();
-    EXPECT_FALSE(Main().Timer1.Enabled());
 }
 
 TEST_F(TrapCycle, TheRightPasswordInAnotherCaseFrees) {
@@ -183,7 +182,6 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
         EXPECT_TRUE(run.Lock.IsTrapped());
         EXPECT_TRUE(fresh.screen.Find(main.hWnd())->topmost);
         EXPECT_TRUE(fresh.screen.SystemKeysOff());
-        EXPECT_FALSE(main.Timer1.Enabled());
         const Rect rect = fresh.desktop.ClientRectOnScreen(main.hWnd());
         fresh.user.MovePointer(Point{0, 0});
         EXPECT_EQ(fresh.screen.Pointer(), (Point{rect.left, rect.top}));
@@ -267,16 +265,13 @@ TEST_F(TrapCycle, WithNoPasswordSetATrapIsFreedByAnEmptyEntry) {
     ExpectTrappedInMain();
     AnswerPrompt("");
     ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
-    ExpectFree();
+    EXPECT_FALSE(Trapped());
+    EXPECT_FALSE(m.screen.SystemKeysOff());
+    EXPECT_TRUE(PointerReachesScreenCorners());
+    // Still no password: Trap Mouse waits for one, as at start.
+    ExpectButtons(false, false, true);
 }
 
-TEST_F(TrapCycle, Text1MirrorsThePasswordWithinOneTick) {
-    StartWithPassword("secret");
-    EXPECT_EQ(Main().Text1.Text(), "secret");
-    program->Lock.SetCurrentPassword("other");
-    m.host.RunFor(kTimerFloorMs);
-    EXPECT_EQ(Main().Text1.Text(), "other");
-}
 
 }  // namespace
 }  // namespace kestrune::testing

@@ -49,7 +49,7 @@ struct TrappedDesk {
         });
         ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
         m.host.RunFor(100);
-        EXPECT_EQ(program.Lock.Trapped, "False");
+        EXPECT_EQ(program.Lock.Mode(), LockMode::Free);
         m.user.MovePointer(Point{0, 0});
         EXPECT_EQ(m.screen.Pointer(), (Point{0, 0}));
     }

@@ -439,7 +439,7 @@ private:
         if (!machine_) return "";
         Desk& desk = *machine_;
         std::ostringstream state;
-        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped
+        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped()
               << "', foreground '" << ForegroundName(desk) << "', clip "
               << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none"))
               << ", pointer " << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
@@ -479,14 +479,14 @@ private:
         sim::SimScreen& screen = desk.m.screen;
         const auto onScreen = [&](const Rect& r) { return WhollyOnAMonitor(r, screen.Displays()); };
         const Point at = screen.Pointer();
-        if (wasTrapped_ && desk.program.Lock.IsFreed()) ++frees_;
+        if (wasTrapped_ && (desk.program.Lock.Mode() == LockMode::Free)) ++frees_;
         wasTrapped_ = desk.program.Lock.IsTrapped();
         if (screen.OffScreenClipCount() > 0)
             return Fail("a clip was set wholly off the screen, freeing it");
         if (!desk.program.Lock.IsTrapped()) {
-            if (desk.program.Lock.IsFreed() && screen.Clip())
+            if ((desk.program.Lock.Mode() == LockMode::Free) && screen.Clip())
                 Fail("free, yet the pointer is held in " + Describe(*screen.Clip()));
-            if (desk.program.Lock.IsFreed() && (screen.KeyboardGuarded() || screen.SystemKeysOff()))
+            if ((desk.program.Lock.Mode() == LockMode::Free) && (screen.KeyboardGuarded() || screen.SystemKeysOff()))
                 Fail("free, yet the task-switching keys are held back");
             return;
         }

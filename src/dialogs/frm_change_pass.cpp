@@ -45,15 +45,11 @@ void FrmChangePass::Form_Load() {
 }
 
 void FrmChangePass::Form_Activate() {
-    if (!Lock().IsTrapped()) {
-        tmrOnTop.SetEnabled(false);
-    } else {
+    if (Lock().IsTrapped()) {
         SetOnTop(Api(), hWnd());
-        Prog().frmTrap().tmrOnTop.SetEnabled(false);
-        tmrOnTop.SetEnabled(true);
         ConfineToSelf();
     }
-    txtOld.SetEnabled(!Lock().CurrentPassword().empty());
+    txtOld.SetEnabled(Lock().HasPassword());
     SetFocusTo(txtOld.Enabled() ? txtOld : txtNew);
 }
 
@@ -66,7 +62,7 @@ bool FrmChangePass::AcceptsNewPassword() {
     txtNewConfirm.SetText(LowerCaseAnsi(txtNewConfirm.Text()));
     txtOld.SetText(LowerCaseAnsi(txtOld.Text()));
     // The old password is a guess like the prompt's: a wrong one costs the same wait.
-    if (!Lock().CurrentPassword().empty() && txtOld.Text() != Lock().CurrentPassword()) {
+    if (Lock().HasPassword() && !Lock().Matches(txtOld.Text())) {
         ++Prog().PasswordGuesses.wrongInARow;
         WaitAfterWrongPassword();
         return false;
@@ -82,18 +78,24 @@ bool FrmChangePass::AcceptsNewPassword() {
     return true;
 }
 
+// The new password is stored at once, so that whatever ends the program
+// next finds it stored already.
 void FrmChangePass::Command1_Click() {
     if (Closing() || !AcceptsNewPassword()) return;
     Lock().SetCurrentPassword(txtNew.Text());
-    Text1.SetText(txtNew.Text());
-    Prog().frmTrap().Command2.SetEnabled(true);
+    WipeBoxes();
     try {
-        StorePassword(Api(), *this, Text1.Text());
+        StorePassword(Api(), *this, Lock().CurrentPassword());
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }
+    Text1.WipeText();
     StartClosing();
     ExitDown(Prog(), *this);
+}
+
+void FrmChangePass::WipeBoxes() {
+    for (Control* box : {&txtOld, &txtNew, &txtNewConfirm}) box->WipeText();
 }
 
 void FrmChangePass::WaitAfterWrongPassword() {
@@ -111,10 +113,8 @@ void FrmChangePass::Command2_Click() {
 }
 
 void FrmChangePass::Form_QueryUnload(int&, int) {
-    tmrOnTop.SetEnabled(false);
-    if (Lock().IsTrapped()) Prog().frmTrap().tmrOnTop.SetEnabled(true);
+    WipeBoxes();
     SetNotOnTop(Api(), hWnd());
-    if (Lock().IsTrapped()) Prog().frmTrap().Timer1.SetEnabled(true);
 }
 
 }  // namespace kestrune

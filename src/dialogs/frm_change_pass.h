@@ -34,6 +34,8 @@ private:
     bool AcceptsNewPassword();
     // Okay stays disabled until tmrWait ends the wait the tally is due.
     void WaitAfterWrongPassword();
+    // Empties the three password boxes, overwriting what they held.
+    void WipeBoxes();
 };
 
 }  // namespace kestrune

@@ -29,10 +29,8 @@ void FrmPass::Form_Load() {
 }
 
 void FrmPass::Form_Activate() {
-    Prog().frmTrap().tmrOnTop.SetEnabled(false);
-    tmrOnTop.SetEnabled(true);
     SetFocusTo(Text1);
-    ConfineToSelf();
+    if (Lock().IsTrapped()) ConfineToSelf();
 }
 
 void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
@@ -40,25 +38,14 @@ void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 void FrmPass::cmdOkay_Click() {
     if (Closing()) return;
     Text1.SetText(LowerCaseAnsi(Text1.Text()));
-    if (Text1.Text() != Lock().CurrentPassword()) {
-        Lock().Trapped = kTrue;
+    if (!Lock().Free(Text1.Text())) {
         ++Prog().PasswordGuesses.wrongInARow;
         WaitAfterWrongPassword();
         return;
     }
     Prog().PasswordGuesses.wrongInARow = 0;
+    Text1.WipeText();
     StartClosing();
-    FrmTrap& main = Prog().frmTrap();
-    main.Command3.SetEnabled(false);
-    main.Command2.SetEnabled(true);
-    // A re-trap still pending from a dialog closed a moment ago would trap
-    // the owner again, with the keys already given back.
-    main.Timer1.SetEnabled(false);
-    SystemKeysOn(Api());
-    Lock().Trapped = kFalse;
-    main.ShowLockState();
-    tmrOnTop.SetEnabled(false);
-    main.tmrOnTop.SetEnabled(false);
     ExitUp(Prog(), *this);
 }
 
@@ -70,14 +57,12 @@ void FrmPass::WaitAfterWrongPassword() {
 
 void FrmPass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait); }
 
+// The trap goes on: the main window holds the pointer again as soon as
+// this one starts to slide away.
 void FrmPass::Command1_Click() {
     if (Closing()) return;
+    Text1.WipeText();
     StartClosing();
-    FrmTrap& main = Prog().frmTrap();
-    main.Command3.SetEnabled(true);
-    main.Command2.SetEnabled(false);
-    Lock().Trapped = kTrue;
-    main.Timer1.SetEnabled(true);
     ExitUp(Prog(), *this);
 }
 
@@ -92,8 +77,7 @@ void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
         });
         return;
     }
-    tmrOnTop.SetEnabled(false);
-    Prog().frmTrap().tmrOnTop.SetEnabled(true);
+    Text1.WipeText();
     SetNotOnTop(Api(), hWnd());
 }
 

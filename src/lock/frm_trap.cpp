@@ -20,46 +20,22 @@ FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
     OnClick(mnuOptions.Name(), [this] { mnuOptions_Click(); });
     OnTimer(tmrIdle.Name(), [this] { tmrIdle_Timer(); });
     OnTimer(tmrOnTop.Name(), [this] { tmrOnTop_Timer(); });
-    OnTimer(Timer1.Name(), [this] { Timer1_Timer(); });
-    OnTimer(Timer2.Name(), [this] { Timer2_Timer(); });
 }
 
+// The lock traps; the window comes into the topmost band, the pointer is
+// held, and the keys are held back as the trap keeper sees the change.
 void FrmTrap::Command2_Click() {
     if (Closing()) return;  // the program is ending: nothing is left to trap the pointer in
-    Command3.SetEnabled(true);
-    Command2.SetEnabled(false);
-    Lock().Trapped = kTrue;
-    ShowLockState();
-    tmrOnTop.SetEnabled(true);
-    SetOnTop(Api(), hWnd());
-    ConfineToSelf();
-    SystemKeysOff(Api());
+    Lock().Trap();
 }
 
-void FrmTrap::tmrOnTop_Timer() {
-    if (!Lock().IsTrapped()) {
-        tmrOnTop.SetEnabled(false);
-        return;
-    }
-    ConfineToSelf();
-}
-
-void FrmTrap::Timer1_Timer() {
-    if (Closing()) return;
-    Command3.SetEnabled(true);
-    Command2.SetEnabled(false);
-    Lock().Trapped = kTrue;
-    SetOnTop(Api(), hWnd());
-    ConfineToSelf();
-    Timer1.SetEnabled(false);
-}
+// Runs only while this window holds the pointer.
+void FrmTrap::tmrOnTop_Timer() { ConfineToSelf(); }
 
 void FrmTrap::command3_click() {
     if (Prog().frmPass.Exists())
         return;  // already asking, or on its way out: a second loop on it would never end
     SetNotOnTop(Api(), hWnd());
-    tmrOnTop.SetEnabled(false);
-    if (Lock().IsTrapped()) Prog().frmPass().tmrOnTop.SetEnabled(true);
     Prog().frmPass().ShowModal(*this);
 }
 
@@ -74,13 +50,16 @@ void FrmTrap::ExitRequest() {
     }
     SetNotOnTop(Api(), hWnd());
     Prog().frmPass().ShowModal(*this);
-    if (!Lock().IsFreed() || Closing()) return;
+    // Cancelled, or the session ended meanwhile.
+    if (Lock().Mode() != LockMode::Free || Closing()) return;
     StartClosing();
     ExitLeft(Prog(), *this);
 }
 
 void FrmTrap::ShowLockState() {
     const bool free = !Lock().IsTrapped();
+    Command2.SetEnabled(free && Lock().HasPassword());
+    Command3.SetEnabled(!free);
     cmdHide.SetEnabled(free);
     chkLoadWithWin.SetEnabled(free);
     optHide.SetEnabled(free);
@@ -91,14 +70,6 @@ void FrmTrap::ShowLockState() {
 void FrmTrap::Command4_Click() {
     SetNotOnTop(Api(), hWnd());
     Prog().frmChangePass().ShowModal(*this);
-}
-
-// Keeps Text1 equal to the password. A change of the password wakes the
-// timer; once the two agree it rests, so an idle program is not woken
-// a hundred times a second for nothing.
-void FrmTrap::Timer2_Timer() {
-    Text1.SetText(Lock().CurrentPassword());
-    Timer2.SetEnabled(false);
 }
 
 }  // namespace kestrune

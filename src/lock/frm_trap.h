@@ -1,5 +1,5 @@
 // The main window: the commands, the start-up options, the tray popup menu
-// and the hidden Text1 that mirrors the password and receives the cipher's output.
+// and the hidden Text1 that receives the cipher's output.
 #pragma once
 
 #include <memory>
@@ -49,14 +49,12 @@ public:
     // Trapping.
     void Command2_Click();
     void tmrOnTop_Timer();
-    void Timer1_Timer();
     // Freeing and exiting.
     void command3_click();
     void Command1_Click();
     void ExitRequest();
     // Changing the password.
     void Command4_Click();
-    void Timer2_Timer();
 
     // Trapping without the mouse (frm_trap_quick.cpp).
     void Form_HotKey(int id) override;
@@ -72,8 +70,9 @@ public:
     // only then; tells the owner once when the system refuses the hotkey.
     void ArmQuickTraps();
 
-    // Enables what may be used in the lock state: while trapped nothing that
-    // hides the window or changes what the next start does.
+    // Enables what may be used in the lock state: Trap Mouse while free with
+    // a password set, Free Mouse while trapped, and while trapped nothing
+    // that hides the window or changes what the next start does.
     void ShowLockState();
 
 private:
@@ -91,8 +90,10 @@ private:
 
     void LoadTrapOptions();
     // Whether the hotkey or the idle time may trap now (they are armed only
-    // while a password is set): the pointer is free and no dialog is up.
+    // while a password is set): the pointer is free and the program not ending.
     bool MayTrapUnasked();
+    // Closes Options and Change Password as if cancelled, for a trap.
+    void CancelSettingsDialogs();
     // ArmQuickTraps without a word; false when the system refused the hotkey.
     bool KeepQuickTraps();
     void ReleaseTrapHotKey();

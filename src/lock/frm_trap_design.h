@@ -21,11 +21,9 @@ namespace kestrune {
     X(optHide, OptionButton, "Hide on startup", 2509, 675, 1380, 195, 6)              \
     X(optTrapOnStart, OptionButton, "Trap Mouse on startup", 3964, 675, 1905, 195, 7) \
     X(cmdHide, Button, "Hide", 5355, 900, 570, 255, 0)                                \
-    /* mirrors the plain password */                                                  \
+    /* the cipher's output, emptied once read */                                      \
     X(Text1, InProcessTextBox, 690, 930, 150, 285)                                    \
     X(tmrOnTop, Timer, 1, false)                                                      \
-    X(Timer1, Timer, 1, false)                                                        \
-    X(Timer2, Timer, 1, true)                                                         \
     /* looks every few seconds whether the person has been away long enough: */       \
     /* a free program stays as cheap as an idle one */                                \
     X(tmrIdle, Timer, 5000, false)                                                    \

@@ -28,7 +28,7 @@ void FrmTrap::LoadTrapOptions() {
 }
 
 bool FrmTrap::KeepQuickTraps() {
-    const bool armed = !Lock().CurrentPassword().empty();
+    const bool armed = Lock().HasPassword();
     tmrIdle.SetEnabled(armed && trapAfterIdle_ > 0);
     const std::optional<KeyChord> wanted = armed ? trapHotKey_ : std::nullopt;
     if (wanted == registeredHotKey_) return true;
@@ -67,9 +67,13 @@ bool FrmTrap::UseTrapOptions(const std::optional<KeyChord>& hotKey, int idleMinu
     return false;
 }
 
-bool FrmTrap::MayTrapUnasked() {
-    return !Closing() && Lock().IsFreed() && !Prog().frmPass.Exists() &&
-           !Prog().frmChangePass.Exists() && !Prog().frmOptions.Exists();
+bool FrmTrap::MayTrapUnasked() { return !Closing() && Lock().Mode() == LockMode::Free; }
+
+// An owner who left a dialog open and walked away is trapped all the same:
+// the dialog goes first, as its Cancel would.
+void FrmTrap::CancelSettingsDialogs() {
+    if (FrmOptions* options = Prog().frmOptions.IfExists()) Rt().Unload(*options);
+    if (FrmChangePass* dialog = Prog().frmChangePass.IfExists()) Rt().Unload(*dialog);
 }
 
 void FrmTrap::Form_HotKey(int id) {

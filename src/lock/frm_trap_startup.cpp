@@ -25,62 +25,87 @@ constexpr size_t kTrayTipSize = 64;
 constexpr const char* kUnreadablePasswordText =
     "The stored password cannot be read. Please set a new password with Change Password.";
 
-// A start-up step that fails is skipped and the next one runs.
-void Step(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
+std::string StartFailedText(const std::vector<std::string>& what) {
+    std::string text = "Kestrune could not finish starting:";
+    for (size_t i = 0; i < what.size(); ++i) text += (i == 0 ? " " : "; ") + what[i];
+    return text + ". It runs on without them.";
 }
 
 }  // namespace
 
 void FrmTrap::Form_Load() {
     Runtime& rt = Rt();
+    // A step that fails is skipped and the next one runs; the owner is told
+    // afterwards, once, what did not happen.
+    std::vector<std::string> failed;
+    const auto Step = [&failed](const char* what, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            failed.emplace_back(what);
+        }
+    };
     // Read first: setting the password below arms the hotkey and the idle check.
-    Step([&] { LoadTrapOptions(); });
-    Step([&] {
+    Step("the hotkey and idle options could not be read", [&] { LoadTrapOptions(); });
+    Step("the stored password could not be read", [&] {
         const StoredValue stored =
             ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
         storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
         Text1.SetText(stored.text);
     });
-    Step([&] { DecipherFromStorage(*this); });
-    Step([&] {
+    Step("the stored password could not be read", [&] {
+        DecipherFromStorage(*this);
         // What this program stores is lower case; a stored password in any
         // other case is still the one the owner types, as the prompt lower-cases.
-        const std::string password = LowerCaseAnsi(Text1.Text());
+        std::string password = LowerCaseAnsi(Text1.Text());
+        Text1.WipeText();
         if (!CanBeTyped(password)) storedPasswordUnreadable_ = true;
         Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : password);
+        WipeText(password);
     });
-    Step([&] { Command2.SetEnabled(!Lock().CurrentPassword().empty()); });
-    Step([&] { Lock().Trapped = kFalse; });
-    Step([&] {
+    Step("its window could not be shown", [&] {
         Show();
         Refresh();
     });
-    Step([&] {
-        optTrapOnStart.SetValue(TextToBoolean(
-            rt.GetSetting(kSettingsApp, kSettingsSection, kSettingTrapOnStart, kFalse)));
-    });
-    Step([&] {
-        optHide.SetValue(TextToBoolean(
-            rt.GetSetting(kSettingsApp, kSettingsSection, kSettingHideOnStart, kFalse)));
-    });
-    Step([&] {
-        // A password no one can type would trap the owner for good.
-        if (optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_)
+    // A value no one could have chosen reads as off, without a word: the
+    // exit writes a choosable one in its place.
+    const auto optionOn = [&rt](const char* name) {
+        try {
+            return TextToBoolean(rt.GetSetting(kSettingsApp, kSettingsSection, name, kFalse));
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    optTrapOnStart.SetValue(optionOn(kSettingTrapOnStart) ? 1 : 0);
+    optHide.SetValue(optionOn(kSettingHideOnStart) ? 1 : 0);
+    // A password no one can type would trap the owner for good.
+    const bool trapNow = optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_;
+    Step("the mouse could not be trapped", [&] {
+        if (trapNow)
             Command2_Click();
         else
             SetWindowState(optHide.Value() == 1 ? kWindowStateMinimized : kWindowStateNormal);
     });
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
-    Step([&] { chkLoadWithWin.SetValue(AutostartEntryExists().value_or(false) ? 1 : 0); });
-    Step([&] { tmrOnTop.SetEnabled(Lock().IsTrapped()); });
-    Step([&] { FillTrayIconData(); });
-    Step([&] { Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData); });
+    Step("whether it starts with Windows could not be read",
+         [&] { chkLoadWithWin.SetValue(AutostartEntryExists().value_or(false) ? 1 : 0); });
+    Step("the tray icon could not be added", [&] {
+        FillTrayIconData();
+        Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData);
+    });
     if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });
+    if (!failed.empty()) {
+        const std::string text = StartFailedText(failed);
+        rt.Post([&rt, text] { rt.MsgBox(text); });
+    }
+    // Asked for and not done: tried once more when start-up is over.
+    if (trapNow && !Lock().IsTrapped()) {
+        Program& program = Prog();
+        rt.Post([&program] {
+            if (FrmTrap* main = program.frmTrap.IfExists()) main->Command2_Click();
+        });
+    }
 }
 
 std::optional<bool> FrmTrap::AutostartEntryExists() {
@@ -154,8 +179,9 @@ void FrmTrap::RunShutdown() {
     };
     // A stored password that could not be read stays exactly as it was
     // until the owner sets a new one.
-    if (!storedPasswordUnreadable_ || !Lock().CurrentPassword().empty())
-        save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Text1.Text()); });
+    if (!storedPasswordUnreadable_ || Lock().HasPassword())
+        save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Lock().CurrentPassword()); });
+    Text1.WipeText();
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "dialogs/frm_options.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 
@@ -12,6 +11,7 @@ namespace kestrune {
 // However the program ends, the trap ends with it: the pointer and the
 // system keys are given back and the icon goes.
 void FrmTrap::Form_Unload(int&) {
+    Lock().End();
     Api().ReleaseCursorClip();
     ReleaseTrapHotKey();
     SystemKeysOn(Api());
@@ -75,8 +75,8 @@ void FrmTrap::mnuShow_Click() {
 }
 
 void FrmTrap::mnuTrap_Click() {
-    // The owner wants the trap: the Options dialog goes as if cancelled.
-    if (FrmOptions* options = Prog().frmOptions.IfExists()) Rt().Unload(*options);
+    // The owner wants the trap: an open dialog goes as if cancelled.
+    CancelSettingsDialogs();
     mnuShow_Click();
     Command2_Click();
 }

@@ -1,5 +1,11 @@
-// The process-wide lock state. Trapped is held as the text "True" or
-// "False" (empty until start-up has run) and always compared as text.
+// The lock state, and its one writer: the pointer is trapped by Trap() and
+// freed only by Free() with the owner's password, or by the program's end.
+// Everything else the trap needs (timers, buttons, the clip, the keyboard
+// guard, the foreground) is derived from it after every event, so no
+// handler can leave the lock half set.
+//
+// The owner's plain password lives here and nowhere else for the run; it is
+// wiped when replaced and when the lock goes.
 #pragma once
 
 #include <functional>
@@ -10,27 +16,45 @@ namespace kestrune {
 inline constexpr const char* kTrue = "True";
 inline constexpr const char* kFalse = "False";
 
+enum class LockMode { Free, Trapped, Ended };
+
 class LockState {
 public:
-    std::string Trapped;
+    LockState() = default;
+    ~LockState();
+    LockState(const LockState&) = delete;
+    LockState& operator=(const LockState&) = delete;
 
-    bool IsTrapped() const { return Trapped == kTrue; }
-    bool IsFreed() const { return Trapped == kFalse; }
+    LockMode Mode() const { return mode_; }
+    bool IsTrapped() const { return mode_ == LockMode::Trapped; }
+    // The trap as text, "True" or "False", as the stored options are written.
+    const char* Trapped() const { return IsTrapped() ? kTrue : kFalse; }
 
-    // The owner's password, plain and lower case; empty when none is set.
-    // Lives only in memory.
-    const std::string& CurrentPassword() const { return currentPassword_; }
-    void SetCurrentPassword(const std::string& password) {
-        currentPassword_ = password;
-        if (passwordChanged_) passwordChanged_();
-    }
-    void OnPasswordChanged(std::function<void()> listener) {
-        passwordChanged_ = std::move(listener);
-    }
+    // Traps the pointer; the program's windows follow after this event.
+    void Trap();
+    // Frees the pointer when entry is the owner's password, in any case;
+    // true when it was. A wrong entry changes nothing.
+    bool Free(const std::string& entry);
+    // The program ends: nothing is held any more, and nothing traps again.
+    void End();
+
+    // Whether entry is the owner's password, in any case.
+    bool Matches(const std::string& entry) const;
+    bool HasPassword() const { return !password_.empty(); }
+    // Plain and lower case; empty when none is set. For storing it, enciphered.
+    const std::string& CurrentPassword() const { return password_; }
+    // The earlier one is wiped. Stored by the caller: the lock writes nothing.
+    void SetCurrentPassword(const std::string& password);
+
+    // Told after every change of the mode or the password.
+    void OnChange(std::function<void()> listener) { changed_ = std::move(listener); }
 
 private:
-    std::string currentPassword_;
-    std::function<void()> passwordChanged_;
+    void Changed() const;
+
+    LockMode mode_ = LockMode::Free;
+    std::string password_;
+    std::function<void()> changed_;
 };
 
 }  // namespace kestrune

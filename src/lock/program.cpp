@@ -13,16 +13,24 @@ Program::Program(Runtime& runtime)
       frmChangePass(runtime, [this] { return std::make_unique<FrmChangePass>(*this); }),
       frmOptions(runtime, [this] { return std::make_unique<FrmOptions>(*this); }),
       runtime_(&runtime) {
-    Lock.OnPasswordChanged([this] {
-        if (FrmTrap* main = frmTrap.IfExists()) {
-            main->Timer2.SetEnabled(true);
-            main->ArmQuickTraps();
-        }
+    Lock.OnChange([this] {
+        keeper_.KeepWhole();
+        if (FrmTrap* main = frmTrap.IfExists(); main && !main->Unloading()) main->ArmQuickTraps();
     });
     runtime_->AfterEachEvent([this] { keeper_.KeepWhole(); });
+    runtime_->OnFault([this](const std::string& text) { return keeper_.Fault(text); });
+    runtime_->OnQuit([this] { QuitRequested(); });
 }
 
-Program::~Program() { runtime_->AfterEachEvent(nullptr); }
+Program::~Program() {
+    runtime_->AfterEachEvent(nullptr);
+    runtime_->OnFault(nullptr);
+    runtime_->OnQuit(nullptr);
+}
+
+void Program::QuitRequested() {
+    if (FrmTrap* main = frmTrap.IfExists()) main->ExitRequest();
+}
 
 void Program::Start() {
     runtime_->Deliver([this] { frmTrap(); });

@@ -40,6 +40,9 @@ public:
     // The session was unlocked or the machine woke up, which can leave the
     // keyboard guard dead: delivered as an event, after which it is set anew.
     void SessionResumed() { keeper_.SessionResumed(); }
+    // A quit was posted to the program's thread: a close request, as Exit
+    // is, so while trapped it asks for the password.
+    void QuitRequested();
     // The displays changed (a monitor added or removed, a resolution or work
     // area changed): the next look at the monitors measures them again.
     void DisplaysChanged() { monitors_.reset(); }

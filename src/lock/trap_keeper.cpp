@@ -3,10 +3,15 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
+#include "lock/mod_trap.h"
 
 namespace kestrune {
 
 namespace {
+
+constexpr const char* kFaultPrefix = "Something went wrong in Kestrune: ";
+constexpr const char* kFaultSuffix =
+    ". The mouse stays trapped; Free Mouse with your password frees it as always.";
 
 // Up: shown and not on its way out.
 bool IsUp(const ProgramForm* dialog) {
@@ -27,7 +32,10 @@ ProgramForm* TrapKeeper::Holder() const {
 void TrapKeeper::KeepWhole() {
     if (keeping_) return;
     keeping_ = true;
+    FrmTrap* main = program_->frmTrap.IfExists();
+    if (main && !main->Unloading()) main->ShowLockState();
     if (ProgramForm* holder = Holder()) {
+        KeepSystemKeys(true);
         KeepMainInView(*program_->frmTrap.IfExists());
         if (holder != program_->frmTrap.IfExists()) KeepOnMonitor(*holder);
         HoldWith(holder);
@@ -39,9 +47,29 @@ void TrapKeeper::KeepWhole() {
     } else if (!program_->Lock.IsTrapped()) {
         if (HoldWith(nullptr) || holding_) program_->Api().ReleaseCursorClip();
         holding_ = false;
+        KeepSystemKeys(false);
         ForgetKeyboardGuard();
+        faultTold_ = false;
     }
     keeping_ = false;
+}
+
+void TrapKeeper::KeepSystemKeys(bool off) {
+    if (off == systemKeysOff_) return;
+    systemKeysOff_ = off;
+    if (off)
+        SystemKeysOff(program_->Api());
+    else
+        SystemKeysOn(program_->Api());
+}
+
+bool TrapKeeper::Fault(const std::string& text) {
+    if (!program_->Lock.IsTrapped()) return false;
+    if (faultTold_) return true;
+    faultTold_ = true;
+    Runtime& runtime = program_->Rt();
+    runtime.Post([&runtime, text] { runtime.MsgBox(kFaultPrefix + text + kFaultSuffix); });
+    return true;
 }
 
 bool TrapKeeper::HoldWith(ProgramForm* holder) {

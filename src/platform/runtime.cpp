@@ -130,16 +130,32 @@ void Runtime::SaveSetting(const std::string& app, const std::string& section,
 
 void Runtime::Deliver(const std::function<void()>& handler) {
     ++handlerDepth_;
+    // The work after each event runs also when the handler failed: it is
+    // what puts right whatever the handler left half done.
+    if (RunGuarded(handler) && afterEachEvent_) RunGuarded(afterEachEvent_);
+    if (--handlerDepth_ == 0) retired_.clear();
+}
+
+bool Runtime::RunGuarded(const std::function<void()>& work) {
     try {
-        handler();
-        if (afterEachEvent_) afterEachEvent_();
+        work();
+        return true;
     } catch (const std::exception& error) {
-        // Nothing caught it: report it and end, as the program cannot go on
-        // safely; the unload handlers still run, so the trap is undone.
+        if (faultPolicy_ && faultPolicy_(error.what())) return true;
+        // Nothing may go on: report it and end. The unload handlers still run.
         host_->MessageBox(error.what(), kAppTitle);
         EndAll(kUnloadFromCode);
+        return false;
     }
-    if (--handlerDepth_ == 0) retired_.clear();
+}
+
+void Runtime::QuitRequested() {
+    Deliver([this] {
+        if (quitHandler_)
+            quitHandler_();
+        else
+            EndAll(kUnloadFromCode);
+    });
 }
 
 void Runtime::UserClicked(Form& form, Control& control) {

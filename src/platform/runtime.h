@@ -33,7 +33,7 @@ public:
     // Keeps an unloaded form's object alive until no handler can be using it.
     void Retire(std::unique_ptr<Form> form);
     // Runs until the last form has been unloaded; when the event loop ends
-    // first (a WM_QUIT from outside), unloads what is left.
+    // first (the system's queue failed), unloads what is left.
     void Run();
     // Unloads every form, each through its unload handlers; a form that
     // fails or refuses is destroyed all the same. No form is created after it.
@@ -53,8 +53,9 @@ public:
     float TwipsPerPixelX() { return host_->TwipsPerPixelX(); }
     long long NowMs() { return host_->NowMs(); }
 
-    // Events reported by the host. Each runs its handler to the end; an
-    // error no handler catches is reported in a message box and ends the program.
+    // Events reported by the host. Each runs its handler to the end. An
+    // error no handler catches is the fault policy's to handle: without one,
+    // it is reported in a message box and ends the program.
     void UserClicked(Form& form, Control& control);
     void UserTyped(Form& form, Control& control, const std::string& text);
     void TimerTicked(Form& form, Control& timer);
@@ -74,12 +75,25 @@ public:
     void TrayIconMessage(Form& form, int mouseMessage);
     // A hotkey registered for the form's window was pressed.
     void HotKeyPressed(Form& form, int id);
+    // A quit was posted to the program's thread (WM_QUIT), by the system or
+    // by any other program: a request to close, answered by the quit
+    // handler; without one the program ends.
+    void QuitRequested();
     void Deliver(const std::function<void()>& handler);
-    // Work to run after every event, once its handler is done.
+    // Work to run after every event, once its handler is done, and also
+    // after a handler that failed.
     void AfterEachEvent(std::function<void()> work) { afterEachEvent_ = std::move(work); }
+    // Decides on an error no handler caught (its text): true to drop the
+    // event and go on, false to report it and end the program.
+    void OnFault(std::function<bool(const std::string&)> policy) {
+        faultPolicy_ = std::move(policy);
+    }
+    void OnQuit(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
 private:
     void ForgetLoaded(Form& form);
+    // Runs work; false when it failed and the program is ending.
+    bool RunGuarded(const std::function<void()>& work);
 
     FormHost* host_;
     Desktop* desktop_;
@@ -88,6 +102,8 @@ private:
     int handlerDepth_ = 0;
     bool ending_ = false;
     std::function<void()> afterEachEvent_;
+    std::function<bool(const std::string&)> faultPolicy_;
+    std::function<void()> quitHandler_;
 };
 
 // A form known by name: touching it creates and loads it when it does not

@@ -386,14 +386,13 @@ void SimHost::DeliverAllDue() {
 
 void SimHost::PumpPending() {
     ++pumps_;
-    if (quit_) return;
     ++now_;  // a pump takes a moment of real time
     DeliverAllDue();
 }
 
 void SimHost::RunUntil(const std::function<bool()>& done) {
     const long long start = now_;
-    while (!done() && !quit_) {
+    while (!done()) {
         if (now_ - start > kStuckAfterMs)
             throw SimulationStuck{"nothing ended this loop within " +
                                   std::to_string(kStuckAfterMs) + " ms"};
@@ -404,7 +403,7 @@ void SimHost::RunUntil(const std::function<bool()>& done) {
 
 void SimHost::RunFor(long long ms) {
     const long long end = now_ + ms;
-    while (!quit_ && DeliverNext(end)) {
+    while (DeliverNext(end)) {
     }
     now_ = std::max(now_, end);
 }

@@ -98,9 +98,12 @@ public:
         displayChangeHandler_ = std::move(handler);
     }
 
-    // What the system sends. A quit (WM_QUIT posted from outside) ends every
-    // event loop, the innermost first, and no later one runs.
-    void PostQuit() { quit_ = true; }
+    // What the system sends. A quit (WM_QUIT posted from outside, to the
+    // program's thread) reaches the runtime as a close request, as the
+    // Windows layer's loops hand it on.
+    void PostQuit() {
+        Post([this] { runtime_->QuitRequested(); });
+    }
     bool QueryEndSession() { return runtime_->SessionEndQueried(); }
     void EndSession(bool ending) { runtime_->SessionEnded(ending); }
 
@@ -182,7 +185,6 @@ private:
     std::string appPath_ = "C:\\Program Files\\Kestrune";
     std::string exeName_ = "kestrune";
     int pumps_ = 0;
-    bool quit_ = false;
     long long foregroundChangedAt_ = 0;
     bool foregroundOurs_ = false;
     std::function<void()> displayChangeHandler_;

@@ -1,5 +1,7 @@
 // The message loop: dialog keys (Tab, arrows, Enter, Esc, Alt+mnemonics)
-// go to the form they were typed in; the rest is dispatched.
+// go to the form they were typed in; the rest is dispatched. A WM_QUIT ends
+// no loop: any program may post one to this thread, so it is handed to the
+// runtime as a request to close, and the loop goes on.
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -7,12 +9,10 @@ namespace kestrune {
 void Win32Host::PumpPending() {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // Left for the loop that ends on it.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        DeliverMessage(message);
+        if (message.message == WM_QUIT)
+            runtime_->QuitRequested();
+        else
+            DeliverMessage(message);
     }
 }
 
@@ -21,12 +21,10 @@ void Win32Host::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == -1) return;
-        if (got == 0) {
-            // Posted again so that every loop this one runs inside ends too.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        DeliverMessage(message);
+        if (got == 0)
+            runtime_->QuitRequested();
+        else
+            DeliverMessage(message);
     }
 }
 
