@@ -73,13 +73,9 @@ TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
 
 TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
     const std::string exe = "C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune\\kestrune.exe";
-    EXPECT_EQ(
-        AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"),
-        "\"" + exe + "\"");
-    EXPECT_EQ(AutostartCommand("C:\\", "kestrune"), "\"C:\\kestrune.exe\"");
+    EXPECT_EQ(AutostartCommand(exe), "\"" + exe + "\"");
     const std::tuple<std::string, bool> cases[] = {
-        {AutostartCommand("C:\\Users\\Ann Lee\\AppData\\Local\\Programs\\Kestrune", "kestrune"),
-         true},
+        {AutostartCommand(exe), true},
         {"\"c:\\users\\ann lee\\appdata\\local\\programs\\kestrune\\KESTRUNE.EXE\"", true},
         {exe, true},
         {"\"" + exe + "\" /quiet", true},
@@ -149,7 +145,7 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
         EXPECT_EQ(Setting("LoadWithWin"), "1");
         EXPECT_EQ(Setting("Password"), StoredForm("secret"));
         EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
-                  AutostartCommand(m.host.AppPath(), m.host.ExeName()));
+                  AutostartCommand(m.host.ExePath()));
         EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
     }
 }

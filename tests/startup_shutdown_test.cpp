@@ -1,6 +1,7 @@
 // Starting from the stored settings and writing them back at the end.
 #include <gtest/gtest.h>
 
+#include "lock/autostart.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {
@@ -88,7 +89,7 @@ TEST_F(StartupShutdown, ExitWritesTheChosenOptions) {
 }
 
 TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndClearingRemovesIt) {
-    m.host.SetAppLocation("C:\\Program Files\\Kestrune", "kestrune");
+    m.host.SetExePath("C:\\Program Files\\Kestrune\\kestrune.exe");
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
     ExitWhileFree();
@@ -108,12 +109,19 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
     EXPECT_TRUE(next.registry.KeyExists(kRunPath));
 }
 
-TEST_F(StartupShutdown, AFolderThatEndsWithABackslashGetsNoSecondOne) {
-    m.host.SetAppLocation("D:\\", "lock");
-    m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
-    Start();
-    ExitWhileFree();
-    EXPECT_EQ(Autostart(), "\"D:\\lock.exe\"");
+// The Run value names the program's own file, so the uninstall's cleanup,
+// which looks for that file, finds it again, whatever the file is named.
+TEST_F(StartupShutdown, TheAutostartCommandIsTheProgramsOwnFileWhateverItIsNamed) {
+    for (const char* exe : {"D:\\lock.exe", "C:\\Tools\\kestrune.bin", "C:\\Tools\\Kestrune"}) {
+        SCOPED_TRACE(exe);
+        Fresh();
+        m.host.SetExePath(exe);
+        m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
+        Start();
+        ExitWhileFree();
+        EXPECT_EQ(Autostart(), "\"" + std::string(exe) + "\"");
+        EXPECT_TRUE(AutostartStarts(*Autostart(), exe));
+    }
 }
 
 TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {

@@ -4,10 +4,7 @@
 
 namespace kestrune {
 
-std::string AutostartCommand(std::string folder, const std::string& exeName) {
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return "\"" + folder + exeName + ".exe\"";
-}
+std::string AutostartCommand(const std::string& exePath) { return "\"" + exePath + "\""; }
 
 bool AutostartStarts(const std::string& command, const std::string& exePath) {
     std::string program = command;

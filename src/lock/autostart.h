@@ -9,9 +9,9 @@ namespace kestrune {
 inline constexpr const char* kRunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* kAutostartValueName = "Kestrune";
 
-// The command for the program at folder\exeName.exe. Quoted, so a path with
-// spaces names this program and no other.
-std::string AutostartCommand(std::string folder, const std::string& exeName);
+// The command that starts the program at exePath, its own file whatever it
+// is named. Quoted, so a path with spaces names this program and no other.
+std::string AutostartCommand(const std::string& exePath);
 
 // Whether command starts the program at exePath: the program part of the
 // command (quoted, or the whole text unquoted) is that path. Windows file

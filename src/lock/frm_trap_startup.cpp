@@ -224,8 +224,11 @@ UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
     : std::runtime_error(UnsavedSettingsText(names)) {}
 
 void FrmTrap::WriteAutostartEntry() {
-    WriteUserKeyValue(kRunKeyPath, kAutostartValueName,
-                      AutostartCommand(Rt().AppPath(), Rt().ExeName()), kRegSz);
+    const std::string exePath = Rt().ExePath();
+    // Without its own path the program cannot name itself: nothing is written,
+    // and the check after it reports the setting unsaved.
+    if (exePath.empty()) return;
+    WriteUserKeyValue(kRunKeyPath, kAutostartValueName, AutostartCommand(exePath), kRegSz);
 }
 
 void FrmTrap::WriteUserKeyValue(const std::string& keyPath, const std::string& valueName,

@@ -65,9 +65,8 @@ public:
 
     virtual void MessageBox(const std::string& text, const std::string& title) = 0;
 
-    // The program's folder and its executable's base name (no extension).
-    virtual std::string AppPath() = 0;
-    virtual std::string ExeName() = 0;
+    // The full path of the program's own file, as the system started it.
+    virtual std::string ExePath() = 0;
 };
 
 }  // namespace kestrune

@@ -1,6 +1,6 @@
 // The form runtime: loads, shows and unloads forms, delivers their events
 // one at a time, and offers the services the handlers use (event pump,
-// message box, per-user settings, the program's folder and name).
+// message box, per-user settings, the program's own file).
 #pragma once
 
 #include <functional>
@@ -48,8 +48,7 @@ public:
                            const std::string& key, const std::string& defaultValue);
     void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value);
-    std::string AppPath() { return host_->AppPath(); }
-    std::string ExeName() { return host_->ExeName(); }
+    std::string ExePath() { return host_->ExePath(); }
     float TwipsPerPixelX() { return host_->TwipsPerPixelX(); }
     long long NowMs() { return host_->NowMs(); }
 

@@ -88,33 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
         return "Case" + std::to_string(param.index);
     });
 
-// --- The program's folder and name ------------------------------------------
-
-struct PathCase {
-    std::string path;
-    std::string folder;
-    std::string baseName;
-};
-
-class ProgramPath : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(ProgramPath, SplitsIntoFolderAndBaseName) {
-    EXPECT_EQ(FolderOf(GetParam().path), GetParam().folder);
-    EXPECT_EQ(ExeBaseNameOf(GetParam().path), GetParam().baseName);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ProgramPath,
-    ::testing::Values(PathCase{"C:\\Program Files\\Kestrune\\kestrune.exe",
-                               "C:\\Program Files\\Kestrune", "kestrune"},
-                      PathCase{"C:\\k.exe", "C:\\", "k"},
-                      PathCase{"D:\\a.b\\Kestrune.EXE", "D:\\a.b", "Kestrune"},
-                      PathCase{"E:\\tools\\kestrune.Exe", "E:\\tools", "kestrune"},
-                      PathCase{"C:\\tools\\kestrune", "C:\\tools", "kestrune"},
-                      PathCase{"C:\\tools\\kestrune.exe.old", "C:\\tools", "kestrune.exe.old"},
-                      PathCase{"\\\\server\\share\\kestrune.exe", "\\\\server\\share",
-                               "kestrune"}));
-
 // --- Keeping the pointer clipped ----------------------------------------------
 
 struct ClipCase {

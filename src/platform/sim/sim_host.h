@@ -65,8 +65,7 @@ public:
     void RunUntil(const std::function<bool()>& done) override;
     void Post(std::function<void()> work) override;
     void MessageBox(const std::string& text, const std::string& title) override;
-    std::string AppPath() override { return appPath_; }
-    std::string ExeName() override { return exeName_; }
+    std::string ExePath() override { return exePath_; }
 
     // The system's dots per inch (96 unless told); set before the program starts.
     void SetDpi(int dpi) { dpi_ = dpi; }
@@ -121,9 +120,7 @@ public:
     // When the foreground window last changed, which drops any clip.
     long long ForegroundChangedAt() const { return foregroundChangedAt_; }
 
-    void SetAppLocation(const std::string& path, const std::string& exeName) {
-        appPath_ = path, exeName_ = exeName;
-    }
+    void SetExePath(const std::string& path) { exePath_ = path; }
 
 private:
     static constexpr IconHandle kAppIcon = 0x2001;
@@ -182,8 +179,7 @@ private:
     std::optional<PopupShown> lastPopup_;
     std::optional<std::string> popupChoice_;
     bool failNextPopup_ = false;
-    std::string appPath_ = "C:\\Program Files\\Kestrune";
-    std::string exeName_ = "kestrune";
+    std::string exePath_ = "C:\\Program Files\\Kestrune\\kestrune.exe";
     int pumps_ = 0;
     long long foregroundChangedAt_ = 0;
     bool foregroundOurs_ = false;

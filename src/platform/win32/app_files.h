@@ -1,17 +1,12 @@
-// Where the program runs from: its folder and its executable's name.
+// Where the program runs from.
 #pragma once
 
 #include <string>
 
 namespace kestrune {
 
-// The full path of the running executable.
+// The full path of the running executable, whatever its file is named;
+// empty when Windows cannot tell.
 std::string ExecutablePath();
-
-// The folder of a file path, without a trailing backslash unless it is a
-// drive's root ("C:\\").
-std::string FolderOf(const std::string& path);
-// The file name of a path without its ".exe" (in any case).
-std::string ExeBaseNameOf(const std::string& path);
 
 }  // namespace kestrune

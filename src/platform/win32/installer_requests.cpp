@@ -49,7 +49,7 @@ int RestoreOwnAutostart(const std::string& command) {
                                       RRF_RT_ANY, nullptr, nullptr, nullptr);
     if (read == ERROR_SUCCESS) return 0;  // there still, or set again meanwhile: it stays as it is
     if (read != ERROR_FILE_NOT_FOUND) return 1;
-    const std::string entry = AutostartCommand(FolderOf(exe), ExeBaseNameOf(exe));
+    const std::string entry = AutostartCommand(exe);
     const LSTATUS written =
         RegSetKeyValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName, REG_SZ, entry.c_str(),
                         static_cast<DWORD>(entry.size() + 1));

@@ -315,8 +315,6 @@ void Win32Host::MessageBox(const std::string& text, const std::string& title) {
     ::MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), MB_OK);
 }
 
-std::string Win32Host::AppPath() { return FolderOf(ExecutablePath()); }
-
-std::string Win32Host::ExeName() { return ExeBaseNameOf(ExecutablePath()); }
+std::string Win32Host::ExePath() { return ExecutablePath(); }
 
 }  // namespace kestrune

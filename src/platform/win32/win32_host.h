@@ -85,8 +85,7 @@ public:
     void Post(std::function<void()> work) override;
 
     void MessageBox(const std::string& text, const std::string& title) override;
-    std::string AppPath() override;
-    std::string ExeName() override;
+    std::string ExePath() override;
 
 private:
     // Runs the front of posted_; one is posted for each piece of work.
