@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/frm_options.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {
@@ -270,6 +271,59 @@ TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
                   checked ? std::nullopt : std::optional<std::string>(kOtherAutostart));
         ExpectEverythingGivenBack();
     }
+}
+
+// A start-up step that fails is skipped, and the owner is told once what did
+// not happen, in plain words, while the rest of the start goes on.
+TEST_F(Edges, AStartUpStepThatFailsIsNamedOnceAndTheRestRuns) {
+    m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+    StorePassword("secret");
+    StoreSetting("TrapOnStart", "True");
+    m.registry.DenyAccess(kRunPath);
+    Start();
+    m.host.RunFor(1000);
+    EXPECT_EQ(m.host.MessageBoxes(),
+              std::vector<std::string>{"Kestrune: Kestrune could not finish starting: whether it "
+                                       "starts with Windows could not be read. It runs on "
+                                       "without them."});
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(PointerHeldIn(MainClientRect()));
+    EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
+}
+
+// Another program can set a box's text past what the box takes from the
+// keyboard (WM_SETTEXT). The box is read as a person reads it: all of it,
+// refused with a word, and never stored or taken as a part of it.
+TEST_F(Edges, TextSetFromOutsidePastABoxsLimitIsRefusedNotCut) {
+    StorePassword("secret");
+    Start();
+    m.host.WhenShown("frmOptions", [this] {
+        ASSERT_TRUE(m.user.SetTextFromOutside("frmOptions", "txtIdle", std::string(100000, '1')));
+        m.user.PressEnter("frmOptions");
+        EXPECT_TRUE(program->frmOptions.Exists());
+        m.user.PressEsc("frmOptions");
+    });
+    m.host.ChooseFromNextPopup("mnuOptions");
+    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
+    EXPECT_NE(m.host.MessageBoxes()[0].find("from 0 to 999"), std::string::npos);
+    EXPECT_FALSE(Setting("TrapAfterIdle").has_value());
+    EXPECT_EQ(Main().TrapAfterIdle(), 0);
+
+    // The password followed by more than the prompt takes does not free.
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    bool refused = false;
+    m.host.WhenShown("frmPass", [&] {
+        ASSERT_TRUE(m.user.SetTextFromOutside("frmPass", "Text1", "secret" + std::string(30, 'x')));
+        m.user.PressEnter("frmPass");
+        refused = program->frmPass.Exists() && Trapped();
+        m.host.RunFor(1000);
+        m.user.TypeInto("frmPass", "Text1", "secret");
+        m.user.PressEnter("frmPass");
+    });
+    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(Trapped());
 }
 
 // A stored password of the wrong kind, or one no one can type into the prompt,

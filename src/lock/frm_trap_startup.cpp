@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ void FrmTrap::Form_Load() {
     optHide.SetValue(optionOn(kSettingHideOnStart) ? 1 : 0);
     // A password no one can type would trap the owner for good.
     const bool trapNow = optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_;
-    Step("the mouse could not be trapped", [&] {
+    // The trap itself is the lock's to set and cannot fail; what holds it
+    // (the clip, the band, the keyboard guard) is put right after every event.
+    Step("the window could not be shown as the options ask", [&] {
         if (trapNow)
             Command2_Click();
         else
@@ -88,8 +91,11 @@ void FrmTrap::Form_Load() {
     });
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
-    Step("whether it starts with Windows could not be read",
-         [&] { chkLoadWithWin.SetValue(AutostartEntryExists().value_or(false) ? 1 : 0); });
+    Step("whether it starts with Windows could not be read", [&] {
+        const std::optional<bool> entry = AutostartEntryExists();
+        chkLoadWithWin.SetValue(entry.value_or(false) ? 1 : 0);
+        if (!entry) throw std::runtime_error("the Run key cannot be read");
+    });
     Step("the tray icon could not be added", [&] {
         FillTrayIconData();
         Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData);
@@ -98,13 +104,6 @@ void FrmTrap::Form_Load() {
     if (!failed.empty()) {
         const std::string text = StartFailedText(failed);
         rt.Post([&rt, text] { rt.MsgBox(text); });
-    }
-    // Asked for and not done: tried once more when start-up is over.
-    if (trapNow && !Lock().IsTrapped()) {
-        Program& program = Prog();
-        rt.Post([&program] {
-            if (FrmTrap* main = program.frmTrap.IfExists()) main->Command2_Click();
-        });
     }
 }
 
