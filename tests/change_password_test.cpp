@@ -182,5 +182,27 @@ TEST_F(ChangePassword, CancelWhileFreeLeavesEverythingAsItWas) {
     EXPECT_TRUE(PointerReachesScreenCorners());
 }
 
+// The plain password is held by the lock alone: no box or hidden text of a
+// window keeps it, and an Exit at once after a change stores the new one.
+TEST_F(ChangePassword, ThePlainPasswordIsKeptNowhereButTheLock) {
+    StorePassword("secret");
+    Start();
+    EXPECT_EQ(Main().Text1.Text(), "");
+    std::vector<std::string> leftInBoxes;
+    WithDialog([&] {
+        FrmChangePass& dialog = *program->frmChangePass.IfExists();
+        Fill("secret", "hunter2", "hunter2");
+        m.user.PressEnter("frmChangePass");
+        for (const Control* box : {&dialog.txtOld, &dialog.txtNew, &dialog.txtNewConfirm,
+                                   &dialog.Text1})
+            if (!box->Text().empty()) leftInBoxes.push_back(box->Name());
+        // Exit before any timer could tick.
+        Main().ExitRequest();
+    });
+    EXPECT_TRUE(leftInBoxes.empty()) << ::testing::PrintToString(leftInBoxes);
+    EXPECT_FALSE(program->frmTrap.Exists());
+    EXPECT_EQ(StoredPassword(), StoredForm("hunter2"));
+}
+
 }  // namespace
 }  // namespace kestrune::testing

@@ -12,11 +12,13 @@
 // prints its seed and its steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,7 @@ private:
     void StartProgram() {
         ++restarts_;
         wasTrapped_ = false;
+        faultToTell_ = false;
         machine_.reset();  // the program goes before the machine it ran on
         machine_ = std::make_unique<Desk>();
         Desk& desk = *machine_;
@@ -225,7 +228,7 @@ private:
         sim::SimUser& user = desk.m.user;
         const std::vector<Form*> shown = ShownForms(desk);
         const std::string front = ForegroundName(desk);
-        switch (Pick(23)) {
+        switch (Pick(25)) {
             case 0:
             case 1:
             case 2:
@@ -375,6 +378,24 @@ private:
                 Do(desk, "the session comes back",
                    [&] { desk.m.runtime.Deliver([&] { desk.program.SessionResumed(); }); });
                 break;
+            case 21: {  // a fault inside the program: a handler throws
+                const bool trapped = desk.program.Lock.IsTrapped();
+                Do(desk, "a handler fails", [&] {
+                    desk.m.runtime.Deliver([] { throw std::runtime_error("injected"); });
+                });
+                if (trapped && !desk.program.Lock.IsTrapped())
+                    return Fail("a fault in a handler freed the pointer");
+                if (trapped && !faultToTell_) faultAt_ = desk.m.host.Now();
+                faultToTell_ = faultToTell_ || trapped;
+                break;
+            }
+            case 22: {  // another program posts a quit to the program's thread
+                const bool trapped = desk.program.Lock.IsTrapped();
+                Do(desk, "another program posts WM_QUIT", [&] { desk.m.host.PostQuit(); });
+                if (trapped && !desk.program.Lock.IsTrapped())
+                    return Fail("a posted quit freed the pointer");
+                break;
+            }
             case 16:  // the owner, at a prompt: types the password and presses Enter
                 if (front != "frmPass") break;
                 Do(desk, "the owner types the password and Enter", [&] {
@@ -492,6 +513,15 @@ private:
         }
         if (!screen.KeyboardGuarded() || !screen.SystemKeysOff())
             return Fail("trapped, yet the task-switching keys reach the system");
+        // The owner is told of a fault by the next step (the word is posted).
+        if (faultToTell_ && desk.m.host.Now() > faultAt_) {
+            const auto& boxes = desk.m.host.MessageBoxes();
+            if (std::none_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+                    return box.find("Something went wrong") != std::string::npos;
+                }))
+                return Fail("trapped after a fault, yet the owner was not told");
+            faultToTell_ = false;
+        }
         FrmTrap* main = desk.program.frmTrap.IfExists();
         if (!main || main->Closing() || main->Unloading()) return;  // the program is ending
         const sim::SimWindow* mainWindow = screen.Find(main->hWnd());
@@ -557,6 +587,8 @@ private:
     int restarts_ = 0;
     int frees_ = 0;
     bool wasTrapped_ = false;
+    bool faultToTell_ = false;  // a fault while trapped, not yet seen told
+    long long faultAt_ = 0;
     std::unique_ptr<Desk> machine_;
     std::vector<std::string> log_;
     std::string failure_;
