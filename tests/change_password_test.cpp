@@ -193,8 +193,8 @@ TEST_F(ChangePassword, ThePlainPasswordIsKeptNowhereButTheLock) {
         FrmChangePass& dialog = *program->frmChangePass.IfExists();
         Fill("secret", "hunter2", "hunter2");
         m.user.PressEnter("frmChangePass");
-        for (const Control* box : {&dialog.txtOld, &dialog.txtNew, &dialog.txtNewConfirm,
-                                   &dialog.Text1})
+        for (const Control* box :
+             {&dialog.txtOld, &dialog.txtNew, &dialog.txtNewConfirm, &dialog.Text1})
             if (!box->Text().empty()) leftInBoxes.push_back(box->Name());
         // Exit before any timer could tick.
         Main().ExitRequest();

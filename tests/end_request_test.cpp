@@ -144,8 +144,7 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
         EXPECT_EQ(Setting("HideOnStart"), "True");
         EXPECT_EQ(Setting("LoadWithWin"), "1");
         EXPECT_EQ(Setting("Password"), StoredForm("secret"));
-        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
-                  AutostartCommand(m.host.ExePath()));
+        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"), AutostartCommand(m.host.ExePath()));
         EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
     }
 }

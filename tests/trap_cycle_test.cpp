@@ -272,6 +272,5 @@ TEST_F(TrapCycle, WithNoPasswordSetATrapIsFreedByAnEmptyEntry) {
     ExpectButtons(false, false, true);
 }
 
-
 }  // namespace
 }  // namespace kestrune::testing

@@ -380,9 +380,8 @@ private:
                 break;
             case 21: {  // a fault inside the program: a handler throws
                 const bool trapped = desk.program.Lock.IsTrapped();
-                Do(desk, "a handler fails", [&] {
-                    desk.m.runtime.Deliver([] { throw std::runtime_error("injected"); });
-                });
+                Do(desk, "a handler fails",
+                   [&] { desk.m.runtime.Deliver([] { throw std::runtime_error("injected"); }); });
                 if (trapped && !desk.program.Lock.IsTrapped())
                     return Fail("a fault in a handler freed the pointer");
                 if (trapped && !faultToTell_) faultAt_ = desk.m.host.Now();
@@ -507,7 +506,8 @@ private:
         if (!desk.program.Lock.IsTrapped()) {
             if ((desk.program.Lock.Mode() == LockMode::Free) && screen.Clip())
                 Fail("free, yet the pointer is held in " + Describe(*screen.Clip()));
-            if ((desk.program.Lock.Mode() == LockMode::Free) && (screen.KeyboardGuarded() || screen.SystemKeysOff()))
+            if ((desk.program.Lock.Mode() == LockMode::Free) &&
+                (screen.KeyboardGuarded() || screen.SystemKeysOff()))
                 Fail("free, yet the task-switching keys are held back");
             return;
         }

@@ -4,13 +4,12 @@
 // buttons, the clip, the system keys, the keyboard guard, the foreground).
 // Clicks, activations, timer ticks, display changes, other programs and
 // failed handlers can arrive in any order, also while a dialog slides away
-// or unloads; whatever they did, while trapped exactly one shown window of the program holds the pointer (the dialog that
-// is up, else the main window), the main window stays shown and normal, and
-// the window that holds the pointer lies wholly on one monitor, since a clip
-// on a window that is gone, or that no monitor shows, holds the pointer where
-// the owner cannot see it. Once the pointer is free no window holds it any
-// more, and the last clip is let go: some platforms keep it after the window
-// that set it has gone.
+// or unloads; whatever they did, while trapped exactly one shown window of the program holds the
+// pointer (the dialog that is up, else the main window), the main window stays shown and normal,
+// and the window that holds the pointer lies wholly on one monitor, since a clip on a window that
+// is gone, or that no monitor shows, holds the pointer where the owner cannot see it. Once the
+// pointer is free no window holds it any more, and the last clip is let go: some platforms keep it
+// after the window that set it has gone.
 #pragma once
 
 #include <optional>
