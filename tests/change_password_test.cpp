@@ -12,7 +12,7 @@ protected:
     // Opens the dialog and, once it is up, runs fill and then checks.
     void WithDialog(const std::function<void()>& inDialog) {
         m.host.WhenShown("frmChangePass", inDialog);
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     }
     void Fill(const std::string& oldPassword, const std::string& newPassword,
               const std::string& confirm) {
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ChangePassword, SettingTheFirstPasswordStoresItAtOnceAndEnablesTrap) {
     Start();
-    EXPECT_FALSE(Main().Command2.Enabled());
+    EXPECT_FALSE(Main().cmdTrap.Enabled());
     WithDialog([&] {
         EXPECT_FALSE(program->frmChangePass.IfExists()->txtOld.Enabled());
         EXPECT_EQ(m.host.FocusedControl(*program->frmChangePass.IfExists()), "txtNew");
@@ -40,7 +40,7 @@ TEST_F(ChangePassword, SettingTheFirstPasswordStoresItAtOnceAndEnablesTrap) {
     });
     EXPECT_FALSE(program->frmChangePass.Exists());
     EXPECT_EQ(program->Lock.CurrentPassword(), "hunter2");
-    EXPECT_TRUE(Main().Command2.Enabled());
+    EXPECT_TRUE(Main().cmdTrap.Enabled());
     EXPECT_NE(StoredPassword(), "hunter2");
 }
 
@@ -76,7 +76,7 @@ TEST_F(ChangePassword, AWrongOldPasswordOrAMismatchStaysUpSilentlyAndChangesNoth
             checked = true;
             fresh.user.PressEsc("frmChangePass");
         });
-        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command4"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdChangePassword"));
         EXPECT_TRUE(checked);
         EXPECT_FALSE(run.frmChangePass.Exists());
         EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
@@ -121,13 +121,13 @@ TEST_F(ChangePassword, TwoEmptyNewFieldsClearThePassword) {
     EXPECT_EQ(program->Lock.CurrentPassword(), "");
     EXPECT_EQ(StoredPassword(), "");
     // A trap that an empty entry frees holds no one: Trap Mouse waits for a password.
-    EXPECT_FALSE(Main().Command2.Enabled());
+    EXPECT_FALSE(Main().cmdTrap.Enabled());
 }
 
 TEST_F(ChangePassword, AChangeWhileTrappedKeepsThePointerHeldAndTheNewPasswordFrees) {
     StorePassword("secret");
     Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(30);
     WithDialog([&] {
         m.host.RunFor(30);
@@ -148,7 +148,7 @@ TEST_F(ChangePassword, AChangeWhileTrappedKeepsThePointerHeldAndTheNewPasswordFr
 TEST_F(ChangePassword, TheNewPasswordIsTheOneThatFreesAfterAChangeWhileTrapped) {
     StorePassword("secret");
     Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     WithDialog([&] {
         Fill("secret", "letmeout", "letmeout");
         m.user.PressEnter("frmChangePass");
@@ -156,14 +156,14 @@ TEST_F(ChangePassword, TheNewPasswordIsTheOneThatFreesAfterAChangeWhileTrapped) 
     m.host.RunFor(50);
     bool oldRefused = false;
     m.host.WhenShown("frmPass", [&] {
-        m.user.TypeInto("frmPass", "Text1", "secret");
+        m.user.TypeInto("frmPass", "txtPassword", "secret");
         m.user.PressEnter("frmPass");
         m.host.RunFor(1000);  // the prompt takes a new entry a second after a wrong one
         oldRefused = program->frmPass.Exists() && Trapped();
-        m.user.TypeInto("frmPass", "Text1", "LetMeOut");
+        m.user.TypeInto("frmPass", "txtPassword", "LetMeOut");
         m.user.PressEnter("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_TRUE(oldRefused);
     EXPECT_FALSE(Trapped());
     EXPECT_TRUE(PointerReachesScreenCorners());
@@ -187,14 +187,14 @@ TEST_F(ChangePassword, CancelWhileFreeLeavesEverythingAsItWas) {
 TEST_F(ChangePassword, ThePlainPasswordIsKeptNowhereButTheLock) {
     StorePassword("secret");
     Start();
-    EXPECT_EQ(Main().Text1.Text(), "");
+    EXPECT_EQ(Main().txtCipher.Text(), "");
     std::vector<std::string> leftInBoxes;
     WithDialog([&] {
         FrmChangePass& dialog = *program->frmChangePass.IfExists();
         Fill("secret", "hunter2", "hunter2");
         m.user.PressEnter("frmChangePass");
         for (const Control* box :
-             {&dialog.txtOld, &dialog.txtNew, &dialog.txtNewConfirm, &dialog.Text1})
+             {&dialog.txtOld, &dialog.txtNew, &dialog.txtNewConfirm, &dialog.txtCipher})
             if (!box->Text().empty()) leftInBoxes.push_back(box->Name());
         // Exit before any timer could tick.
         Main().ExitRequest();

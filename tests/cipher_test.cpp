@@ -173,7 +173,7 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
 }
 
 // The stored form goes through the main window's Crypt and DeCrypt, with
-// its hidden Text1 as the register.
+// its hidden txtCipher as the register.
 class StoredPassword : public ProgramTest {
 protected:
     void SetUp() override {

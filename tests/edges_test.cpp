@@ -56,7 +56,7 @@ protected:
             m.user.TypeInto("frmChangePass", "txtNewConfirm", password);
             m.user.PressEnter("frmChangePass");
         });
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(Edges, ASessionEndThatIsOnlyAskedOrCancelledChangesNothing) {
             StorePassword("secret");
             Start();
             if (state == State::Trapped) {
-                ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+                ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
             }
             if (state == State::Hidden) {
                 ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
@@ -105,14 +105,14 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
         {"Exit with the password",
          [this] {
              AnswerPrompt("secret");
-             m.user.Click("frmTrap", "Command1");
+             m.user.Click("frmTrap", "cmdExit");
              m.host.RunFor(2000);
          }},
         {"the session ends", [this] { m.host.EndSession(true); }},
         {"the session ends while the prompt is up",
          [this] {
              m.host.WhenShown("frmPass", [this] { m.host.EndSession(true); });
-             m.user.Click("frmTrap", "Command3");
+             m.user.Click("frmTrap", "cmdFree");
          }},
     };
     for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(Edges, EveryWayOutGivesThePointerAndKeysBackRemovesTheIconAndSaves) {
         StorePassword("secret");
         Start();
         ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         ASSERT_TRUE(m.screen.SystemKeysOff());
         ASSERT_TRUE(m.screen.KeyboardGuarded());
         c.leave();
@@ -161,7 +161,7 @@ TEST_F(Edges, AFaultOrAQuitWhileTrappedLeavesTheTrapWhole) {
                  m.host.RunFor(50);
                  m.user.PressEsc("frmPass");
              });
-             m.user.Click("frmTrap", "Command3");
+             m.user.Click("frmTrap", "cmdFree");
          },
          {kFaultBox},
          false},
@@ -173,7 +173,7 @@ TEST_F(Edges, AFaultOrAQuitWhileTrappedLeavesTheTrapWhole) {
                  m.host.RunFor(50);
                  m.user.PressEsc("frmPass");
              });
-             m.user.Click("frmTrap", "Command3");
+             m.user.Click("frmTrap", "cmdFree");
          },
          {},
          false},
@@ -183,7 +183,7 @@ TEST_F(Edges, AFaultOrAQuitWhileTrappedLeavesTheTrapWhole) {
         Fresh();
         StorePassword("secret");
         Start();
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         bool asked = false;
         if (c.asksPassword)
             m.host.WhenShown("frmPass", [&] {
@@ -202,7 +202,7 @@ TEST_F(Edges, AFaultOrAQuitWhileTrappedLeavesTheTrapWhole) {
         EXPECT_EQ(m.host.MessageBoxes(), c.told);
         // The password still frees, and a quit after that ends the program as Exit does.
         AnswerPrompt("secret");
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
         EXPECT_FALSE(Trapped());
         m.host.PostQuit();
         m.runtime.Run();
@@ -241,7 +241,7 @@ TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
     m.registry.DenyAccess(kSettingsPath);
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     m.host.RunFor(2000);
     EXPECT_EQ(m.host.MessageBoxes(),
               std::vector<std::string>{
@@ -261,7 +261,7 @@ TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
         ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
         EXPECT_EQ(Main().chkLoadWithWin.Value(), checked ? 1 : 0);
         m.registry.DenyAccess(kRunPath);
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
         m.host.RunFor(2000);
         EXPECT_EQ(m.host.MessageBoxes(),
                   std::vector<std::string>{
@@ -311,17 +311,18 @@ TEST_F(Edges, TextSetFromOutsidePastABoxsLimitIsRefusedNotCut) {
     EXPECT_EQ(Main().TrapAfterIdle(), 0);
 
     // The password followed by more than the prompt takes does not free.
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     bool refused = false;
     m.host.WhenShown("frmPass", [&] {
-        ASSERT_TRUE(m.user.SetTextFromOutside("frmPass", "Text1", "secret" + std::string(30, 'x')));
+        ASSERT_TRUE(
+            m.user.SetTextFromOutside("frmPass", "txtPassword", "secret" + std::string(30, 'x')));
         m.user.PressEnter("frmPass");
         refused = program->frmPass.Exists() && Trapped();
         m.host.RunFor(1000);
-        m.user.TypeInto("frmPass", "Text1", "secret");
+        m.user.TypeInto("frmPass", "txtPassword", "secret");
         m.user.PressEnter("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_TRUE(refused);
     EXPECT_FALSE(Trapped());
 }
@@ -357,7 +358,7 @@ TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
             EXPECT_FALSE(Trapped());
             EXPECT_TRUE(PointerReachesScreenCorners());
             EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{kUnreadablePassword});
-            ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
             m.host.RunFor(2000);
             const auto kept = m.registry.Get(kSettingsPath, "Password");
             ASSERT_TRUE(kept);
@@ -367,7 +368,7 @@ TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
             EXPECT_TRUE(Trapped());
             EXPECT_TRUE(m.host.MessageBoxes().empty());
             AnswerPrompt(*c.password);
-            ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
             m.host.RunFor(2000);
             EXPECT_EQ(Setting("Password"), StoredForm(*c.password));
         }
@@ -383,9 +384,9 @@ TEST_F(Edges, ANewPasswordReplacesOneThatCouldNotBeRead) {
     m.registry.FailWrites(true);
     SetNewPassword("fresh");
     m.registry.FailWrites(false);
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     AnswerPrompt("FRESH");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     m.host.RunFor(2000);
     EXPECT_TRUE(ProgramGone());
     EXPECT_EQ(Setting("Password"), StoredForm("fresh"));
@@ -456,7 +457,7 @@ TEST_F(Edges, ASecondCopyShowsThisOneUnlessItIsTrapped) {
             ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
         }
         if (state == State::Trapped) {
-            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         }
         if (state != State::Trapped) m.screen.SetForeground(other);
         const Rect trappedIn = MainRect();

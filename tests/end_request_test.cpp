@@ -135,8 +135,9 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
             ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
         }
 
-        EXPECT_TRUE(state == State::ChangingPassword ? AskToEndWhileUp("frmChangePass", "Command4")
-                                                     : AskToEnd());
+        EXPECT_TRUE(state == State::ChangingPassword
+                        ? AskToEndWhileUp("frmChangePass", "cmdChangePassword")
+                        : AskToEnd());
 
         EXPECT_FALSE(m.runtime.AnyFormLoaded());
         EXPECT_TRUE(m.screen.TrayIcons().empty());
@@ -158,7 +159,7 @@ TEST_F(EndRequest, ATrappedCopyRefusesAndNothingChanges) {
         if (state == State::TrappedAtStart) StoreSetting("TrapOnStart", "True");
         Start();
         if (state != State::TrappedAtStart) {
-            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         }
         m.host.RunFor(500);
         ASSERT_TRUE(Trapped());
@@ -168,7 +169,7 @@ TEST_F(EndRequest, ATrappedCopyRefusesAndNothingChanges) {
         if (state == State::PromptUp) {
             // Refused while the prompt is up; the prompt stays and holds the pointer. Esc then
             // traps again.
-            EXPECT_FALSE(AskToEndWhileUp("frmPass", "Command3", [this] {
+            EXPECT_FALSE(AskToEndWhileUp("frmPass", "cmdFree", [this] {
                 EXPECT_TRUE(IsShown("frmPass"));
                 EXPECT_TRUE(PointerHeldIn(WindowRect("frmPass")));
                 m.user.PressEsc("frmPass");
@@ -196,7 +197,7 @@ TEST_F(EndRequest, ATrapSetBeforeTheEndArrivesAsksForThePasswordInstead) {
     bool granted = false;
     m.runtime.Deliver([&] {
         granted = program->EndRequested();
-        Main().Command2_Click();  // the owner traps in the same moment
+        Main().cmdTrap_Click();  // the owner traps in the same moment
     });
     CancelPrompt();
     m.host.RunFor(3000);

@@ -22,20 +22,20 @@ protected:
     void SetUp() override {
         StorePassword("secret");
         Start();
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         m.host.RunFor(50);
     }
 
     FrmPass& Prompt() { return *program->frmPass.IfExists(); }
     void Enter(const std::string& entry) {
-        m.user.TypeInto("frmPass", "Text1", entry);
+        m.user.TypeInto("frmPass", "txtPassword", entry);
         m.user.PressEnter("frmPass");
     }
     // How long after start the dialog's Okay is enabled again, to the
     // millisecond; checks that Enter does nothing meanwhile.
     long long MeasureWait() { return MeasureWaitFrom(m.host.Now()); }
     long long MeasureWaitFrom(long long start, const std::string& dialog = "frmPass") {
-        Control& okay = m.host.FormNamed(dialog)->C(dialog == "frmPass" ? "cmdOkay" : "Command1");
+        Control& okay = m.host.FormNamed(dialog)->C("cmdOkay");
         while (!okay.Enabled() && m.host.Now() - start <= 60000) {
             EXPECT_FALSE(m.user.PressEnter(dialog));
             m.host.RunFor(1);
@@ -53,7 +53,7 @@ TEST_F(GuessDelay, EachWrongPasswordInARowShutsThePromptLongerAndTheRightOneThen
         }
         Enter("secret");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_EQ(waits,
               (std::vector<long long>{1000, 1000, 1000, 2000, 4000, 8000, 16000, 30000, 30000}));
     EXPECT_FALSE(Trapped());
@@ -78,12 +78,12 @@ TEST_F(GuessDelay, WhileThePromptWaitsTheTrapHoldsAndCancelStillWorks) {
         m.host.RunFor(kTimerFloorMs);
         EXPECT_TRUE(PointerHeldIn(WindowRect("frmPass")));
         EXPECT_FALSE(m.keyboard.Press("Alt+Tab"));
-        EXPECT_EQ(Prompt().Text1.Text(), "secret");
+        EXPECT_EQ(Prompt().txtPassword.Text(), "secret");
         checked = true;
         m.screen.SetForeground(Prompt().hWnd());
         EXPECT_TRUE(m.user.PressEsc("frmPass"));
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_TRUE(checked);
     EXPECT_FALSE(program->frmPass.Exists());
     m.host.RunFor(50);
@@ -100,7 +100,7 @@ TEST_F(GuessDelay, TheCountOutlivesTheClosedPromptAndEndsWithTheRightPassword) {
         }
         m.user.PressEsc("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(50);
 
     // Reopened: the cut-short wait starts again in full; the fourth wrong waits two seconds.
@@ -112,20 +112,20 @@ TEST_F(GuessDelay, TheCountOutlivesTheClosedPromptAndEndsWithTheRightPassword) {
         fourthWait = MeasureWait();
         Enter("secret");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_EQ(reopenedWait, 1000);
     EXPECT_EQ(fourthWait, 2000);
     ASSERT_FALSE(Trapped());
 
     // Trapped again, the first wrong password waits a second again.
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     long long firstWait = 0;
     m.host.WhenShown("frmPass", [&] {
         Enter("guess");
         firstWait = MeasureWait();
         Enter("secret");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_EQ(firstWait, 1000);
 }
 
@@ -142,7 +142,7 @@ TEST_F(GuessDelay, AWrongOldPasswordInTheChangeDialogIsAGuessLikeAnyOther) {
         }
         m.user.PressEsc("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     EXPECT_EQ(waits, (std::vector<long long>{1000, 1000, 1000}));
     EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
     m.host.RunFor(50);
@@ -154,7 +154,7 @@ TEST_F(GuessDelay, AWrongOldPasswordInTheChangeDialogIsAGuessLikeAnyOther) {
         fourthWait = MeasureWait();
         Enter("secret");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_EQ(fourthWait, 2000);
     EXPECT_FALSE(Trapped());
 }

@@ -102,10 +102,11 @@ TEST_F(KeyboardGuard, NoTaskSwitchingChordGetsThroughWhileTrappedWhicheverWindow
     };
     const Case cases[] = {
         {"frmTrap", nullptr, nullptr},
-        {"frmPass", "Command3", [](sim::SimUser& user) { user.PressEsc("frmPass"); }},
-        {"frmChangePass", "Command4", [](sim::SimUser& user) { user.PressEsc("frmChangePass"); }},
+        {"frmPass", "cmdFree", [](sim::SimUser& user) { user.PressEsc("frmPass"); }},
+        {"frmChangePass", "cmdChangePassword",
+         [](sim::SimUser& user) { user.PressEsc("frmChangePass"); }},
     };
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.holder);
@@ -145,7 +146,7 @@ void PlayHeld(sim::SimKeyboard& keyboard, const HeldSequence& s) {
 }
 
 TEST_F(KeyboardGuard, HeldKeySequencesLeaveNoKeyDownForOtherPrograms) {
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     for (const HeldSequence& s : kHeldSequences) {
         SCOPED_TRACE(std::string(s.first) + "/" + s.second);
@@ -156,7 +157,7 @@ TEST_F(KeyboardGuard, HeldKeySequencesLeaveNoKeyDownForOtherPrograms) {
 }
 
 TEST_F(KeyboardGuard, AKeyPressedInTheProgramGoesUpWhereverTheForegroundWentAndAcrossTheWayOut) {
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     // Pressed in the program; another program takes the foreground before the release.
     m.keyboard.Down("A");
@@ -170,14 +171,14 @@ TEST_F(KeyboardGuard, AKeyPressedInTheProgramGoesUpWhereverTheForegroundWentAndA
     for (const HeldSequence& s : kHeldSequences) {
         SCOPED_TRACE(std::string(s.first) + "/" + s.second);
         if (!Trapped()) {
-            ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
             m.host.RunFor(50);
         }
         m.keyboard.Down(s.first);
         m.keyboard.Down(s.second);
         m.keyboard.Down(s.first);
         AnswerPrompt("secret");
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
         m.host.RunFor(1000);
         ASSERT_FALSE(Trapped());
         m.keyboard.Down(s.first);
@@ -189,7 +190,7 @@ TEST_F(KeyboardGuard, AKeyPressedInTheProgramGoesUpWhereverTheForegroundWentAndA
 
 TEST_F(KeyboardGuard, AHookRefusedOnceIsSetOnTheRetryAndNoOneIsBothered) {
     m.screen.RefuseKeyboardHook(1);
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     ExpectChordsHeldBack("frmTrap");
     EXPECT_TRUE(m.host.MessageBoxes().empty());
@@ -197,7 +198,7 @@ TEST_F(KeyboardGuard, AHookRefusedOnceIsSetOnTheRetryAndNoOneIsBothered) {
 
 TEST_F(KeyboardGuard, AHookRefusedForGoodKeepsThePointerTrappedTellsTheOwnerOnceAndComesWhenItCan) {
     m.screen.RefuseKeyboardHook(4);  // the first set-up and its retry, then the next two tries
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     EXPECT_TRUE(Trapped());
     EXPECT_TRUE(PointerHeldIn(MainClientRect()));
@@ -210,7 +211,7 @@ TEST_F(KeyboardGuard, AHookRefusedForGoodKeepsThePointerTrappedTellsTheOwnerOnce
 }
 
 TEST_F(KeyboardGuard, AHookTheSystemDroppedComesBackWithinSecondsAndAtOnceWhenTheSessionResumes) {
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     m.screen.DropKeyboardHook();
     m.host.RunFor(5000);
@@ -234,9 +235,9 @@ TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {
 
 TEST_F(KeyboardGuard, EveryChordGetsThroughBeforeTheTrapAndOnceTheRightPasswordFreed) {
     ExpectChordsGetThrough("before the trap");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     AnswerPrompt("secret");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(50);
     ASSERT_FALSE(Trapped());
     ExpectChordsGetThrough("freed");
@@ -253,14 +254,14 @@ TEST_F(KeyboardGuard, TheChangePasswordDialogOpenedWhileFreeHoldsNothingBack) {
         m.screen.SetForeground(dialog);
         m.user.PressEsc("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     EXPECT_TRUE(checked);
 }
 
 TEST_F(KeyboardGuard, ExitWithThePasswordWhileTrappedLeavesEveryKeyWorking) {
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     AnswerPrompt("secret");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     ASSERT_FALSE(m.runtime.AnyFormLoaded());
     m.screen.SetForeground(notepad);
     for (const ChordCase& c : kTaskSwitchingChords)

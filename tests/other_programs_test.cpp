@@ -25,7 +25,7 @@ protected:
         m.screen.SetVisible(behind, true);
         m.screen.BringToFront(Main().hWnd());
         m.screen.SetForeground(Main().hWnd());
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         m.host.RunFor(50);
         ASSERT_TRUE(Trapped());
     }
@@ -42,7 +42,7 @@ protected:
             checked = true;
             m.user.PressEsc(holder);
         });
-        ASSERT_TRUE(m.user.Click("frmTrap", holder == "frmPass" ? "Command3" : "Command4"));
+        ASSERT_TRUE(m.user.Click("frmTrap", holder == "frmPass" ? "cmdFree" : "cmdChangePassword"));
         EXPECT_TRUE(checked);
         m.host.RunFor(1000);
     }
@@ -114,7 +114,7 @@ TEST_F(OtherPrograms, TheForegroundComesBackWithinOneTickEvenUnannounced) {
 
 TEST_F(OtherPrograms, OnceFreeOtherProgramsGetKeysAndKeepTheForeground) {
     AnswerPrompt("secret");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(1000);
     ASSERT_FALSE(Trapped());
     m.screen.SetForeground(behind);

@@ -48,7 +48,7 @@ public:
     }
     void FreeWithPassword() {
         AnswerPrompt("secret");
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
         ASSERT_FALSE(Trapped());
     }
 };
@@ -105,7 +105,7 @@ TEST_F(QuickTrap, TheHotkeyTrapsTheHiddenWindowAsTrapMouseDoes) {
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_TRUE(PointerHeldIn(MainRect()));
     EXPECT_TRUE(m.screen.KeyboardGuarded());
-    EXPECT_FALSE(Main().Command2.Enabled());
+    EXPECT_FALSE(Main().cmdTrap.Enabled());
     // Pressed again while trapped it changes nothing, and the password still frees.
     Press(kDefaultChord);
     EXPECT_TRUE(Trapped());
@@ -144,7 +144,7 @@ TEST_F(QuickTrap, WithoutAPasswordNeitherTheHotkeyNorIdleTimeTraps) {
         m.user.TypeInto("frmChangePass", "txtNewConfirm", "secret");
         m.user.PressEnter("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     ASSERT_EQ(program->Lock.CurrentPassword(), "secret");
     Press(kDefaultChord);
     EXPECT_TRUE(Trapped());
@@ -217,7 +217,7 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
         t.m.host.RunFor(10 * kMinute + 10 * kSecond);
         EXPECT_EQ(t.Trapped(), c.trapsWhenIdle);
         if (t.Trapped()) t.FreeWithPassword();
-        ASSERT_TRUE(t.m.user.Click("frmTrap", "Command1"));
+        ASSERT_TRUE(t.m.user.Click("frmTrap", "cmdExit"));
         ASSERT_FALSE(t.m.runtime.AnyFormLoaded());
         EXPECT_EQ(t.Setting("TrapHotkey"), c.hotkey);
         EXPECT_EQ(t.Setting("TrapAfterIdle"), c.idle);
@@ -234,7 +234,7 @@ TEST_F(QuickTrap, AHotkeyTakenByAnotherProgramIsReportedOnceAndTheProgramRunsOn)
     Press(kDefaultChord);
     EXPECT_FALSE(Trapped());
     // Trap Mouse works as ever, and freeing (which arms the hotkey again) says nothing more.
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     EXPECT_TRUE(Trapped());
     FreeWithPassword();
     m.host.WhenShown("frmChangePass", [&] {
@@ -243,7 +243,7 @@ TEST_F(QuickTrap, AHotkeyTakenByAnotherProgramIsReportedOnceAndTheProgramRunsOn)
         m.user.TypeInto("frmChangePass", "txtNewConfirm", "secret");
         m.user.PressEnter("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     EXPECT_EQ(m.host.MessageBoxes().size(), 1u);
 }
 
@@ -252,7 +252,7 @@ TEST_F(QuickTrap, TheHotkeyIsGivenBackWhenTheProgramEnds) {
     Start();
     const WindowHandle other = m.screen.AddWindow("Other", Rect{0, 0, 200, 100}, nullptr);
     EXPECT_FALSE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     EXPECT_TRUE(m.screen.input.RegisterHotKey(other, 7, kDefaultTrapHotKey));
 }
 
@@ -284,7 +284,7 @@ TEST_F(QuickTrap, BothTrapWithADialogLeftOpenWhichGoesAsIfCancelled) {
                 trappedThere = Trapped();
             });
             if (std::string(dialog) == "frmChangePass") {
-                ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+                ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
             } else {
                 m.host.ChooseFromNextPopup("mnuOptions");
                 ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
@@ -339,7 +339,7 @@ TEST_F(QuickTrap, OptionsShowsTheSettingsInUseAndOkaySavesAChange) {
         EXPECT_TRUE(m.user.Click("frmOptions", "chkHotKey"));
         EXPECT_FALSE(Options().txtKey.Enabled());
         EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "0"));
-        EXPECT_TRUE(m.user.Click("frmOptions", "Command1"));
+        EXPECT_TRUE(m.user.Click("frmOptions", "cmdOkay"));
     });
     EXPECT_EQ(Setting("TrapHotkey"), "None");
     EXPECT_EQ(Setting("TrapAfterIdle"), "0");
@@ -359,7 +359,7 @@ TEST_F(QuickTrap, EscAndCancelChangeNothing) {
             if (esc) {
                 EXPECT_TRUE(m.user.PressEsc("frmOptions"));
             } else {
-                EXPECT_TRUE(m.user.Click("frmOptions", "Command2"));
+                EXPECT_TRUE(m.user.Click("frmOptions", "cmdCancel"));
             }
         });
         EXPECT_FALSE(program->frmOptions.Exists());
@@ -430,7 +430,7 @@ TEST_F(QuickTrap, OkayRefusesWhatCannotBeUsedAndKeepsTheDialogUp) {
 TEST_F(QuickTrap, OptionsIsNotOfferedWhileTrappedAndTrapMouseClosesIt) {
     StorePassword("secret");
     Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     // The icon cannot be reached while trapped; its message from outside finds no Options.
     m.host.ChooseFromNextPopup("mnuOptions");
     m.host.SendMouseMessage(Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);

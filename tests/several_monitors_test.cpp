@@ -65,7 +65,7 @@ protected:
         Start();
     }
     void Trap() {
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         m.host.RunFor(30);
         ASSERT_TRUE(Trapped());
     }
@@ -163,7 +163,7 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
         ExpectHeldWhollyOnAMonitor("frmPass");
         m.user.PressEsc("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(500);
     m.host.WhenShown("frmChangePass", [this, &other, &seen] {
         ++seen;
@@ -172,7 +172,7 @@ TEST_P(OnEachDesk, ThePromptAndTheDialogOpenWhollyOnTheOwnersMonitorAndHoldThePo
         ExpectHeldWhollyOnAMonitor("frmChangePass");
         m.user.PressEsc("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     m.host.RunFor(1000);
     EXPECT_EQ(seen, 2);
     ExpectHeldWhollyOnAMonitor("frmTrap");
@@ -193,7 +193,7 @@ TEST_F(SeveralMonitors, TheDialogOpensWhollyOnItsOwnersMonitorAlsoWhenNotTrapped
             << Describe(WindowRect("frmChangePass"));
         m.user.PressEsc("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     m.host.RunFor(1000);
     EXPECT_TRUE(seen);
 }
@@ -282,7 +282,7 @@ TEST_F(SeveralMonitors, AWindowMovedOntoAMonitorOfAnotherScaleIsLaidOutAtItAndTh
         ExpectHeldWhollyOnAMonitor("frmPass");
         m.user.PressEsc("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(500);
     EXPECT_TRUE(promptSeen);
     // Back on the primary monitor, at its scale again.

@@ -190,7 +190,7 @@ TEST(SimDesktop, AnActivatedFormThatWaitsOnAModalOneHandsTheActivationOn) {
         checked = true;
         m.user.PressEsc("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     EXPECT_TRUE(checked);
 }
 
@@ -310,8 +310,8 @@ class StuckLoop : public ProgramTest {};
 TEST_F(StuckLoop, APromptNobodyAnswersFailsTheTestInsteadOfHanging) {
     StorePassword("secret");
     Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
-    EXPECT_THROW(m.user.Click("frmTrap", "Command3"), sim::SimulationStuck);
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
+    EXPECT_THROW(m.user.Click("frmTrap", "cmdFree"), sim::SimulationStuck);
 }
 
 }  // namespace

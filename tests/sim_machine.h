@@ -84,7 +84,7 @@ protected:
     // When the prompt next appears, types entry and presses Enter (or Esc).
     void AnswerPrompt(const std::string& entry) {
         m.host.WhenShown("frmPass", [this, entry] {
-            m.user.TypeInto("frmPass", "Text1", entry);
+            m.user.TypeInto("frmPass", "txtPassword", entry);
             m.user.PressEnter("frmPass");
         });
     }

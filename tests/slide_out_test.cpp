@@ -15,7 +15,7 @@ protected:
     void InChangeDialog(const std::function<void(FrmChangePass&)>& body) {
         m.host.WhenShown("frmChangePass",
                          [this, body] { body(*program->frmChangePass.IfExists()); });
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     }
 };
 
@@ -63,14 +63,14 @@ TEST_F(SlideOut, AFractionalTopIsRoundedDownOnTheFirstStep) {
 TEST_F(SlideOut, EachSlideEndsPastItsEdgeAfterOnePumpPerStep) {
     const float left = Main().Left();
     const int pumpsBefore = m.host.PumpCount();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));  // exit while free slides right
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));  // exit while free slides right
     const int steps = static_cast<int>((9600 - static_cast<int>(left)) / 300) + 1;
     EXPECT_EQ(m.host.PumpCount() - pumpsBefore, steps);
     EXPECT_FALSE(program->frmTrap.Exists());
 }
 
 TEST_F(SlideOut, ClicksAndTicksAreDeliveredDuringTheSlide) {
-    Main().Command2_Click();  // trapped, as the tray menu traps with no password set
+    Main().cmdTrap_Click();  // trapped, as the tray menu traps with no password set
     const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);
     m.screen.SetVisible(other, true);
     int msDuringSlide = 0;

@@ -9,7 +9,7 @@ namespace {
 
 class StartupShutdown : public ProgramTest {
 protected:
-    void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "Command1")); }
+    void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit")); }
     std::optional<std::string> Setting(const std::string& name) {
         return m.registry.GetText(kSettingsPath, name);
     }
@@ -18,8 +18,8 @@ protected:
 
 TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
     Start();
-    EXPECT_FALSE(Main().Command2.Enabled());
-    EXPECT_FALSE(Main().Command3.Enabled());
+    EXPECT_FALSE(Main().cmdTrap.Enabled());
+    EXPECT_FALSE(Main().cmdFree.Enabled());
     EXPECT_EQ(Main().optHide.Value(), 0);
     EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
     EXPECT_EQ(Main().chkLoadWithWin.Value(), 0);
@@ -42,7 +42,7 @@ TEST_F(StartupShutdown, TrapOnStartWithNoPasswordStartsTrappedAndAnEmptyEntryFre
     EXPECT_TRUE(PointerHeldIn(MainRect()));
     EXPECT_TRUE(m.screen.SystemKeysOff());
     AnswerPrompt("");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_FALSE(Trapped());
     EXPECT_TRUE(PointerReachesScreenCorners());
 }
@@ -104,7 +104,7 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
     Program run(next.runtime);
     run.Start();
     ASSERT_TRUE(next.user.Click("frmTrap", "chkLoadWithWin"));
-    ASSERT_TRUE(next.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(next.user.Click("frmTrap", "cmdExit"));
     EXPECT_FALSE(next.registry.Get(kRunPath, "Kestrune"));
     EXPECT_TRUE(next.registry.KeyExists(kRunPath));
 }
@@ -131,7 +131,7 @@ TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {
         m.user.TypeInto("frmChangePass", "txtNewConfirm", "tr0ub4dor");
         m.user.PressEnter("frmChangePass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command4"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
     ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
     ExitWhileFree();
 
@@ -144,10 +144,10 @@ TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {
     EXPECT_TRUE(run.Lock.IsTrapped());
     EXPECT_EQ(run.Lock.CurrentPassword(), "tr0ub4dor");
     next.host.WhenShown("frmPass", [&] {
-        next.user.TypeInto("frmPass", "Text1", "TR0UB4DOR");
+        next.user.TypeInto("frmPass", "txtPassword", "TR0UB4DOR");
         next.user.PressEnter("frmPass");
     });
-    ASSERT_TRUE(next.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(next.user.Click("frmTrap", "cmdFree"));
     EXPECT_FALSE(run.Lock.IsTrapped());
 }
 
@@ -172,7 +172,7 @@ TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStart
         EXPECT_EQ(main.optHide.Value(), 0);
         EXPECT_EQ(main.chkLoadWithWin.Value(), 0);
         EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
-        EXPECT_TRUE(main.Command2.Enabled());
+        EXPECT_TRUE(main.cmdTrap.Enabled());
         EXPECT_EQ(fresh.screen.TrayIcons().size(), 1u);
         EXPECT_TRUE(fresh.host.MessageBoxes().empty());
     }
@@ -189,7 +189,7 @@ TEST_F(StartupShutdown, OptionsReadAsTheRuntimeConvertsThem) {
 TEST_F(StartupShutdown, ClosingTheMainWindowWhileTrappedAsksForThePasswordAndEndsNothingWithoutIt) {
     StorePassword("secret");
     Start();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     bool prompted = false;
     m.host.WhenShown("frmPass", [&] {
         prompted = true;
@@ -213,7 +213,7 @@ TEST_F(StartupShutdown, TheSessionEndingSavesAndEndsEvenWhileTrapped) {
     StorePassword("secret");
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.runtime.CloseRequested(Main(), kUnloadFromSessionEnd);
     EXPECT_FALSE(m.runtime.AnyFormLoaded());
     EXPECT_EQ(Setting("HideOnStart"), "True");

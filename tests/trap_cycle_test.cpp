@@ -14,12 +14,12 @@ protected:
         Start();
     }
     void Trap() {
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         m.host.RunFor(30);
     }
     void ExpectButtons(bool trapEnabled, bool freeEnabled, bool hideEnabled) {
-        EXPECT_EQ(Main().Command2.Enabled(), trapEnabled);
-        EXPECT_EQ(Main().Command3.Enabled(), freeEnabled);
+        EXPECT_EQ(Main().cmdTrap.Enabled(), trapEnabled);
+        EXPECT_EQ(Main().cmdFree.Enabled(), freeEnabled);
         EXPECT_EQ(Main().cmdHide.Enabled(), hideEnabled);
     }
     void ExpectTrappedInMain() {
@@ -61,19 +61,19 @@ TEST_F(TrapCycle, ButtonStatesFollowTheLockState) {
         fresh.host.RunFor(30);
         FrmTrap& main = *run.frmTrap.IfExists();
         if (c.trap) {
-            ASSERT_TRUE(fresh.user.Click("frmTrap", "Command2"));
+            ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));
         }
         if (c.entry) {
             const std::string entry = c.entry;
             fresh.host.WhenShown("frmPass", [&fresh, entry] {
-                fresh.user.TypeInto("frmPass", "Text1", entry);
+                fresh.user.TypeInto("frmPass", "txtPassword", entry);
                 fresh.user.PressEnter("frmPass");
             });
-            ASSERT_TRUE(fresh.user.Click("frmTrap", "Command3"));
+            ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdFree"));
         }
         fresh.host.RunFor(30);
-        EXPECT_EQ(main.Command2.Enabled(), c.trapEnabled);
-        EXPECT_EQ(main.Command3.Enabled(), c.freeEnabled);
+        EXPECT_EQ(main.cmdTrap.Enabled(), c.trapEnabled);
+        EXPECT_EQ(main.cmdFree.Enabled(), c.freeEnabled);
         EXPECT_EQ(main.cmdHide.Enabled(), c.hideEnabled);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(TrapCycle, AnotherWindowTakingTheForegroundFreesThePointerForOneTickAtMos
 TEST_F(TrapCycle, TrappingTwiceLeavesTheSameState) {
     StartWithPassword();
     Trap();
-    Main().Command2_Click();  // as the popup menu does, whatever the button's state
+    Main().cmdTrap_Click();  // as the popup menu does, whatever the button's state
     m.host.RunFor(30);
     ExpectTrappedInMain();
 }
@@ -112,7 +112,7 @@ TEST_F(TrapCycle, TheRightPasswordInAnotherCaseFrees) {
     StartWithPassword("secret");
     Trap();
     AnswerPrompt("SeCrEt");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_FALSE(program->frmPass.Exists());
     ExpectFree();
     // No confinement runs once the pointer is free.
@@ -126,7 +126,7 @@ TEST_F(TrapCycle, FreedMeansFreeEvenWhereThePlatformKeepsTheLastClip) {
     StartWithPassword("secret");
     Trap();
     AnswerPrompt("secret");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(100);
     ExpectFree();
 }
@@ -136,31 +136,31 @@ TEST_F(TrapCycle, AWrongPasswordKeepsThePromptUpAndThePointerInIt) {
     Trap();
     bool checked = false;
     m.host.WhenShown("frmPass", [&] {
-        m.user.TypeInto("frmPass", "Text1", "guess");
+        m.user.TypeInto("frmPass", "txtPassword", "guess");
         m.user.PressEnter("frmPass");
         m.host.RunFor(100);
         EXPECT_TRUE(program->frmPass.Exists());
         EXPECT_TRUE(IsShown("frmPass"));
-        EXPECT_EQ(program->frmPass.IfExists()->Text1.Text(), "guess");
+        EXPECT_EQ(program->frmPass.IfExists()->txtPassword.Text(), "guess");
         EXPECT_TRUE(Trapped());
         EXPECT_TRUE(m.screen.SystemKeysOff());
         EXPECT_TRUE(m.screen.Find(program->frmPass.IfExists()->hWnd())->topmost);
         EXPECT_TRUE(PointerHeldIn(WindowRect("frmPass")));
         // Nothing behind the prompt can be clicked.
-        EXPECT_FALSE(m.user.Click("frmTrap", "Command1"));
+        EXPECT_FALSE(m.user.Click("frmTrap", "cmdExit"));
         checked = true;
         m.host.RunFor(1000);  // the prompt takes a new entry a second after a wrong one
-        m.user.TypeInto("frmPass", "Text1", "secret");
+        m.user.TypeInto("frmPass", "txtPassword", "secret");
         m.user.PressEnter("frmPass");
     });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_TRUE(checked);
     ExpectFree();
 }
 
 TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
     const std::function<void(SimMachine&)> ways[] = {
-        [](SimMachine& mm) { mm.user.Click("frmPass", "Command1"); },
+        [](SimMachine& mm) { mm.user.Click("frmPass", "cmdCancel"); },
         [](SimMachine& mm) { mm.user.PressEsc("frmPass"); },
         [](SimMachine& mm) {
             mm.user.Close("frmPass");
@@ -173,10 +173,10 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
         fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
         run.Start();
         FrmTrap& main = *run.frmTrap.IfExists();
-        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));
         auto act = ways[way];
         fresh.host.WhenShown("frmPass", [&fresh, act] { act(fresh); });
-        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdFree"));
         EXPECT_FALSE(run.frmPass.Exists());
         fresh.host.RunFor(50);
         EXPECT_TRUE(run.Lock.IsTrapped());
@@ -185,8 +185,8 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
         const Rect rect = fresh.desktop.ClientRectOnScreen(main.hWnd());
         fresh.user.MovePointer(Point{0, 0});
         EXPECT_EQ(fresh.screen.Pointer(), (Point{rect.left, rect.top}));
-        EXPECT_TRUE(main.Command3.Enabled());
-        EXPECT_FALSE(main.Command2.Enabled());
+        EXPECT_TRUE(main.cmdFree.Enabled());
+        EXPECT_FALSE(main.cmdTrap.Enabled());
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(TrapCycle, DuringTheSlideAfterCancelOnlyTheMainWindowHoldsThePointer) {
             if (program->frmPass.Exists()) ++promptSteps;
             clips.push_back(m.screen.Clip().value_or(Rect{}));
         });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     m.host.RunFor(400);
     const Rect main = MainClientRect();
     EXPECT_GT(promptSteps, 3);
@@ -216,7 +216,7 @@ TEST_F(TrapCycle, ExitWhileFreeSlidesRightAndEndsWithoutAPrompt) {
     const float startLeft = Main().Left();
     bool prompted = false;
     m.host.WhenShown("frmPass", [&] { prompted = true; });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     EXPECT_FALSE(prompted);
     EXPECT_FALSE(m.runtime.AnyFormLoaded());
     EXPECT_GT(m.host.PumpCount(), 1);
@@ -239,7 +239,7 @@ TEST_F(TrapCycle, ExitWhileTrappedWithTheRightPasswordTurnsTheKeysOnBeforeTheSli
             keysOnWhileSliding = keysOnWhileSliding && !m.screen.SystemKeysOff();
             confinedWhileSliding = confinedWhileSliding || main->tmrOnTop.Enabled();
         });
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     EXPECT_FALSE(m.runtime.AnyFormLoaded());
     EXPECT_GT(slideStepsSeen, 0);
     EXPECT_TRUE(keysOnWhileSliding);
@@ -251,7 +251,7 @@ TEST_F(TrapCycle, ExitWhileTrappedThenCancelGoesOnTrapped) {
     StartWithPassword();
     Trap();
     CancelPrompt();
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command1"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     m.host.RunFor(50);
     EXPECT_TRUE(program->frmTrap.Exists());
     ExpectTrappedInMain();
@@ -259,12 +259,12 @@ TEST_F(TrapCycle, ExitWhileTrappedThenCancelGoesOnTrapped) {
 
 TEST_F(TrapCycle, WithNoPasswordSetATrapIsFreedByAnEmptyEntry) {
     Start();
-    EXPECT_FALSE(Main().Command2.Enabled());
+    EXPECT_FALSE(Main().cmdTrap.Enabled());
     Main().mnuTrap_Click();
     m.host.RunFor(30);
     ExpectTrappedInMain();
     AnswerPrompt("");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     EXPECT_FALSE(Trapped());
     EXPECT_FALSE(m.screen.SystemKeysOff());
     EXPECT_TRUE(PointerReachesScreenCorners());

@@ -20,7 +20,7 @@ struct TrappedDesk {
         m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
         program.Start();
         m.host.RunFor(30);
-        EXPECT_TRUE(m.user.Click("frmTrap", "Command2"));
+        EXPECT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
         m.host.RunFor(30);
     }
     FrmTrap& Main() { return *program.frmTrap.IfExists(); }
@@ -44,10 +44,10 @@ struct TrappedDesk {
     }
     void ExpectFreedByPassword() {
         m.host.WhenShown("frmPass", [this] {
-            m.user.TypeInto("frmPass", "Text1", "secret");
+            m.user.TypeInto("frmPass", "txtPassword", "secret");
             m.user.PressEnter("frmPass");
         });
-        ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
         m.host.RunFor(100);
         EXPECT_EQ(program.Lock.Mode(), LockMode::Free);
         m.user.MovePointer(Point{0, 0});
@@ -65,8 +65,8 @@ TEST_F(TrapHolds, OneClickWhileThePromptSlidesAwayLeavesThePointerTrapped) {
         std::function<void(SimMachine&)> open;
     };
     const Opener openers[] = {
-        {"Free Mouse", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command3"); }},
-        {"Exit", [](SimMachine& mm) { mm.user.Click("frmTrap", "Command1"); }},
+        {"Free Mouse", [](SimMachine& mm) { mm.user.Click("frmTrap", "cmdFree"); }},
+        {"Exit", [](SimMachine& mm) { mm.user.Click("frmTrap", "cmdExit"); }},
         {"Alt+F4",
          [](SimMachine& mm) {
              mm.user.Close("frmTrap");
@@ -88,7 +88,7 @@ TEST_F(TrapHolds, OneClickWhileThePromptSlidesAwayLeavesThePointerTrapped) {
                 opener.open(desk.m);
                 desk.m.host.RunFor(200);
                 EXPECT_FALSE(desk.program.frmPass.Exists());
-                EXPECT_TRUE(desk.Main().Command3.Enabled());
+                EXPECT_TRUE(desk.Main().cmdFree.Enabled());
                 desk.ExpectHeldInMain();
                 desk.ExpectFreedByPassword();
             }
@@ -143,7 +143,7 @@ TEST_F(TrapHolds, TheStartOptionsCannotBeChangedWhileTrapped) {
     StorePassword("secret");
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command2"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     const char* options[] = {"chkLoadWithWin", "optHide", "optTrapOnStart"};
     for (const char* option : options) {
         SCOPED_TRACE(option);
@@ -154,7 +154,7 @@ TEST_F(TrapHolds, TheStartOptionsCannotBeChangedWhileTrapped) {
     EXPECT_EQ(Main().optHide.Value(), 1);
     EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
     AnswerPrompt("secret");
-    ASSERT_TRUE(m.user.Click("frmTrap", "Command3"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));
     for (const char* option : options) {
         SCOPED_TRACE(option);
         EXPECT_TRUE(m.user.Click("frmTrap", option));

@@ -398,7 +398,7 @@ private:
             case 16:  // the owner, at a prompt: types the password and presses Enter
                 if (front != "frmPass") break;
                 Do(desk, "the owner types the password and Enter", [&] {
-                    user.TypeInto(front, "Text1", kPassword);
+                    user.TypeInto(front, "txtPassword", kPassword);
                     user.PressEnter(front);
                 });
                 break;

@@ -107,7 +107,7 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         run.Start();
         fresh.host.RunFor(30);
         FrmTrap& main = *run.frmTrap.IfExists();
-        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command2"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));
         const Rect rect = fresh.desktop.GetWindowRect(main.hWnd());
         EXPECT_EQ(rect.Width() > 520, dpi > 96);
         for (int x = rect.left; x < rect.right; ++x)
@@ -118,10 +118,10 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         EXPECT_TRUE(run.Lock.IsTrapped());
         // Free again, the icon's right click opens the popup and its double click shows the window.
         fresh.host.WhenShown("frmPass", [&fresh] {
-            fresh.user.TypeInto("frmPass", "Text1", "secret");
+            fresh.user.TypeInto("frmPass", "txtPassword", "secret");
             fresh.user.PressEnter("frmPass");
         });
-        ASSERT_TRUE(fresh.user.Click("frmTrap", "Command3"));
+        ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdFree"));
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdHide"));
         ASSERT_TRUE(fresh.user.UseTrayIcon(kWmRButtonUp));
         ASSERT_TRUE(fresh.host.LastPopup());

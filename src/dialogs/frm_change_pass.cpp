@@ -28,13 +28,13 @@ FrmChangePass::FrmChangePass(Program& program)
       txtOld(C("txtOld")),
       txtNew(C("txtNew")),
       txtNewConfirm(C("txtNewConfirm")),
-      Command1(C("Command1")),
-      Command2(C("Command2")),
-      Text1(C("Text1")),
+      cmdOkay(C("cmdOkay")),
+      cmdCancel(C("cmdCancel")),
+      txtCipher(C("txtCipher")),
       tmrOnTop(C("tmrOnTop")),
       tmrWait(C("tmrWait")) {
-    OnClick("Command1", [this] { Command1_Click(); });
-    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
+    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
     OnTimer("tmrWait", [this] { tmrWait_Timer(); });
 }
@@ -80,7 +80,7 @@ bool FrmChangePass::AcceptsNewPassword() {
 
 // The new password is stored at once, so that whatever ends the program
 // next finds it stored already.
-void FrmChangePass::Command1_Click() {
+void FrmChangePass::cmdOkay_Click() {
     if (Closing() || !AcceptsNewPassword()) return;
     Lock().SetCurrentPassword(txtNew.Text());
     WipeBoxes();
@@ -89,7 +89,7 @@ void FrmChangePass::Command1_Click() {
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }
-    Text1.WipeText();
+    txtCipher.WipeText();
     StartClosing();
     ExitDown(Prog(), *this);
 }
@@ -101,12 +101,12 @@ void FrmChangePass::WipeBoxes() {
 void FrmChangePass::WaitAfterWrongPassword() {
     // The focus leaves Okay for the old password, or Enter would find Cancel next in line.
     SetFocusTo(txtOld);
-    StartGuessWait(Prog().PasswordGuesses, Command1, tmrWait);
+    StartGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait);
 }
 
-void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, Command1, tmrWait); }
+void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait); }
 
-void FrmChangePass::Command2_Click() {
+void FrmChangePass::cmdCancel_Click() {
     if (Closing()) return;
     StartClosing();
     ExitDown(Prog(), *this);

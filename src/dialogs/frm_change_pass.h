@@ -14,20 +14,20 @@ public:
     Control& txtOld;
     Control& txtNew;
     Control& txtNewConfirm;
-    Control& Command1;  // Okay
-    Control& Command2;  // Cancel
-    Control& Text1;
+    Control& cmdOkay;    // Okay
+    Control& cmdCancel;  // Cancel
+    Control& txtCipher;
     Control& tmrOnTop;
     Control& tmrWait;
 
-    Control& CipherOutput() override { return Text1; }
+    Control& CipherOutput() override { return txtCipher; }
 
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void tmrOnTop_Timer();
-    void Command1_Click();
-    void Command2_Click();
+    void cmdOkay_Click();
+    void cmdCancel_Click();
     void tmrWait_Timer();
 
 private:

@@ -28,25 +28,27 @@ FormDesign FrmChangePassDesign() {
     form.clientHeight = 1965;
     form.startPosition = StartPosition::CenterOwner;
 
-    ControlDesign warning = Label("Label4", "Passwords MUST be in English!", 735, 1275, 2295, 195);
+    ControlDesign warning =
+        Label("lblEnglishOnly", "Passwords MUST be in English!", 735, 1275, 2295, 195);
     warning.centered = true;
-    ControlDesign okay = RowButton("Command1", "Okay", 1530, 3);
+    ControlDesign okay = RowButton("cmdOkay", "Okay", 1530, 3);
     okay.isDefault = true;
-    ControlDesign cancel = RowButton("Command2", "Cancel", 2670, 4);
+    ControlDesign cancel = RowButton("cmdCancel", "Cancel", 2670, 4);
     cancel.isCancel = true;
 
     form.controls = {
-        ControlDesign{ControlKind::Picture, "Image1", "", 90, 90, 480, 480},
-        Label("Label1", "Old Password:", 780, 210, 1020, 240),
+        ControlDesign{ControlKind::Picture, "imgKey", "", 90, 90, 480, 480},
+        Label("lblOld", "Old Password:", 780, 210, 1020, 240),
         PasswordBox("txtOld", 135, 0),
-        Label("Label2", "New Password:", 675, 585, 1110, 255),
+        Label("lblNew", "New Password:", 675, 585, 1110, 255),
         PasswordBox("txtNew", 525, 1),
-        Label("Label3", "Confirm New Password:", 120, 960, 1680, 165),
+        Label("lblConfirm", "Confirm New Password:", 120, 960, 1680, 165),
         PasswordBox("txtNewConfirm", 915, 2),
         warning,
         okay,
         cancel,
-        InProcessTextBox("Text1", 165, 1605, 1215, 285),  // the new password while it is enciphered
+        InProcessTextBox("txtCipher", 165, 1605, 1215,
+                         285),  // the cipher's output, emptied once read
         Timer("tmrOnTop", 1, false),
         GuessWaitTimerDesign(),
     };

@@ -38,11 +38,11 @@ FrmOptions::FrmOptions(Program& program)
       chkShift(C("chkShift")),
       txtKey(C("txtKey")),
       txtIdle(C("txtIdle")),
-      Command1(C("Command1")),
-      Command2(C("Command2")) {
+      cmdOkay(C("cmdOkay")),
+      cmdCancel(C("cmdCancel")) {
     OnClick("chkHotKey", [this] { chkHotKey_Click(); });
-    OnClick("Command1", [this] { Command1_Click(); });
-    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
+    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
 }
 
 void FrmOptions::Form_Load() {
@@ -76,7 +76,7 @@ std::optional<KeyChord> FrmOptions::EnteredChord() {
     return chord;
 }
 
-void FrmOptions::Command1_Click() {
+void FrmOptions::cmdOkay_Click() {
     if (Closing()) return;
     std::optional<KeyChord> hotKey;
     if (chkHotKey.Value() == 1) {
@@ -118,7 +118,7 @@ void FrmOptions::Command1_Click() {
     Rt().Unload(*this);
 }
 
-void FrmOptions::Command2_Click() {
+void FrmOptions::cmdCancel_Click() {
     if (Closing()) return;
     StartClosing();
     Rt().Unload(*this);

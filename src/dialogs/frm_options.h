@@ -20,14 +20,14 @@ public:
     Control& chkShift;
     Control& txtKey;
     Control& txtIdle;
-    Control& Command1;  // Okay
-    Control& Command2;  // Cancel
+    Control& cmdOkay;    // Okay
+    Control& cmdCancel;  // Cancel
 
     void Form_Load() override;
     void Form_Activate() override;
     void chkHotKey_Click();
-    void Command1_Click();
-    void Command2_Click();
+    void cmdOkay_Click();
+    void cmdCancel_Click();
 
 private:
     // The hotkey as entered; nothing when the entry is not a usable chord.

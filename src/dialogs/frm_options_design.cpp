@@ -48,9 +48,9 @@ FormDesign FrmOptionsDesign() {
     form.startPosition = StartPosition::CenterScreen;
 
     constexpr int chordTop = kChordRow + (kTextBoxHeight - kCheckHeight) / 2;
-    ControlDesign okay = RowButton("Command1", "Okay", 2790, 6);
+    ControlDesign okay = RowButton("cmdOkay", "Okay", 2790, 6);
     okay.isDefault = true;
-    ControlDesign cancel = RowButton("Command2", "Cancel", 3930, 7);
+    ControlDesign cancel = RowButton("cmdCancel", "Cancel", 3930, 7);
     cancel.isCancel = true;
 
     form.controls = {

@@ -10,14 +10,14 @@ namespace kestrune {
 
 FrmPass::FrmPass(Program& program)
     : ProgramForm(program, FrmPassDesign()),
-      Label1(C("Label1")),
-      Text1(C("Text1")),
+      lblPrompt(C("lblPrompt")),
+      txtPassword(C("txtPassword")),
       cmdOkay(C("cmdOkay")),
-      Command1(C("Command1")),
+      cmdCancel(C("cmdCancel")),
       tmrOnTop(C("tmrOnTop")),
       tmrWait(C("tmrWait")) {
     OnClick("cmdOkay", [this] { cmdOkay_Click(); });
-    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
     OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
     OnTimer("tmrWait", [this] { tmrWait_Timer(); });
 }
@@ -29,7 +29,7 @@ void FrmPass::Form_Load() {
 }
 
 void FrmPass::Form_Activate() {
-    SetFocusTo(Text1);
+    SetFocusTo(txtPassword);
     if (Lock().IsTrapped()) ConfineToSelf();
 }
 
@@ -37,21 +37,21 @@ void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 
 void FrmPass::cmdOkay_Click() {
     if (Closing()) return;
-    Text1.SetText(LowerCaseAnsi(Text1.Text()));
-    if (!Lock().Free(Text1.Text())) {
+    txtPassword.SetText(LowerCaseAnsi(txtPassword.Text()));
+    if (!Lock().Free(txtPassword.Text())) {
         ++Prog().PasswordGuesses.wrongInARow;
         WaitAfterWrongPassword();
         return;
     }
     Prog().PasswordGuesses.wrongInARow = 0;
-    Text1.WipeText();
+    txtPassword.WipeText();
     StartClosing();
     ExitUp(Prog(), *this);
 }
 
 void FrmPass::WaitAfterWrongPassword() {
     // The focus leaves Okay for the box, or Enter would find Cancel next in line.
-    SetFocusTo(Text1);
+    SetFocusTo(txtPassword);
     StartGuessWait(Prog().PasswordGuesses, cmdOkay, tmrWait);
 }
 
@@ -59,9 +59,9 @@ void FrmPass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOkay, tm
 
 // The trap goes on: the main window holds the pointer again as soon as
 // this one starts to slide away.
-void FrmPass::Command1_Click() {
+void FrmPass::cmdCancel_Click() {
     if (Closing()) return;
-    Text1.WipeText();
+    txtPassword.WipeText();
     StartClosing();
     ExitUp(Prog(), *this);
 }
@@ -73,11 +73,11 @@ void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
         cancel = 1;
         Program& program = Prog();
         Rt().Post([&program] {
-            if (FrmPass* prompt = program.frmPass.IfExists()) prompt->Command1_Click();
+            if (FrmPass* prompt = program.frmPass.IfExists()) prompt->cmdCancel_Click();
         });
         return;
     }
-    Text1.WipeText();
+    txtPassword.WipeText();
     SetNotOnTop(Api(), hWnd());
 }
 

@@ -10,10 +10,10 @@ class FrmPass : public ProgramForm {
 public:
     explicit FrmPass(Program& program);
 
-    Control& Label1;
-    Control& Text1;
+    Control& lblPrompt;
+    Control& txtPassword;
     Control& cmdOkay;
-    Control& Command1;  // Cancel
+    Control& cmdCancel;  // Cancel
     Control& tmrOnTop;
     Control& tmrWait;
 
@@ -22,7 +22,7 @@ public:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void tmrOnTop_Timer();
     void cmdOkay_Click();
-    void Command1_Click();
+    void cmdCancel_Click();
     void tmrWait_Timer();
 
 private:

@@ -13,15 +13,15 @@ FormDesign FrmPassDesign() {
     form.clientHeight = 1245;
     form.startPosition = StartPosition::CenterOwner;
 
-    ControlDesign text = TextBox("Text1", 60, 420, 2280, 285, kPasswordMaxLength, 0);
+    ControlDesign text = TextBox("txtPassword", 60, 420, 2280, 285, kPasswordMaxLength, 0);
     text.passwordChar = '*';
     ControlDesign okay = Button("cmdOkay", "Okay", 165, 810, 1005, 360, 1);
     okay.isDefault = true;
-    ControlDesign cancel = Button("Command1", "Cancel", 1245, 810, 1005, 360, 2);
+    ControlDesign cancel = Button("cmdCancel", "Cancel", 1245, 810, 1005, 360, 2);
     cancel.isCancel = true;
 
     form.controls = {
-        Label("Label1", "Enter your password:", 60, 135, 1485, 255),
+        Label("lblPrompt", "Enter your password:", 60, 135, 1485, 255),
         text,
         okay,
         cancel,

@@ -8,10 +8,10 @@
 namespace kestrune {
 
 FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
-    OnClick(Command1.Name(), [this] { Command1_Click(); });
-    OnClick(Command2.Name(), [this] { Command2_Click(); });
-    OnClick(Command3.Name(), [this] { command3_click(); });
-    OnClick(Command4.Name(), [this] { Command4_Click(); });
+    OnClick(cmdExit.Name(), [this] { cmdExit_Click(); });
+    OnClick(cmdTrap.Name(), [this] { cmdTrap_Click(); });
+    OnClick(cmdFree.Name(), [this] { cmdFree_Click(); });
+    OnClick(cmdChangePassword.Name(), [this] { cmdChangePassword_Click(); });
     OnClick(cmdHide.Name(), [this] { cmdHide_Click(); });
     OnClick(mnuShow.Name(), [this] { mnuShow_Click(); });
     OnClick(mnuHide.Name(), [this] { mnuHide_Click(); });
@@ -24,7 +24,7 @@ FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
 
 // The lock traps; the window comes into the topmost band, the pointer is
 // held, and the keys are held back as the trap keeper sees the change.
-void FrmTrap::Command2_Click() {
+void FrmTrap::cmdTrap_Click() {
     if (Closing()) return;  // the program is ending: nothing is left to trap the pointer in
     Lock().Trap();
 }
@@ -32,14 +32,14 @@ void FrmTrap::Command2_Click() {
 // Runs only while this window holds the pointer.
 void FrmTrap::tmrOnTop_Timer() { ConfineToSelf(); }
 
-void FrmTrap::command3_click() {
+void FrmTrap::cmdFree_Click() {
     if (Prog().frmPass.Exists())
         return;  // already asking, or on its way out: a second loop on it would never end
     SetNotOnTop(Api(), hWnd());
     Prog().frmPass().ShowModal(*this);
 }
 
-void FrmTrap::Command1_Click() { ExitRequest(); }
+void FrmTrap::cmdExit_Click() { ExitRequest(); }
 
 void FrmTrap::ExitRequest() {
     if (Closing() || Prog().frmPass.Exists()) return;
@@ -58,8 +58,8 @@ void FrmTrap::ExitRequest() {
 
 void FrmTrap::ShowLockState() {
     const bool free = !Lock().IsTrapped();
-    Command2.SetEnabled(free && Lock().HasPassword());
-    Command3.SetEnabled(!free);
+    cmdTrap.SetEnabled(free && Lock().HasPassword());
+    cmdFree.SetEnabled(!free);
     cmdHide.SetEnabled(free);
     chkLoadWithWin.SetEnabled(free);
     optHide.SetEnabled(free);
@@ -67,7 +67,7 @@ void FrmTrap::ShowLockState() {
     ShowWindowMenus(WindowState() == kWindowStateMinimized);
 }
 
-void FrmTrap::Command4_Click() {
+void FrmTrap::cmdChangePassword_Click() {
     SetNotOnTop(Api(), hWnd());
     Prog().frmChangePass().ShowModal(*this);
 }

@@ -1,5 +1,5 @@
 // The main window: the commands, the start-up options, the tray popup menu
-// and the hidden Text1 that receives the cipher's output.
+// and the hidden txtCipher that receives the cipher's output.
 #pragma once
 
 #include <memory>
@@ -32,7 +32,7 @@ public:
     KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_MEMBER)
 #undef KESTRUNE_CONTROL_MEMBER
 
-    Control& CipherOutput() override { return Text1; }
+    Control& CipherOutput() override { return txtCipher; }
 
     // Start-up and shutdown.
     void Form_Load() override;
@@ -47,14 +47,14 @@ public:
     void mnuTrap_Click();
     void mnuExit_Click();
     // Trapping.
-    void Command2_Click();
+    void cmdTrap_Click();
     void tmrOnTop_Timer();
     // Freeing and exiting.
-    void command3_click();
-    void Command1_Click();
+    void cmdFree_Click();
+    void cmdExit_Click();
     void ExitRequest();
     // Changing the password.
-    void Command4_Click();
+    void cmdChangePassword_Click();
 
     // Trapping without the mouse (frm_trap_quick.cpp).
     void Form_HotKey(int id) override;

@@ -12,17 +12,17 @@ namespace kestrune {
 // and its design table are both made from this list, so no member can name a
 // control the design lacks. Positions and sizes are in twips.
 #define KESTRUNE_FRM_TRAP_CONTROLS(X)                                                 \
-    X(Frame1, Frame, 30, -60, 5970, 1140)                                             \
-    X(Command1, Button, "E&xit", 412, 195, 960, 345, 4)                               \
-    X(Command2, Button, "&Trap Mouse", 1552, 195, 1140, 345, 3)                       \
-    X(Command3, Button, "&Free Mouse", 2857, 195, 1140, 345, 2, false)                \
-    X(Command4, Button, "Change &Password", 4132, 195, 1500, 345, 1)                  \
+    X(fraBorder, Frame, 30, -60, 5970, 1140)                                          \
+    X(cmdExit, Button, "E&xit", 412, 195, 960, 345, 4)                                \
+    X(cmdTrap, Button, "&Trap Mouse", 1552, 195, 1140, 345, 3)                        \
+    X(cmdFree, Button, "&Free Mouse", 2857, 195, 1140, 345, 2, false)                 \
+    X(cmdChangePassword, Button, "Change &Password", 4132, 195, 1500, 345, 1)         \
     X(chkLoadWithWin, CheckBox, "Start when Windows Loads", 176, 675, 2250, 195, 5)   \
     X(optHide, OptionButton, "Hide on startup", 2509, 675, 1380, 195, 6)              \
     X(optTrapOnStart, OptionButton, "Trap Mouse on startup", 3964, 675, 1905, 195, 7) \
     X(cmdHide, Button, "Hide", 5355, 900, 570, 255, 0)                                \
     /* the cipher's output, emptied once read */                                      \
-    X(Text1, InProcessTextBox, 690, 930, 150, 285)                                    \
+    X(txtCipher, InProcessTextBox, 690, 930, 150, 285)                                \
     X(tmrOnTop, Timer, 1, false)                                                      \
     /* looks every few seconds whether the person has been away long enough: */       \
     /* a free program stays as cheap as an idle one */                                \

@@ -52,14 +52,14 @@ void FrmTrap::Form_Load() {
         const StoredValue stored =
             ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
         storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
-        Text1.SetText(stored.text);
+        txtCipher.SetText(stored.text);
     });
     Step("the stored password could not be read", [&] {
         DecipherFromStorage(*this);
         // What this program stores is lower case; a stored password in any
         // other case is still the one the owner types, as the prompt lower-cases.
-        std::string password = LowerCaseAnsi(Text1.Text());
-        Text1.WipeText();
+        std::string password = LowerCaseAnsi(txtCipher.Text());
+        txtCipher.WipeText();
         if (!CanBeTyped(password)) storedPasswordUnreadable_ = true;
         Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : password);
         WipeText(password);
@@ -85,7 +85,7 @@ void FrmTrap::Form_Load() {
     // (the clip, the band, the keyboard guard) is put right after every event.
     Step("the window could not be shown as the options ask", [&] {
         if (trapNow)
-            Command2_Click();
+            cmdTrap_Click();
         else
             SetWindowState(optHide.Value() == 1 ? kWindowStateMinimized : kWindowStateNormal);
     });
@@ -180,7 +180,7 @@ void FrmTrap::RunShutdown() {
     // until the owner sets a new one.
     if (!storedPasswordUnreadable_ || Lock().HasPassword())
         save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Lock().CurrentPassword()); });
-    Text1.WipeText();
+    txtCipher.WipeText();
     if (chkLoadWithWin.Value() == 1) {
         WriteAutostartEntry();
     } else {

@@ -78,7 +78,7 @@ void FrmTrap::mnuTrap_Click() {
     // The owner wants the trap: an open dialog goes as if cancelled.
     CancelSettingsDialogs();
     mnuShow_Click();
-    Command2_Click();
+    cmdTrap_Click();
 }
 
 void FrmTrap::mnuExit_Click() {

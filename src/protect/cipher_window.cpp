@@ -4,12 +4,12 @@
 
 namespace kestrune {
 
-void CipherWindow::Crypt(const std::string& texti, const std::string& salasana) {
-    CipherOutput().SetText(CipherPass(texti, FoldKey(salasana), CipherDirection::Encipher));
+void CipherWindow::Crypt(const std::string& text, const std::string& key) {
+    CipherOutput().SetText(CipherPass(text, FoldKey(key), CipherDirection::Encipher));
 }
 
-void CipherWindow::DeCrypt(const std::string& texti, const std::string& salasana) {
-    CipherOutput().SetText(CipherPass(texti, FoldKey(salasana), CipherDirection::Decipher));
+void CipherWindow::DeCrypt(const std::string& text, const std::string& key) {
+    CipherOutput().SetText(CipherPass(text, FoldKey(key), CipherDirection::Decipher));
 }
 
 }  // namespace kestrune

@@ -1,5 +1,5 @@
 // The cipher as a window offers it: Crypt and DeCrypt leave their result in
-// the window's hidden text box Text1, where the caller reads it.
+// the window's hidden text box txtCipher, where the caller reads it.
 #pragma once
 
 #include <string>
@@ -13,8 +13,8 @@ public:
     virtual ~CipherWindow() = default;
 
     // The key is only read: callers never see it replaced by its folded number.
-    void Crypt(const std::string& texti, const std::string& salasana);
-    void DeCrypt(const std::string& texti, const std::string& salasana);
+    void Crypt(const std::string& text, const std::string& key);
+    void DeCrypt(const std::string& text, const std::string& key);
 
     virtual Control& CipherOutput() = 0;
 };

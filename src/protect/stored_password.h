@@ -1,5 +1,5 @@
 // The password as it is stored: three passes of the cipher, one per key,
-// done through a window's Crypt and DeCrypt and its hidden Text1.
+// done through a window's Crypt and DeCrypt and its hidden txtCipher.
 #pragma once
 
 #include <string>
@@ -9,10 +9,10 @@
 
 namespace kestrune {
 
-// Enciphers plain for storage; the result is left in window's Text1.
+// Enciphers plain for storage; the result is left in window's txtCipher.
 void EncipherForStorage(CipherWindow& window, const std::string& plain);
 
-// Deciphers what window's Text1 holds; the result is left in Text1.
+// Deciphers what window's txtCipher holds; the result is left in txtCipher.
 void DecipherFromStorage(CipherWindow& window);
 
 // Enciphers plain and writes it under "Password".
