@@ -112,14 +112,22 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
 // The Run value names the program's own file, so the uninstall's cleanup,
 // which looks for that file, finds it again, whatever the file is named.
 TEST_F(StartupShutdown, TheAutostartCommandIsTheProgramsOwnFileWhateverItIsNamed) {
-    for (const char* exe : {"D:\\lock.exe", "C:\\Tools\\kestrune.bin", "C:\\Tools\\Kestrune"}) {
+    const struct {
+        const char* exe;
+        const char* command;
+    } cases[] = {
+        {"D:\\lock.exe", "\"D:\\lock.exe\""},
+        {"C:\\Tools\\kestrune.bin", "\"C:\\Tools\\kestrune.bin\""},
+        {"C:\\Tools\\Kestrune", "\"C:\\Tools\\Kestrune\""},
+    };
+    for (const auto& [exe, command] : cases) {
         SCOPED_TRACE(exe);
         Fresh();
         m.host.SetExePath(exe);
         m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
         Start();
         ExitWhileFree();
-        EXPECT_EQ(Autostart(), "\"" + std::string(exe) + "\"");
+        EXPECT_EQ(Autostart(), command);
         EXPECT_TRUE(AutostartStarts(*Autostart(), exe));
     }
 }
