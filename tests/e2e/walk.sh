@@ -131,6 +131,9 @@ phase bystander-takes-foreground
 click_frame main
 click_frame prompt
 click_frame dialog
+# Another program posts to each of Kestrune's threads, then takes the
+# foreground every 20 ms while the person types.
+phase bystander-posts-to-threads
 phase held-keys
 phase intruder-free-and-exit
 wait_program_end
