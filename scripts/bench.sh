@@ -7,6 +7,10 @@
 # cannot measure. Absolute figures move with the machine; compare ratios.
 #
 #   scripts/bench.sh
+#   KESTRUNE_BENCH_EARLIER=path/to/an/earlier/kestrune.exe scripts/bench.sh
+#
+# With KESTRUNE_BENCH_EARLIER the two trapped rows are also measured with
+# that build, in the same runs, so a change's cost shows side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,6 +83,12 @@ rows=("timer|a window whose one 10 ms timer does nothing"
     "other|Kestrune trapped, another program in the foreground"
     "naive|a naive 1 ms ClipCursor program"
     "wine|Wine alone (its services, no program)")
+earlier=${KESTRUNE_BENCH_EARLIER:-}
+if [ -n "$earlier" ]; then
+    cp "$earlier" "$bin/bench-earlier-kestrune.exe"
+    rows+=("calm0|the earlier build trapped, its own window in the foreground"
+        "other0|the earlier build trapped, another program in the foreground")
+fi
 declare -A cpu state
 
 # Measures the program just started, then ends it.
@@ -110,11 +120,14 @@ for run in 1 2; do
     "$wine" reg delete "$settings" /v TrapAfterIdle /f >/dev/null 2>&1
 
     trap_on_start True
-    start kestrune.exe 2.5
-    cpu[calm,$run]=$(measure "${started[0]}"); state[calm,$run]=$(held)
-    start bench-plain-window.exe
-    cpu[other,$run]=$(measure "${started[0]}"); state[other,$run]=$(held)
-    stop_started
+    for build in kestrune ${earlier:+bench-earlier-kestrune}; do
+        suffix=""; [ "$build" = kestrune ] || suffix=0
+        start "$build.exe" 2.5
+        cpu[calm$suffix,$run]=$(measure "${started[0]}"); state[calm$suffix,$run]=$(held)
+        start bench-plain-window.exe
+        cpu[other$suffix,$run]=$(measure "${started[0]}"); state[other$suffix,$run]=$(held)
+        stop_started
+    done
 
     start bench-naive-clip.exe
     measure_started naive

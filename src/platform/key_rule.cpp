@@ -42,6 +42,16 @@ bool KeyRule::HoldsBack(std::uint32_t virtualKey, bool down, bool foregroundIsOu
     return holdBack;
 }
 
+bool KeyRule::SystemHasDown(std::uint32_t virtualKey) const {
+    return systemDown_[Slot(virtualKey)];
+}
+
+void KeyRule::TakeSystemState(std::uint32_t virtualKey, bool down) {
+    const std::size_t key = Slot(virtualKey);
+    pressed_[key] = down;
+    systemDown_[key] = down;
+}
+
 bool KeyRule::HoldsBackPress(std::uint32_t virtualKey) const {
     const bool alt = pressed_[kVkLMenu] || pressed_[kVkRMenu];
     const bool ctrl = pressed_[kVkLControl] || pressed_[kVkRControl];

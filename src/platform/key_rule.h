@@ -44,6 +44,12 @@ public:
     // True when this press or release must not reach the system.
     bool HoldsBack(std::uint32_t virtualKey, bool down, bool foregroundIsOurs);
 
+    // Whether the system has the key down, as far as the rule has seen.
+    bool SystemHasDown(std::uint32_t virtualKey) const;
+    // The system has the key down (or up) by events the rule never saw, as
+    // while a hook was gone: it counts as pressed (or released) where it went.
+    void TakeSystemState(std::uint32_t virtualKey, bool down);
+
 private:
     bool HoldsBackPress(std::uint32_t virtualKey) const;
 

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "check.h"
 #include "person.h"
@@ -114,6 +118,149 @@ void TakesTheForeground() {
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, "Kestrune is still trapped");
 }
 
+// A keyboard hook of this program, set before Kestrune's next renewal: hooks
+// are asked newest first, so it sees only the keys Kestrune lets through.
+class PressWatch {
+public:
+    PressWatch() {
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        watching_ = this;
+        thread_ = std::thread([this, ready] {
+            MSG message;
+            PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+            threadId_ = GetCurrentThreadId();
+            HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, Watch, GetModuleHandleA(nullptr), 0);
+            SetEvent(ready);
+            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            }
+            if (hook) UnhookWindowsHookEx(hook);
+        });
+        WaitForSingleObject(ready, 5000);
+        CloseHandle(ready);
+    }
+    ~PressWatch() {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        watching_ = nullptr;
+    }
+    PressWatch(const PressWatch&) = delete;
+    PressWatch& operator=(const PressWatch&) = delete;
+
+    bool Saw(WORD key) const { return seen_[key & 0xFF]; }
+    void Clear() {
+        for (auto& key : seen_) key = false;
+    }
+
+private:
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+        PressWatch* watch = watching_;
+        if (code == HC_ACTION && watch && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
+            watch->seen_[reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF] = true;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static std::atomic<PressWatch*> watching_;
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<bool> seen_[256] = {};
+};
+
+std::atomic<PressWatch*> PressWatch::watching_{nullptr};
+
+std::vector<DWORD> ThreadsOf(DWORD processId) {
+    std::vector<DWORD> threads;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return threads;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == processId) threads.push_back(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return threads;
+}
+
+bool StillRuns(DWORD processId) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process) return false;
+    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+}
+
+// The pointer pushed to both far corners stays in the main window's client area.
+bool PointerHeldInMain(HWND main) {
+    const RECT client = ClientRectOf(main);
+    const RECT screen = ScreenRect();
+    MovePointer(screen.left, screen.top);
+    const POINT first = PointerPosition();
+    MovePointer(screen.right - 1, screen.bottom - 1);
+    const POINT second = PointerPosition();
+    return SameRect(CurrentClip(), client) && first.x == client.left && first.y == client.top &&
+           second.x == client.right - 1 && second.y == client.bottom - 1;
+}
+
+// Another program posts to every thread of the trapped Kestrune what once
+// crashed it (WM_APP+1 with a small number) or switched its keyboard guard
+// off (WM_QUIT), then takes the foreground every 20 ms while the person
+// types. The pointer stays held, nothing typed reaches that program, and
+// within one renewal of the guard the task-switching keys are held back again.
+// WM_QUIT goes to every thread but the one with the windows: that one ends
+// its message loop on it.
+void PostsToEveryThread() {
+    HWND main = WaitForWindow(Window::Main);
+    HWND bystander = Bystander();
+    if (!Check(main && bystander, "bystander: Kestrune and the program behind it are up")) return;
+    PressWatch watch;  // before Kestrune's next renewal
+    const DWORD kestrune = ProcessOf(main);
+    const DWORD windowThread = GetWindowThreadProcessId(main, nullptr);
+    const std::vector<DWORD> threads = ThreadsOf(kestrune);
+    int posted = 0;
+    for (const DWORD thread : threads) {
+        const WPARAM junk[][2] = {{1, 0}, {1, 1}, {~WPARAM{0}, ~WPARAM{0}}, {0x22fe00, 0x22fe08}};
+        for (const auto& [wParam, lParam] : junk)
+            posted +=
+                PostThreadMessageA(thread, WM_APP + 1, wParam, static_cast<LPARAM>(lParam)) ? 1 : 0;
+        if (thread != windowThread) posted += PostThreadMessageA(thread, WM_QUIT, 0, 0) ? 1 : 0;
+    }
+    Check(threads.size() >= 2 && posted > 0, "another program posts to every thread of Kestrune",
+          std::to_string(posted) + " messages to " + std::to_string(threads.size()) + " threads");
+    Settle(500);
+    if (!Check(StillRuns(kestrune), "after the posted messages Kestrune still runs")) return;
+    SetForegroundWindow(main);
+    Check(PointerHeldInMain(main), "after the posted messages the pointer is held");
+    // One renewal of the guard: every 3 s while trapped.
+    Settle(3500);
+    SetForegroundWindow(main);
+    Settle(200);
+    watch.Clear();
+    PressChord({VK_LMENU, VK_TAB});
+    PressKey(VK_LWIN);
+    PressChord({VK_LCONTROL, VK_ESCAPE});
+    Settle(300);
+    Check(!watch.Saw(VK_TAB) && !watch.Saw(VK_LWIN) && !watch.Saw(VK_ESCAPE),
+          "within one renewal Alt+Tab, the Windows key and Ctrl+Esc are held back again");
+    SendMessageA(bystander, kAskReset, 0, 0);
+    std::atomic<bool> typing{true};
+    std::thread thief([bystander, &typing] {
+        while (typing) {
+            SetForegroundWindow(bystander);
+            Sleep(20);
+        }
+    });
+    for (int round = 0; round < 3; ++round) Type("taskkill");
+    typing = false;
+    thief.join();
+    Settle(300);
+    char got[128] = "";
+    GetWindowTextA(bystander, got, sizeof got);
+    Check(SendMessageA(bystander, kAskCount, 0, 0) == 0,
+          "typed while another program takes the foreground every 20 ms, nothing reaches it",
+          std::string("it got ") + got);
+    Check(ForegroundBackSoon(), "after that Kestrune has the foreground");
+    Check(PointerHeldInMain(main), "after that the pointer is held");
+    Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, "Kestrune is still trapped");
+}
+
 bool Down(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 struct Held {
@@ -170,6 +317,7 @@ bool RunBystanderPhase(const std::string& name, const std::vector<std::string>& 
         {"bystander-got-nothing", [&] { GotNothing(arguments); }},
         {"bystander-takes-foreground", TakesTheForeground},
         {"held-keys", HeldKeys},
+        {"bystander-posts-to-threads", PostsToEveryThread},
         {"held-keys-after", HeldKeysAfter},
     };
     const auto phase = phases.find(name);

@@ -221,6 +221,14 @@ void QuitFromOutside() {
     Check(ReadSetting("HideOnStart") == std::string("False"), "quit: the settings were written");
 }
 
+// Up and free, for the installers that ask it to end all at once (walk.sh).
+void FreeCopyUp() {
+    HWND main = Main();
+    Check(main != nullptr && IsWindowEnabled(FindControl(main, "&Free Mouse")) == FALSE,
+          "a free copy is up for the installers");
+    Settle(500);
+}
+
 // A settings key that can hold no lasting values: Windows refuses to create a
 // lasting key below a volatile one, so the program's own key cannot be made.
 void MakeSettingsUnwritable() {
@@ -262,6 +270,7 @@ void AddEdgePhases(std::map<std::string, std::function<void()>>& phases) {
                    {"edges-session-cancel", SessionQueryAndCancel},
                    {"edges-session-end", SessionEnds},
                    {"edges-quit", QuitFromOutside},
+                   {"edges-free-copy-up", FreeCopyUp},
                    {"edges-unwritable", MakeSettingsUnwritable},
                    {"edges-exit-unwritable", ExitUnwritable}});
 }

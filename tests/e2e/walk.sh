@@ -131,6 +131,9 @@ phase bystander-takes-foreground
 click_frame main
 click_frame prompt
 click_frame dialog
+# Another program posts to each of Kestrune's threads, then takes the
+# foreground every 20 ms while the person types.
+phase bystander-posts-to-threads
 phase held-keys
 phase intruder-free-and-exit
 wait_program_end
@@ -183,6 +186,22 @@ wait_program_end
 phase edges-unwritable
 start_program
 phase edges-exit-unwritable
+wait_program_end
+
+# Twenty installers ask a free copy to end at once: it ends, and every one
+# of them is told so (exit 0), so none stops for nothing.
+"$wine" reg delete "$settings_key" /f >/dev/null 2>&1
+start_program
+phase edges-free-copy-up
+close_pids=()
+for asker in $(seq 20); do
+    "$wine" "$program_exe" /close /quiet </dev/null >/dev/null 2>&1 &
+    close_pids+=($!)
+done
+told_ended=0
+for pid in "${close_pids[@]}"; do wait "$pid" && told_ended=$((told_ended + 1)); done
+if [ "$told_ended" -eq 20 ]; then echo "PASS 20 askers at once are all told the free copy ended"
+else echo "FAIL 20 askers at once are all told the free copy ended: $told_ended of 20"; fi | tee -a "$log"
 wait_program_end
 
 passed=$(grep -c '^PASS' "$log")

@@ -150,32 +150,80 @@ void Win32Host::HandOverToRunningCopy() {
     }
 }
 
+namespace {
+
+enum class OneCopy { Runs, Gone, Unknown };
+
+// The running copy holds the one-copy mutex until its process has ended, so
+// the name is there exactly as long as a copy runs (or is still ending).
+OneCopy LookForOneCopy() {
+    HANDLE oneCopy = OpenMutexA(SYNCHRONIZE, FALSE, kOneCopyMutexName);
+    if (oneCopy) {
+        CloseHandle(oneCopy);
+        return OneCopy::Runs;
+    }
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? OneCopy::Gone : OneCopy::Unknown;
+}
+
+}  // namespace
+
+// Several askers may come at once (installers, scripts): the first one's
+// request ends the copy, and each of the others either asks a copy that is
+// already ending (which says yes), or finds its window gone, or gets no
+// answer from a window on its way out. All of them then wait for the
+// process to end, or for the mutex to go, and are told the truth.
 Win32Host::EndAnswer Win32Host::AskRunningCopyToEnd() {
     // Exit slides the window away and writes the settings: seconds at most.
     constexpr UINT kAnswerWaitMs = 5000;
     constexpr DWORD kEndWaitMs = 30000;
-    HANDLE oneCopy = OpenMutexA(SYNCHRONIZE, FALSE, kOneCopyMutexName);
-    if (!oneCopy)
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? EndAnswer::NoneRunning
-                                                      : EndAnswer::NoAnswer;
-    CloseHandle(oneCopy);
-    HWND running = FindRunningCopy();
-    if (!running) return EndAnswer::NoAnswer;
+    constexpr DWORD kLookEveryMs = 50;
+    const ULONGLONG until = GetTickCount64() + kEndWaitMs;
+    const auto waitedLongEnough = [until] { return GetTickCount64() >= until; };
+    switch (LookForOneCopy()) {
+        case OneCopy::Gone:
+            return EndAnswer::NoneRunning;
+        case OneCopy::Unknown:
+            return EndAnswer::NoAnswer;
+        case OneCopy::Runs:
+            break;
+    }
+    // The window may still be starting, or already gone while the process ends.
+    HWND running = nullptr;
+    while (!(running = FindWindowA(kAppClassName, nullptr))) {
+        const OneCopy copy = LookForOneCopy();
+        if (copy == OneCopy::Gone) return EndAnswer::Ended;
+        if (copy == OneCopy::Unknown || waitedLongEnough()) return EndAnswer::NoAnswer;
+        Sleep(kLookEveryMs);
+    }
     DWORD processId = 0;
     GetWindowThreadProcessId(running, &processId);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (!process) return EndAnswer::NoAnswer;
+    HANDLE process = processId ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
     DWORD_PTR granted = 0;
-    EndAnswer answer = EndAnswer::NoAnswer;
-    if (SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0,
-                            SMTO_ABORTIFHUNG, kAnswerWaitMs, &granted)) {
-        if (granted != 1)
-            answer = EndAnswer::Refused;
-        else if (WaitForSingleObject(process, kEndWaitMs) == WAIT_OBJECT_0)
-            answer = EndAnswer::Ended;
+    const bool answered =
+        SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0,
+                            SMTO_ABORTIFHUNG, kAnswerWaitMs, &granted) != 0;
+    // A window on its way out answers no; a window still there means it.
+    if (answered && granted != 1 && IsWindow(running)) {
+        if (process) CloseHandle(process);
+        return EndAnswer::Refused;
     }
-    CloseHandle(process);
-    return answer;
+    // Granted, or no answer from a window that may be on its way out: the
+    // copy has ended once its process has, or once the mutex is gone.
+    EndAnswer answer = EndAnswer::NoAnswer;
+    if (process) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < until ? static_cast<DWORD>(until - now) : 0;
+        if (WaitForSingleObject(process, left) == WAIT_OBJECT_0) answer = EndAnswer::Ended;
+        CloseHandle(process);
+        // The process ends after its mutex goes: nothing more to wait for.
+        if (answer == EndAnswer::Ended || waitedLongEnough()) return answer;
+    }
+    for (;;) {
+        const OneCopy copy = LookForOneCopy();
+        if (copy == OneCopy::Gone) return EndAnswer::Ended;
+        if (copy == OneCopy::Unknown || waitedLongEnough()) return EndAnswer::NoAnswer;
+        Sleep(kLookEveryMs);
+    }
 }
 
 void Win32Host::Attach(Runtime& runtime) { runtime_ = &runtime; }
