@@ -204,15 +204,14 @@ bool PointerHeldInMain(HWND main) {
 // off (WM_QUIT), then takes the foreground every 20 ms while the person
 // types. The pointer stays held, nothing typed reaches that program, and
 // within one renewal of the guard the task-switching keys are held back again.
-// WM_QUIT goes to every thread but the one with the windows: that one ends
-// its message loop on it.
+// On the thread with the windows a WM_QUIT is a close request: it brings up
+// the prompt, as Exit does, and Esc goes on trapped.
 void PostsToEveryThread() {
     HWND main = WaitForWindow(Window::Main);
     HWND bystander = Bystander();
     if (!Check(main && bystander, "bystander: Kestrune and the program behind it are up")) return;
     PressWatch watch;  // before Kestrune's next renewal
     const DWORD kestrune = ProcessOf(main);
-    const DWORD windowThread = GetWindowThreadProcessId(main, nullptr);
     const std::vector<DWORD> threads = ThreadsOf(kestrune);
     int posted = 0;
     for (const DWORD thread : threads) {
@@ -220,10 +219,16 @@ void PostsToEveryThread() {
         for (const auto& [wParam, lParam] : junk)
             posted +=
                 PostThreadMessageA(thread, WM_APP + 1, wParam, static_cast<LPARAM>(lParam)) ? 1 : 0;
-        if (thread != windowThread) posted += PostThreadMessageA(thread, WM_QUIT, 0, 0) ? 1 : 0;
+        posted += PostThreadMessageA(thread, WM_QUIT, 0, 0) ? 1 : 0;
     }
     Check(threads.size() >= 2 && posted > 0, "another program posts to every thread of Kestrune",
           std::to_string(posted) + " messages to " + std::to_string(threads.size()) + " threads");
+    HWND prompt = WaitForWindow(Window::Prompt, 3000);
+    Check(prompt != nullptr, "the quit posted to the window thread asks for the password");
+    if (prompt) {
+        PressKey(VK_ESCAPE);
+        Check(WaitUntilGone(Window::Prompt), "Esc closes the prompt the quit brought up");
+    }
     Settle(500);
     if (!Check(StillRuns(kestrune), "after the posted messages Kestrune still runs")) return;
     SetForegroundWindow(main);

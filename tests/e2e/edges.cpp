@@ -209,14 +209,31 @@ void SessionEnds() {
           "the session ending saved the settings");
 }
 
-// Started trapped; a WM_QUIT from another program still ends the program
-// through its exit: the pointer is let go and the settings are written.
+// Started trapped; a WM_QUIT that another program posts is a close request:
+// the prompt comes up as for Exit and Esc goes on trapped. With the password
+// the program then ends through its exit: the pointer is let go and the
+// settings are written.
 void QuitFromOutside() {
     HWND main = Main();
     if (!Check(main != nullptr && TrappedIn(main), "quit: the program starts trapped")) return;
     RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", "HideOnStart");
     PostMessageA(main, WM_QUIT, 0, 0);
-    Check(WaitUntilGone(Window::Main), "quit: a WM_QUIT from outside ends the program");
+    HWND prompt = WaitForWindow(Window::Prompt, 3000);
+    Check(prompt != nullptr, "quit: a WM_QUIT from outside asks for the password");
+    if (prompt) {
+        PressKey(VK_ESCAPE);
+        Check(WaitUntilGone(Window::Prompt), "quit: Esc closes the prompt");
+    }
+    Settle(300);
+    Check(FindProgramWindow(Window::Main) == main && TrappedIn(main),
+          "quit: after Esc the program runs on, trapped");
+    PostThreadMessageA(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
+    prompt = WaitForWindow(Window::Prompt, 3000);
+    if (!Check(prompt != nullptr, "quit: a WM_QUIT to its thread asks again")) return;
+    Click(FindEdit(prompt, 0));
+    Type(kOutsidePassword);
+    PressKey(VK_RETURN);
+    Check(WaitUntilGone(Window::Main), "quit: with the password the program ends as Exit ends it");
     Check(SameRect(CurrentClip(), ScreenRect()) && PointerFree(), "quit: the pointer is let go");
     Check(ReadSetting("HideOnStart") == std::string("False"), "quit: the settings were written");
 }

@@ -170,6 +170,33 @@ std::string OwnText(HWND hwnd) {
     return text;
 }
 
+// Any program can post WM_QUIT to the program's thread. It ends no event
+// loop, the modal ones included: it reaches the runtime as a close request,
+// and the loop goes on until what it waits for happens.
+TEST_F(OnWindows, AQuitPostedToTheThreadIsACloseRequestAndEndsNoLoop) {
+    TestForm form(runtime, MenuFormDesign());
+    runtime.Load(form);
+    int quits = 0;
+    bool done = false;
+    runtime.OnQuit([&] {
+        ++quits;
+        if (quits == 2) runtime.Post([&] { done = true; });
+    });
+    const DWORD self = GetCurrentThreadId();
+    ASSERT_TRUE(PostThreadMessageA(self, WM_QUIT, 0, 0));
+    ASSERT_TRUE(PostThreadMessageA(self, WM_APP + 1, 1, 0));
+    runtime.DoEvents();
+    EXPECT_EQ(quits, 1);
+    ASSERT_TRUE(PostThreadMessageA(self, WM_QUIT, 0, 0));
+    host.RunUntil([&] { return done; });
+    EXPECT_EQ(quits, 2);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_TRUE(IsWindow(reinterpret_cast<HWND>(form.hWnd())));
+    runtime.OnQuit(nullptr);
+    runtime.Unload(form);
+}
+
 TEST_F(OnWindows, AnotherThreadFindsNoInProcessBoxAndNoPasswordText) {
     TestForm form(runtime, PasswordFormDesign());
     runtime.Load(form);
