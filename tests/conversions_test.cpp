@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ansi_text.h"
-#include "platform/conversions.h"
-#include "platform/runtime_error.h"
+#include "forms/ansi_text.h"
+#include "forms/conversions.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_rule.h"
+#include "lock/key_rule.h"
 
 namespace kestrune {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/monitors.h"
+#include "lock/placement.h"
 
 namespace kestrune {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime_error.h"
+#include "forms/runtime_error.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {

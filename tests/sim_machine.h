@@ -8,9 +8,9 @@
 
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
+#include "forms/runtime.h"
 #include "lock/frm_trap.h"
 #include "lock/program.h"
-#include "platform/runtime.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_keyboard.h"

@@ -4,9 +4,9 @@
 
 #include "dialogs/frm_change_pass_design.h"
 #include "effects/move_exit.h"
+#include "forms/ansi_text.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
-#include "platform/ansi_text.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {

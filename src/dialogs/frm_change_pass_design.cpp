@@ -1,7 +1,7 @@
 #include "dialogs/frm_change_pass_design.h"
 
+#include "forms/control_designs.h"
 #include "lock/guess_delay.h"
-#include "platform/control_designs.h"
 #include "protect/settings.h"
 
 namespace kestrune {

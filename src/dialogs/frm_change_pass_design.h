@@ -1,7 +1,7 @@
 // The change-password dialog as designed.
 #pragma once
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace kestrune {
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "lock/key_chord.h"
 #include "lock/program_form.h"
-#include "platform/key_chord.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "dialogs/frm_options_design.h"
 
-#include "platform/control_designs.h"
+#include "forms/control_designs.h"
 
 namespace kestrune {
 

@@ -1,7 +1,7 @@
 // The Options dialog as designed.
 #pragma once
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace kestrune {
 

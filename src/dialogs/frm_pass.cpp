@@ -2,9 +2,9 @@
 
 #include "dialogs/frm_pass_design.h"
 #include "effects/move_exit.h"
+#include "forms/ansi_text.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
-#include "platform/ansi_text.h"
 
 namespace kestrune {
 

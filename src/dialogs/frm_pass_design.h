@@ -1,7 +1,7 @@
 // The password prompt as designed.
 #pragma once
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace kestrune {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/monitors.h"
+#include "lock/placement.h"
 
 namespace kestrune {
 

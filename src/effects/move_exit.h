@@ -3,8 +3,8 @@
 // until its edge has passed a fixed screen position, then unloads the window.
 #pragma once
 
+#include "forms/form.h"
 #include "lock/program.h"
-#include "platform/form.h"
 
 namespace kestrune {
 

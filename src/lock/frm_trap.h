@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lock/frm_trap_design.h"
+#include "lock/key_chord.h"
 #include "lock/program_form.h"
-#include "platform/key_chord.h"
 #include "protect/cipher_window.h"
 #include "registry/creg_api.h"
 #include "registry/mod_reg.h"

@@ -1,6 +1,6 @@
 #include "lock/frm_trap_design.h"
 
-#include "platform/control_designs.h"
+#include "forms/control_designs.h"
 
 namespace kestrune {
 

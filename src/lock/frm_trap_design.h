@@ -2,13 +2,13 @@
 // timers and the notification-area popup menu.
 #pragma once
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace kestrune {
 
 // Every control of the main window, in design order (the menu items in menu
 // order), and the one place each name is written: X(name, builder, ...) stands
-// for builder("name", ...) of platform/control_designs.h. The form's members
+// for builder("name", ...) of forms/control_designs.h. The form's members
 // and its design table are both made from this list, so no member can name a
 // control the design lacks. Positions and sizes are in twips.
 #define KESTRUNE_FRM_TRAP_CONTROLS(X)                                                 \

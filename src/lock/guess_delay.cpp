@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/control_designs.h"
+#include "forms/control_designs.h"
 
 namespace kestrune {
 

@@ -5,7 +5,7 @@
 // dialog's old password count alike: either one tells a right guess.
 #pragma once
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "lock/lock_state.h"
 
-#include "platform/ansi_text.h"
+#include "forms/ansi_text.h"
 
 namespace kestrune {
 

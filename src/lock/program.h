@@ -4,11 +4,11 @@
 
 #include <optional>
 
+#include "forms/runtime.h"
 #include "lock/guess_delay.h"
 #include "lock/lock_state.h"
+#include "lock/placement.h"
 #include "lock/trap_keeper.h"
-#include "platform/monitors.h"
-#include "platform/runtime.h"
 #include "platform/types.h"
 
 namespace kestrune {

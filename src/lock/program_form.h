@@ -2,8 +2,8 @@
 // the lock state and the other windows.
 #pragma once
 
+#include "forms/form.h"
 #include "lock/program.h"
-#include "platform/form.h"
 
 namespace kestrune {
 

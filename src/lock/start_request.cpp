@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ansi_text.h"
+#include "forms/ansi_text.h"
 
 namespace kestrune {
 

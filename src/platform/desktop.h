@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitors.h"
+#include "lock/placement.h"
 #include "platform/types.h"
 
 namespace kestrune {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/control.h"
+#include "forms/control.h"
 #include "platform/types.h"
 
 namespace kestrune {

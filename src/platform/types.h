@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrune {
 
@@ -93,5 +94,16 @@ struct NotifyIconData {
     IconHandle hIcon = 0;
     std::string szTip;
 };
+
+// A monitor in screen pixels: all of it, and its work area, the part that
+// the taskbar and other docked bars leave to windows.
+struct Monitor {
+    Rect rect;
+    Rect workArea;
+    bool operator==(const Monitor&) const = default;
+};
+
+// The desk's monitors, the primary one (at 0,0) first.
+using MonitorList = std::vector<Monitor>;
 
 }  // namespace kestrune

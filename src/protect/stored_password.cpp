@@ -1,6 +1,6 @@
 #include "protect/stored_password.h"
 
-#include "platform/settings_store.h"
+#include "forms/settings_store.h"
 #include "protect/cipher.h"
 #include "protect/cipher_keys.h"
 #include "protect/settings.h"

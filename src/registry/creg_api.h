@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "forms/settings_store.h"
 #include "platform/desktop.h"
-#include "platform/settings_store.h"
 
 namespace kestrune {
 

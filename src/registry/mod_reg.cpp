@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/conversions.h"
+#include "forms/conversions.h"
 
 namespace kestrune {
 

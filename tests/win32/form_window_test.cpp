@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/runtime.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "forms/control.h"
 #include "platform/types.h"
 #include "platform/win32/app_files.h"
 #include "platform/win32/control_order.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_guard.h"
 #include "platform/win32/win32_desktop.h"

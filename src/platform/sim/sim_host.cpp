@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/form.h"
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune::sim {
 

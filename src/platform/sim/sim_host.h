@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
+#include "forms/form.h"
+#include "forms/runtime.h"
 #include "platform/form_host.h"
-#include "platform/runtime.h"
 #include "platform/sim/sim_screen.h"
 
 namespace kestrune::sim {

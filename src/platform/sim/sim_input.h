@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/key_chord.h"
+#include "lock/key_chord.h"
 #include "platform/types.h"
 
 namespace kestrune::sim {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/key_chord.h"
+#include "lock/key_chord.h"
 
 namespace kestrune::sim {
 

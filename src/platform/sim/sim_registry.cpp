@@ -1,6 +1,6 @@
 #include "platform/sim/sim_registry.h"
 
-#include "platform/ansi_text.h"
+#include "forms/ansi_text.h"
 
 namespace kestrune::sim {
 

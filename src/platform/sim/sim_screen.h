@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key_rule.h"
-#include "platform/monitors.h"
+#include "lock/key_rule.h"
+#include "lock/placement.h"
 #include "platform/sim/sim_input.h"
 #include "platform/types.h"
 

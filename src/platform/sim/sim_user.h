@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_screen.h"
 

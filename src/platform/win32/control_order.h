@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 // Where a form's window is on the screen and whether it is minimized. Screen
 // positions are in twips at the system DPI, the scale of TwipsPerPixelX.
-#include "platform/monitors.h"
+#include "lock/placement.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_host.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/control.h"
-#include "platform/form.h"
+#include "forms/control.h"
+#include "forms/form.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/windows_api.h"
 

@@ -1,7 +1,7 @@
 #include "platform/win32/installer_requests.h"
 
+#include "forms/runtime.h"
 #include "lock/autostart.h"
-#include "platform/runtime.h"
 #include "platform/win32/app_files.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"

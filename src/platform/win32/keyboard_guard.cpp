@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key_rule.h"
+#include "lock/key_rule.h"
 
 namespace kestrune {
 

@@ -1,9 +1,9 @@
 // Kestrune on Windows: the program's forms on the real desktop.
 #include <exception>
 
+#include "forms/runtime.h"
 #include "lock/program.h"
 #include "lock/start_request.h"
-#include "platform/runtime.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/installer_requests.h"
 #include "platform/win32/win32_desktop.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
+#include "forms/form.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {

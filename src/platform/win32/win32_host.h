@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/runtime.h"
 #include "platform/form_host.h"
-#include "platform/runtime.h"
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"
 #include "platform/win32/form_window.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/control.h"
+#include "forms/control.h"
 
 namespace kestrune {
 

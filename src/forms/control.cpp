@@ -1,8 +1,8 @@
-#include "platform/control.h"
+#include "forms/control.h"
 
-#include "platform/ansi_text.h"
-#include "platform/form.h"
-#include "platform/runtime_error.h"
+#include "forms/ansi_text.h"
+#include "forms/form.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 

@@ -1,9 +1,9 @@
-#include "platform/settings_store.h"
+#include "forms/settings_store.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime_error.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 

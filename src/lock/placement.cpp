@@ -1,4 +1,4 @@
-#include "platform/monitors.h"
+#include "lock/placement.h"
 
 #include <algorithm>
 #include <cstdint>

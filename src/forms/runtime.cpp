@@ -1,9 +1,9 @@
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/settings_store.h"
+#include "forms/settings_store.h"
 
 namespace kestrune {
 

@@ -1,7 +1,7 @@
-#include "platform/form.h"
+#include "forms/form.h"
 
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
+#include "forms/runtime.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 

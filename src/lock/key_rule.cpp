@@ -1,4 +1,4 @@
-#include "platform/key_rule.h"
+#include "lock/key_rule.h"
 
 namespace kestrune {
 

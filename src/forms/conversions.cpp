@@ -1,11 +1,11 @@
-#include "platform/conversions.h"
+#include "forms/conversions.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "platform/ansi_text.h"
-#include "platform/runtime_error.h"
+#include "forms/ansi_text.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 

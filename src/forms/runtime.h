@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
 #include "platform/form_host.h"
 
 namespace kestrune {

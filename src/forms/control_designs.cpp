@@ -1,4 +1,4 @@
-#include "platform/control_designs.h"
+#include "forms/control_designs.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "platform/ansi_text.h"
+#include "forms/ansi_text.h"
 
 #include <cstddef>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "forms/control.h"
 #include "platform/types.h"
 
 namespace kestrune {

@@ -1,25 +1,12 @@
-// The monitors of a desk, and where a window has to be for the owner to see
-// it whole. A desk may have monitors of different sizes, with gaps between
-// them that no monitor shows and left or top of the primary one at negative
-// coordinates; the rectangle around them all is no guide to what is seen.
+// Where a window has to be for the owner to see it whole. A desk may have
+// monitors of different sizes, with gaps between them that no monitor shows
+// and left or top of the primary one at negative coordinates; the rectangle
+// around them all is no guide to what is seen.
 #pragma once
-
-#include <vector>
 
 #include "platform/types.h"
 
 namespace kestrune {
-
-// A monitor in screen pixels: all of it, and its work area, the part that
-// the taskbar and other docked bars leave to windows.
-struct Monitor {
-    Rect rect;
-    Rect workArea;
-    bool operator==(const Monitor&) const = default;
-};
-
-// The desk's monitors, the primary one (at 0,0) first.
-using MonitorList = std::vector<Monitor>;
 
 bool Overlaps(const Rect& a, const Rect& b);
 

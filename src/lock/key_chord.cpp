@@ -1,4 +1,4 @@
-#include "platform/key_chord.h"
+#include "lock/key_chord.h"
 
 #include <array>
 #include <sstream>
