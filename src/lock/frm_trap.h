@@ -12,8 +12,6 @@
 #include "lock/key_chord.h"
 #include "lock/program_form.h"
 #include "protect/cipher_window.h"
-#include "registry/creg_api.h"
-#include "registry/mod_reg.h"
 
 namespace kestrune {
 
@@ -82,11 +80,6 @@ private:
     void RunShutdown();
     void UnloadDialogs();
     void FillTrayIconData();
-    void WriteAutostartEntry();
-    // Whether the Run value exists; nothing when the Run key cannot be read.
-    std::optional<bool> AutostartEntryExists();
-    void WriteUserKeyValue(const std::string& keyPath, const std::string& valueName,
-                           const RegistryData& value, std::uint32_t type);
 
     void LoadTrapOptions();
     // Whether the hotkey or the idle time may trap now (they are armed only
@@ -98,7 +91,6 @@ private:
     bool KeepQuickTraps();
     void ReleaseTrapHotKey();
 
-    std::unique_ptr<CRegAPI> regApi_;
     std::optional<KeyChord> trapHotKey_;
     int trapAfterIdle_ = 0;
     std::optional<KeyChord> registeredHotKey_;

@@ -92,9 +92,10 @@ void FrmTrap::Form_Load() {
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
     Step("whether it starts with Windows could not be read", [&] {
-        const std::optional<bool> entry = AutostartEntryExists();
-        chkLoadWithWin.SetValue(entry.value_or(false) ? 1 : 0);
-        if (!entry) throw std::runtime_error("the Run key cannot be read");
+        const AutostartEntry::State entry = AutostartEntry(Api()).Read().state;
+        chkLoadWithWin.SetValue(entry == AutostartEntry::State::Present ? 1 : 0);
+        if (entry == AutostartEntry::State::Unreadable)
+            throw std::runtime_error("the Run key cannot be read");
     });
     Step("the tray icon could not be added", [&] {
         FillTrayIconData();
@@ -105,19 +106,6 @@ void FrmTrap::Form_Load() {
         const std::string text = StartFailedText(failed);
         rt.Post([&rt, text] { rt.MsgBox(text); });
     }
-}
-
-std::optional<bool> FrmTrap::AutostartEntryExists() {
-    KeyHandle key = 0;
-    if (Api().RegOpenKeyExA(kHKeyCurrentUser, kRunKeyPath, 0, kKeyAccess0x3F, &key) !=
-        kErrorSuccess)
-        return std::nullopt;
-    std::uint32_t type = 0;
-    std::vector<std::uint8_t> data;
-    const bool exists =
-        Api().RegQueryValueExA(key, kAutostartValueName, &type, &data) == kErrorSuccess;
-    Api().RegCloseKey(key);
-    return exists;
 }
 
 void FrmTrap::FillTrayIconData() {
@@ -181,17 +169,10 @@ void FrmTrap::RunShutdown() {
     if (!storedPasswordUnreadable_ || Lock().HasPassword())
         save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Lock().CurrentPassword()); });
     txtCipher.WipeText();
-    if (chkLoadWithWin.Value() == 1) {
-        WriteAutostartEntry();
-    } else {
-        if (!regApi_) regApi_ = std::make_unique<CRegAPI>(Api());
-        regApi_->Root = kHKeyCurrentUser;
-        regApi_->KeyPrefix = "Software\\Microsoft\\Windows\\";
-        regApi_->DeleteSetting("CurrentVersion", "Run", kAutostartValueName);
-    }
-    // The registry calls report nothing: look whether the entry is as chosen.
-    if (AutostartEntryExists() != std::optional<bool>(chkLoadWithWin.Value() == 1))
-        unsaved.push_back(chkLoadWithWin.Design().caption);
+    AutostartEntry autostart(Api());
+    const bool entryAsChosen =
+        chkLoadWithWin.Value() == 1 ? autostart.Set(rt.ExePath()) : autostart.Remove();
+    if (!entryAsChosen) unsaved.push_back(chkLoadWithWin.Design().caption);
     struct Choice {
         const char* name;
         std::string value;
@@ -221,21 +202,5 @@ std::string UnsavedSettingsText(const std::vector<std::string>& names) {
 
 UnsavedSettings::UnsavedSettings(const std::vector<std::string>& names)
     : std::runtime_error(UnsavedSettingsText(names)) {}
-
-void FrmTrap::WriteAutostartEntry() {
-    const std::string exePath = Rt().ExePath();
-    // Without its own path the program cannot name itself: nothing is written,
-    // and the check after it reports the setting unsaved.
-    if (exePath.empty()) return;
-    WriteUserKeyValue(kRunKeyPath, kAutostartValueName, AutostartCommand(exePath), kRegSz);
-}
-
-void FrmTrap::WriteUserKeyValue(const std::string& keyPath, const std::string& valueName,
-                                const RegistryData& value, std::uint32_t type) {
-    KeyHandle key = 0;
-    Api().RegOpenKeyExA(kHKeyCurrentUser, keyPath, 0, kKeyAccess0x3F, &key);
-    RegWriteValue(Api(), key, valueName, type, value);
-    Api().RegCloseKey(key);
-}
 
 }  // namespace kestrune

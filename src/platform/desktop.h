@@ -70,7 +70,6 @@ public:
     virtual long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
                                   std::vector<std::uint8_t>* data) = 0;
     virtual long RegDeleteValueA(KeyHandle key, const std::string& valueName) = 0;
-    virtual long RegDeleteKeyA(KeyHandle key, const std::string& subKey) = 0;
     virtual long RegCloseKey(KeyHandle key) = 0;
 };
 

@@ -80,10 +80,6 @@ long SimDesktop::RegDeleteValueA(KeyHandle key, const std::string& valueName) {
     return registry_->DeleteValue(key, valueName);
 }
 
-long SimDesktop::RegDeleteKeyA(KeyHandle key, const std::string& subKey) {
-    return registry_->DeleteKey(key, subKey);
-}
-
 long SimDesktop::RegCloseKey(KeyHandle key) { return registry_->Close(key); }
 
 bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,

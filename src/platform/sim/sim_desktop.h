@@ -40,7 +40,6 @@ public:
     long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
                           std::vector<std::uint8_t>* data) override;
     long RegDeleteValueA(KeyHandle key, const std::string& valueName) override;
-    long RegDeleteKeyA(KeyHandle key, const std::string& subKey) override;
     long RegCloseKey(KeyHandle key) override;
 
 private:

@@ -115,26 +115,6 @@ long SimRegistry::DeleteValue(KeyHandle handle, const std::string& name) {
     return key->values.erase(Fold(name)) ? kErrorSuccess : kErrorFileNotFound;
 }
 
-long SimRegistry::DeleteKey(KeyHandle handle, const std::string& subKey) {
-    const auto key = KeyOf(handle);
-    if (!key) return kErrorInvalidHandle;
-    if (failWrites_) return kErrorAccessDenied;
-    const auto parts = Split(subKey);
-    if (parts.empty()) return kErrorAccessDenied;
-    auto parent = key;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        const auto next = parent->subKeys.find(parts[i]);
-        if (next == parent->subKeys.end()) return kErrorFileNotFound;
-        parent = next->second;
-    }
-    const auto victim = parent->subKeys.find(parts.back());
-    if (victim == parent->subKeys.end()) return kErrorFileNotFound;
-    // Windows refuses to delete a key that still has sub keys.
-    if (!victim->second->subKeys.empty()) return kErrorAccessDenied;
-    parent->subKeys.erase(victim);
-    return kErrorSuccess;
-}
-
 long SimRegistry::Close(KeyHandle handle) {
     handlePaths_.erase(handle);
     return handles_.erase(handle) ? kErrorSuccess : kErrorInvalidHandle;

@@ -30,7 +30,6 @@ public:
     long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                     std::vector<std::uint8_t>* data);
     long DeleteValue(KeyHandle key, const std::string& name);
-    long DeleteKey(KeyHandle key, const std::string& subKey);
     long Close(KeyHandle key);
 
     // For tests, by full path below HKEY_CURRENT_USER.

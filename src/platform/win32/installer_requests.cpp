@@ -3,6 +3,7 @@
 #include "forms/runtime.h"
 #include "lock/autostart.h"
 #include "platform/win32/app_files.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"
 
@@ -28,32 +29,34 @@ int EndRunningCopy(bool quiet) {
     return 1;
 }
 
+// The installer's uninstall: the entry goes only when it starts this very
+// file; another copy's entry, or a value this program never wrote, stays.
 int RemoveOwnAutostart() {
-    char command[1024] = {};
-    DWORD size = sizeof command;
-    const LSTATUS read = RegGetValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName,
-                                      RRF_RT_REG_SZ, nullptr, command, &size);
-    if (read == ERROR_FILE_NOT_FOUND) return 0;
-    // A value too long or of another type is no command this program wrote.
-    if (read == ERROR_MORE_DATA || read == ERROR_UNSUPPORTED_TYPE) return 0;
-    if (read != ERROR_SUCCESS) return 1;
-    if (!AutostartStarts(command, ExecutablePath())) return 0;
-    const LSTATUS removed = RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName);
-    return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND ? 0 : 1;
+    Win32Desktop desktop;
+    AutostartEntry entry(desktop);
+    const AutostartEntry::Reading reading = entry.Read();
+    if (reading.state == AutostartEntry::State::Missing) return 0;
+    if (reading.state == AutostartEntry::State::Unreadable) return 1;
+    if (!reading.isText || !AutostartStarts(reading.command, ExecutablePath())) return 0;
+    return entry.Remove() ? 0 : 1;
 }
 
+// The installer's upgrade puts back the entry it took away for the old copy,
+// when that entry started this file and nothing has set one meanwhile.
 int RestoreOwnAutostart(const std::string& command) {
     const std::string exe = ExecutablePath();
     if (!AutostartStarts(command, exe)) return 0;
-    const LSTATUS read = RegGetValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName,
-                                      RRF_RT_ANY, nullptr, nullptr, nullptr);
-    if (read == ERROR_SUCCESS) return 0;  // there still, or set again meanwhile: it stays as it is
-    if (read != ERROR_FILE_NOT_FOUND) return 1;
-    const std::string entry = AutostartCommand(exe);
-    const LSTATUS written =
-        RegSetKeyValueA(HKEY_CURRENT_USER, kRunKeyPath, kAutostartValueName, REG_SZ, entry.c_str(),
-                        static_cast<DWORD>(entry.size() + 1));
-    return written == ERROR_SUCCESS ? 0 : 1;
+    Win32Desktop desktop;
+    AutostartEntry entry(desktop);
+    switch (entry.Read().state) {
+        case AutostartEntry::State::Present:
+            return 0;  // there still, or set again meanwhile: it stays as it is
+        case AutostartEntry::State::Unreadable:
+            return 1;
+        case AutostartEntry::State::Missing:
+            break;
+    }
+    return entry.Set(exe) ? 0 : 1;
 }
 
 }  // namespace kestrune

@@ -54,10 +54,6 @@ long Win32Desktop::RegDeleteValueA(KeyHandle key, const std::string& valueName) 
     return ::RegDeleteValueA(ToHkey(key), valueName.c_str());
 }
 
-long Win32Desktop::RegDeleteKeyA(KeyHandle key, const std::string& subKey) {
-    return ::RegDeleteKeyA(ToHkey(key), subKey.c_str());
-}
-
 long Win32Desktop::RegCloseKey(KeyHandle key) { return ::RegCloseKey(ToHkey(key)); }
 
 }  // namespace kestrune
