@@ -1,8 +1,6 @@
 #include "effects/move_exit.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 #include "lock/placement.h"
 
@@ -61,11 +59,8 @@ void SlideOffAndUnload(Program& program, Form& window, const Slide& slide) {
 }  // namespace
 
 float NextSlidePosition(float position, int step) {
-    // Rounded down and moved by a whole step, the position is a whole number,
-    // so its decimal text is the text of an integer.
-    const float moved = std::floor(position) + static_cast<float>(step);
-    const std::string text = std::to_string(static_cast<long long>(moved));
-    return std::strtof(text.c_str(), nullptr);
+    // Rounded down and moved by a whole step: a whole number of twips.
+    return std::floor(position) + static_cast<float>(step);
 }
 
 void ExitDown(Program& program, Form& window) { SlideOffAndUnload(program, window, kDown); }

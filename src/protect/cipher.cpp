@@ -1,7 +1,6 @@
 #include "protect/cipher.h"
 
 #include <array>
-#include <cmath>
 
 namespace kestrune {
 
@@ -28,7 +27,7 @@ constexpr std::array<Shift, 6> kShiftTable{{
 int FoldKey(const std::string& key) {
     long sum = 0;
     for (const char c : key) sum += static_cast<unsigned char>(c);
-    return static_cast<int>(std::floor(static_cast<double>(sum) * 0.1 / 6));
+    return static_cast<int>(sum / 60);
 }
 
 std::string CipherPass(const std::string& text, int foldedKey, CipherDirection direction) {
