@@ -134,7 +134,9 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
 TEST_F(Tray, AFailureInTheIconHandlerIsReportedAndTheProgramGoesOn) {
     m.host.FailNextPopup();
     ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
-    EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{"Kestrune: frmTrap MouseMove"});
+    EXPECT_EQ(m.host.MessageBoxes(),
+              std::vector<std::string>{
+                  "Kestrune: The tray menu could not be shown. Please try again in a moment."});
     EXPECT_TRUE(m.runtime.AnyFormLoaded());
     ASSERT_TRUE(RightClickAndChoose("mnuHide"));
     EXPECT_FALSE(IsShown("frmTrap"));

@@ -23,6 +23,9 @@ namespace kestrune {
 namespace {
 
 constexpr size_t kTrayTipSize = 64;
+constexpr const char* kCloseFailedText =
+    "Kestrune could not finish saving its settings as it closed; some may keep their earlier "
+    "values.";
 constexpr const char* kUnreadablePasswordText =
     "The stored password cannot be read. Please set a new password with Change Password.";
 
@@ -139,7 +142,7 @@ void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
     } catch (const UnsavedSettings& unsaved) {
         Rt().MsgBox(unsaved.what());
     } catch (const std::exception&) {
-        Rt().MsgBox("QueryUnload");
+        Rt().MsgBox(kCloseFailedText);
         // The dialogs go too, or the program would live on without a window or an icon.
         UnloadDialogs();
     }

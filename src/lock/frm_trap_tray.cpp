@@ -8,6 +8,13 @@
 
 namespace kestrune {
 
+namespace {
+
+constexpr const char* kTrayFailedText =
+    "The tray menu could not be shown. Please try again in a moment.";
+
+}  // namespace
+
 // However the program ends, the trap ends with it: the pointer and the
 // system keys are given back and the icon goes.
 void FrmTrap::Form_Unload(int&) {
@@ -39,7 +46,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
                 break;
         }
     } catch (const std::exception&) {
-        Rt().MsgBox("frmTrap MouseMove");
+        Rt().MsgBox(kTrayFailedText);
     }
 }
 
