@@ -1,3 +1,5 @@
+// The change-password dialog: the old password checked as a guess, the new one
+// typed twice, stored at once, and every box emptied after use.
 #include "dialogs/frm_change_pass.h"
 
 #include <exception>

@@ -1,3 +1,5 @@
+// The change-password dialog as designed: its labels, three password boxes,
+// buttons and timers.
 #include "dialogs/frm_change_pass_design.h"
 
 #include "forms/control_designs.h"

@@ -1,3 +1,5 @@
+// The Options dialog: the hotkey and the idle minutes, checked, put in use and
+// stored when the owner chooses Okay.
 #include "dialogs/frm_options.h"
 
 #include <exception>

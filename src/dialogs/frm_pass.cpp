@@ -1,3 +1,5 @@
+// The password prompt: the one way to free the pointer, with a wait after
+// each wrong guess.
 #include "dialogs/frm_pass.h"
 
 #include "dialogs/frm_pass_design.h"

@@ -1,3 +1,4 @@
+// The password prompt as designed.
 #include "dialogs/frm_pass_design.h"
 
 #include "forms/control_designs.h"

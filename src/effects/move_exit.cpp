@@ -1,3 +1,4 @@
+// Closing a window by sliding it off the screen, one step per pump of events.
 #include "effects/move_exit.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Lower-casing by Windows-1252 rules, and wiping text that held a password.
 #include "forms/ansi_text.h"
 
 #include <cstddef>

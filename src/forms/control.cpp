@@ -1,3 +1,4 @@
+// A control's properties, and passing each change on to its form.
 #include "forms/control.h"
 
 #include "forms/ansi_text.h"

@@ -1,3 +1,4 @@
+// The one-line builders of the design tables.
 #include "forms/control_designs.h"
 
 namespace kestrune {

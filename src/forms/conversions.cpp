@@ -1,3 +1,4 @@
+// Text to Boolean and to numbers, and back, as the stored options need.
 #include "forms/conversions.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// A form's controls made from its design, its events routed to its handlers,
+// and its geometry passed on to the host.
 #include "forms/form.h"
 
 #include "forms/runtime.h"

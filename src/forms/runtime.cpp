@@ -1,3 +1,5 @@
+// The form runtime: loading and unloading forms, delivering one event at a
+// time, and what happens to an error that no handler caught.
 #include "forms/runtime.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The per-user settings store over the platform's registry calls.
 #include "forms/settings_store.h"
 
 #include <cstdint>

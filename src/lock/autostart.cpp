@@ -1,3 +1,4 @@
+// The autostart entry under the user's Run key: read, set, removed, compared.
 #include "lock/autostart.h"
 
 #include <cstdint>

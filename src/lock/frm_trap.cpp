@@ -1,3 +1,5 @@
+// The main window: trapping, freeing and exiting, and what it offers in each
+// lock state.
 #include "lock/frm_trap.h"
 
 #include "dialogs/frm_change_pass.h"

@@ -1,3 +1,4 @@
+// The main window's design table, made from its list of controls.
 #include "lock/frm_trap_design.h"
 
 #include "forms/control_designs.h"

@@ -1,3 +1,4 @@
+// How long the password prompt waits after each wrong guess.
 #include "lock/guess_delay.h"
 
 #include <algorithm>

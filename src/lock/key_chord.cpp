@@ -1,3 +1,4 @@
+// Hotkey chords: their key names, and their text as a person writes them.
 #include "lock/key_chord.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The key rule: which presses and releases the keyboard guard holds back.
 #include "lock/key_rule.h"
 
 namespace kestrune {

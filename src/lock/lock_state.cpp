@@ -1,3 +1,4 @@
+// The lock state's writers and the password it holds.
 #include "lock/lock_state.h"
 
 #include "forms/ansi_text.h"

@@ -1,3 +1,4 @@
+// The topmost band and the screen-saver switch for the system keys.
 #include "lock/mod_trap.h"
 
 namespace kestrune {

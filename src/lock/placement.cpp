@@ -1,3 +1,4 @@
+// Placing a window wholly on one monitor, where the owner can see it.
 #include "lock/placement.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The running program: its windows made on first touch, and its answers to
+// what the system and other copies ask.
 #include "lock/program.h"
 
 #include "dialogs/frm_change_pass.h"

@@ -1,3 +1,4 @@
+// The hotkey and idle-minute settings: read, checked and written as text.
 #include "lock/quick_trap.h"
 
 namespace kestrune {

@@ -1,3 +1,4 @@
+// The command line's requests, and whether this copy runs or hands over.
 #include "lock/start_request.h"
 
 #include <algorithm>

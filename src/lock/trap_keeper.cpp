@@ -1,3 +1,5 @@
+// The trap keeper: everything that holds the trap, derived from the lock state
+// after every event.
 #include "lock/trap_keeper.h"
 
 #include "dialogs/frm_change_pass.h"

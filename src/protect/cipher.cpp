@@ -1,3 +1,4 @@
+// The program's own shift cipher, one pass at a time.
 #include "protect/cipher.h"
 
 #include <array>

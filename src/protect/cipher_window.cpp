@@ -1,3 +1,4 @@
+// Crypt and DeCrypt as a window offers them, into its hidden txtCipher.
 #include "protect/cipher_window.h"
 
 #include "protect/cipher.h"

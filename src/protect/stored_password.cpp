@@ -1,3 +1,4 @@
+// The password as stored: three passes of the cipher, and what survives them.
 #include "protect/stored_password.h"
 
 #include "forms/settings_store.h"

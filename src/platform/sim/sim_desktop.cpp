@@ -1,3 +1,4 @@
+// The simulated desktop operations, over the simulated screen and registry.
 #include "platform/sim/sim_desktop.h"
 
 namespace kestrune::sim {

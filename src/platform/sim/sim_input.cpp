@@ -1,3 +1,5 @@
+// Simulated input: the time of the last input, and hotkeys registered by
+// windows.
 #include "platform/sim/sim_input.h"
 
 namespace kestrune::sim {

@@ -1,3 +1,5 @@
+// The simulated keyboard: keys down and up, through the keyboard guard's
+// rule, to the foreground window or the system.
 #include "platform/sim/sim_keyboard.h"
 
 #include <algorithm>

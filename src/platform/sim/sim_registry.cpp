@@ -1,3 +1,4 @@
+// The simulated registry: keys, values and handles, and failures on request.
 #include "platform/sim/sim_registry.h"
 
 #include "forms/ansi_text.h"

@@ -1,3 +1,5 @@
+// The simulated screen: monitors, windows in their stacking order, the
+// pointer and its clip, the foreground and the tray.
 #include "platform/sim/sim_screen.h"
 
 #include <algorithm>

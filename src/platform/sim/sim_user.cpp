@@ -1,3 +1,4 @@
+// The simulated person: clicks, typing and keys, where a person could reach.
 #include "platform/sim/sim_user.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The running executable's own path.
 #include "platform/win32/app_files.h"
 
 #include <vector>

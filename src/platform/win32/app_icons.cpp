@@ -1,3 +1,4 @@
+// The program's icon, loaded once for each size its windows need.
 #include "platform/win32/app_icons.h"
 
 #include "platform/win32/resources/resource_ids.h"

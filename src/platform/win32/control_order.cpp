@@ -1,3 +1,4 @@
+// Which designed controls become native windows, and in which order.
 #include "platform/win32/control_order.h"
 
 #include <algorithm>

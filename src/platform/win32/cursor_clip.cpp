@@ -1,3 +1,4 @@
+// Keeping the pointer clipped, applied again only when Windows lost it.
 #include "platform/win32/cursor_clip.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The controls' font, made once for each DPI.
 #include "platform/win32/dialog_font.h"
 
 #include <string_view>

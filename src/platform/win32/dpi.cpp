@@ -1,3 +1,4 @@
+// Per-monitor DPI awareness, a window's DPI, and twips to pixels.
 #include "platform/win32/dpi.h"
 
 #include <cmath>

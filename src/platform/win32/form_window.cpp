@@ -1,3 +1,5 @@
+// What the Windows host keeps for each loaded form, and finding a control's
+// native window.
 #include "platform/win32/form_window.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What the installer asks of a copy that never becomes the running one:
+// ending the running copy, and removing or restoring its own autostart entry.
 #include "platform/win32/installer_requests.h"
 
 #include "forms/runtime.h"

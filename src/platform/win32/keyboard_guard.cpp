@@ -1,3 +1,5 @@
+// The keyboard guard: a low-level keyboard hook on a thread of its own,
+// renewed and healed, and trusting no thread message.
 #include "platform/win32/keyboard_guard.h"
 
 #include <array>

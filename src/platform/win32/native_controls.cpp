@@ -1,3 +1,5 @@
+// The native controls of a form: made from the design, laid out, and kept
+// in step with the controls' properties.
 #include "platform/win32/native_controls.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The notification-area icon record, converted for Shell_NotifyIconA.
 #include "platform/win32/notify_icon.h"
 
 #include <algorithm>

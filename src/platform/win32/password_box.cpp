@@ -1,3 +1,4 @@
+// Password boxes that answer other programs with an empty text.
 #include "platform/win32/password_box.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The tray's popup menu, built from the form's visible menu items.
 #include "platform/win32/popup_menu.h"
 
 #include "platform/win32/win32_host.h"

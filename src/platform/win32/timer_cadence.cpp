@@ -1,3 +1,4 @@
+// How often the forms' short timers really tick.
 #include "platform/win32/timer_cadence.h"
 
 #include <algorithm>

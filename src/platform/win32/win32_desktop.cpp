@@ -1,3 +1,5 @@
+// The desktop operations on Windows: windows, the pointer's clip, the
+// foreground, monitors, hotkeys and the system keys.
 #include "platform/win32/win32_desktop.h"
 
 #include "platform/win32/handles.h"
