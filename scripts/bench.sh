@@ -22,7 +22,8 @@ fi
 readonly seconds=10
 readonly bin=build/windows
 readonly settings='HKCU\Software\Olvenmark\Kestrune'
-if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; else wine=$(command -v wine64 || command -v wine); fi
+# shellcheck source=SCRIPTDIR/lib/wine.sh
+. scripts/lib/wine.sh
 hz=$(getconf CLK_TCK)
 
 # This session's wineserver: the one started with our prefix.

@@ -13,5 +13,6 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     echo "No display: Kestrune runs in a private virtual display (Xvfb)." >&2
 fi
-exec scripts/wine-session.sh "${KESTRUNE_PREFIX:-$HOME/.kestrune-wine}" \
-    bash -c 'if [ -x /usr/lib/wine/wine64 ]; then w=/usr/lib/wine/wine64; else w=$(command -v wine64 || command -v wine); fi; exec "$w" build/windows/kestrune.exe'
+# shellcheck source=SCRIPTDIR/lib/wine.sh
+. scripts/lib/wine.sh
+exec scripts/wine-session.sh "${KESTRUNE_PREFIX:-$HOME/.kestrune-wine}" "$wine" build/windows/kestrune.exe

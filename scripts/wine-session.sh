@@ -35,12 +35,8 @@ WINEPREFIX=$(cd "$prefix_arg" && pwd -P)
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# Debian's /usr/bin/wine falls back to this 64-bit loader without wine32.
-if [ -x /usr/lib/wine/wine64 ]; then
-  wine_loader=/usr/lib/wine/wine64
-else
-  wine_loader=$(command -v wine64 || command -v wine)
-fi
+# shellcheck source=SCRIPTDIR/lib/wine.sh
+. "$(dirname "$0")/lib/wine.sh"
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-wine-session.XXXXXX")
 xvfb_pid=""
@@ -99,7 +95,7 @@ prepare_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-session: creating Wine prefix $WINEPREFIX" >&2
     local started=$SECONDS
-    if ! "$wine_loader" wineboot --init </dev/null >>"$wine_log" 2>&1; then
+    if ! "$wine" wineboot --init </dev/null >>"$wine_log" 2>&1; then
       echo "wine-session: wineboot failed:" >&2
       cat "$wine_log" >&2
       exit 1
@@ -127,7 +123,7 @@ start_wine_helpers() {
   # the pipes of the command's test runner, which would otherwise wait for
   # them to close after each test program has already finished.
   wineserver -p
-  "$wine_loader" cmd /c exit </dev/null >>"$wine_log" 2>&1
+  "$wine" cmd /c exit </dev/null >>"$wine_log" 2>&1
 }
 
 if [ "${KESTRUNE_USE_DISPLAY:-0}" = "1" ] && [ -n "${DISPLAY:-}" ]; then
