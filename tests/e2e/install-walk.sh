@@ -14,18 +14,9 @@ packages=$(realpath "$1")
 driver_exe=$(realpath "$2")
 versions=("$3" "$4" "$5" "$6")
 
-if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; else wine=$(command -v wine64 || command -v wine); fi
-log=$(mktemp)
-program_pid=""
+# shellcheck source=SCRIPTDIR/../lib.sh
+. "$(dirname "$0")/../lib.sh"
 
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi | tee -a "$log"
-}
-phase() {
-    timeout 120 "$wine" "$driver_exe" "$@" </dev/null 2>/dev/null | tr -d '\r' | tee -a "$log"
-}
 win() { "$wine" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The data of a registry value, or nothing (and failure) when it does not exist.
 reg_value() {
@@ -43,7 +34,6 @@ product_code() {
     sed -n "s/^ProductCode: '\(.*\)'$/\1/p" "$packages/manifests/winget/Olvenmark.Kestrune/$1/Olvenmark.Kestrune.installer.yaml"
 }
 
-settings='HKCU\Software\Olvenmark\Kestrune'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # The installed-apps list reads both: Windows keeps a per-user product's entry
 # under HKCU, Wine 8 writes it under HKLM.
@@ -70,25 +60,16 @@ not_installed() {
     local key
     for key in "${uninstall_keys[@]}"; do key_missing "$key\\$(product_code "$1")" || return 1; done
 }
-all_settings() { win reg query "$settings"; }
+all_settings() { win reg query "$settings_key"; }
 
 start_installed() {
-    "$wine" "$exe" </dev/null >/dev/null 2>&1 &
-    program_pid=$!
+    start_program "$exe"
     phase installed-copy-runs "$exe_win"
-}
-program_ended() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        kill -0 "$program_pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
 }
 program_runs() { kill -0 "$program_pid" 2>/dev/null; }
 
 # A user who never ran Kestrune.
-win reg delete "$settings" /f >/dev/null
+win reg delete "$settings_key" /f >/dev/null
 win reg delete "$run_key" /v Kestrune /f >/dev/null
 
 echo "== install ${versions[0]}"
@@ -97,7 +78,7 @@ check "kestrune.exe is in %LOCALAPPDATA%\\Programs\\Kestrune" test -f "$exe"
 check "the Start-menu shortcut exists" test -f "$shortcut"
 check "the uninstall entry shows the version" is_installed "${versions[0]}"
 check "the uninstall entry names the publisher" same "$(uninstall_entry "${versions[0]}" Publisher)" Olvenmark
-check "the installer wrote no settings" key_missing "$settings"
+check "the installer wrote no settings" key_missing "$settings_key"
 
 echo "== the shortcut starts the installed copy; its autostart entry names it"
 "$wine" start "$shortcut_win" </dev/null >/dev/null 2>&1
@@ -119,7 +100,7 @@ start_installed
 phase choose-autostart 0
 check "the upgrade succeeds" msi /i "$(msi_of "${versions[2]}")"
 check "the free copy was ended" program_ended
-check "it saved its settings first (LoadWithWin 0)" same "$(reg_value "$settings" LoadWithWin)" 0
+check "it saved its settings first (LoadWithWin 0)" same "$(reg_value "$settings_key" LoadWithWin)" 0
 check "the new version is installed" is_installed "${versions[2]}"
 check "the old version's uninstall entry is gone" not_installed "${versions[1]}"
 
@@ -146,14 +127,14 @@ echo "== uninstall"
 start_installed
 phase autostart-and-exit 1 "$exe_win"
 check "the installed copy ended" program_ended
-before_removal=$(reg_value "$settings" Password)
+before_removal=$(reg_value "$settings_key" Password)
 check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "no kestrune.exe" test ! -e "$exe"
 check "no program folder" test ! -e "$folder"
 check "no Start-menu shortcut" test ! -e "$shortcut"
 check "no uninstall entry" not_installed "${versions[2]}"
 check "no autostart value" reg_missing "$run_key" Kestrune
-check "the settings are kept" same "$(reg_value "$settings" Password)" "$before_removal"
+check "the settings are kept" same "$(reg_value "$settings_key" Password)" "$before_removal"
 check "the password is still there" test -n "$before_removal"
 
 echo "== an autostart value that starts another copy outlives the uninstall"
@@ -177,8 +158,4 @@ check "msiexec /x removes it" msi /x "$(msi_of "${versions[2]}")"
 check "no uninstall entry" not_installed "${versions[2]}"
 check "no Start-menu shortcut" test ! -e "$shortcut"
 
-passed=$(grep -c '^PASS' "$log")
-failed=$(grep -c '^FAIL' "$log")
-rm -f "$log"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+tally

@@ -13,19 +13,9 @@ set -uo pipefail
 program_exe=$(realpath "$1")
 driver_exe=$(realpath "$2")
 
-if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; else wine=$(command -v wine64 || command -v wine); fi
-log=$(mktemp)
-program_pid=""
+# shellcheck source=SCRIPTDIR/../lib.sh
+. "$(dirname "$0")/../lib.sh"
 x11_key='HKCU\Software\Wine\X11 Driver'
-settings_key='HKCU\Software\Olvenmark\Kestrune'
-
-phase() {
-    timeout 120 "$wine" "$driver_exe" "$@" </dev/null 2>/dev/null | tr -d '\r' | tee -a "$log"
-}
-
-check() {
-    if "$@"; then echo "PASS $label" | tee -a "$log"; else echo "FAIL $label" | tee -a "$log"; fi
-}
 
 # Monitors as "name WxH+X+Y", the primary's name starting with "*"; the
 # first takes the X screen's output, the others none.
@@ -42,8 +32,7 @@ set_monitors() {
         xrandr --setmonitor "$1" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$at" "$output" >/dev/null
         output=none
     done
-    # Wine reads the monitors when its server starts.
-    wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1
+    restart_wineserver
 }
 
 # xdotool sends the X pointer to the X screen's corners and to each x,y given
@@ -62,10 +51,8 @@ desk() {
     shift 2
     echo "--- $title"
     set_monitors "$@"
-    "$wine" reg add "$settings_key" /v TrapOnStart /d True /f >/dev/null 2>&1
-    "$wine" reg add "$settings_key" /v HideOnStart /d False /f >/dev/null 2>&1
-    "$wine" "$program_exe" </dev/null >/dev/null 2>&1 &
-    program_pid=$!
+    trap_at_start
+    start_program
     phase monitors-trapped 2
     # shellcheck disable=SC2086
     pointer_by_xdotool $centres
@@ -74,10 +61,7 @@ desk() {
     phase monitors-move off
     phase monitors-prompt
     phase monitors-free-and-exit
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    label="$title: the program's process ended" check bash -c "! kill -0 $program_pid 2>/dev/null"
-    kill "$program_pid" 2>/dev/null
+    wait_program_end "$title: the program's process ended"
 }
 
 "$wine" reg delete "$settings_key" /f >/dev/null 2>&1
@@ -92,8 +76,4 @@ desk "different sizes with a gap" "512,384 1664,512" "A 1024x768+0+0" "*B 1280x1
 "$wine" reg delete "$settings_key" /f >/dev/null 2>&1
 set_monitors
 
-passed=$(grep -c '^PASS' "$log")
-failed=$(grep -c '^FAIL' "$log")
-rm -f "$log"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+tally

@@ -13,29 +13,8 @@ driver_exe=$(realpath "$2")
 shots=${3:-}
 [ -n "$shots" ] && mkdir -p "$shots"
 
-if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64; else wine=$(command -v wine64 || command -v wine); fi
-log=$(mktemp)
-program_pid=""
-
-phase() {
-    timeout 120 "$wine" "$driver_exe" "$@" </dev/null 2>/dev/null | tr -d '\r' | tee -a "$log"
-}
-
-start_program() {
-    "$wine" "$program_exe" </dev/null >/dev/null 2>&1 &
-    program_pid=$!
-}
-
-# The program has ended once its Wine process has.
-wait_program_end() {
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        kill -0 "$program_pid" 2>/dev/null || { echo "PASS the program's process ended" | tee -a "$log"; return; }
-        sleep 0.1
-    done
-    echo "FAIL the program's process ended" | tee -a "$log"
-    kill "$program_pid" 2>/dev/null
-}
+# shellcheck source=SCRIPTDIR/../lib.sh
+. "$(dirname "$0")/../lib.sh"
 
 shot() {
     [ -n "$shots" ] || return 0
@@ -93,17 +72,13 @@ shot options-dialog
 phase quick-set-idle
 phase quick-idle
 wait_program_end
-"$wine" reg delete 'HKCU\Software\Olvenmark\Kestrune' /v TrapAfterIdle /f >/dev/null 2>&1
+"$wine" reg delete "$settings_key" /v TrapAfterIdle /f >/dev/null 2>&1
 
 # The intruder at a trapped program, with real input; then at 144 DPI, which
 # Wine reads from LogPixels when its server starts.
-trap_at_start() {
-    "$wine" reg add 'HKCU\Software\Olvenmark\Kestrune' /v TrapOnStart /d True /f >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Olvenmark\Kestrune' /v HideOnStart /d False /f >/dev/null 2>&1
-}
 set_dpi() {
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1
+    restart_wineserver
 }
 trap_at_start
 start_program
@@ -120,8 +95,8 @@ click_frame() {
         sleep 0.2
         echo clicked
     done | wc -l)
-    if [ "$clicked" -gt 0 ]; then echo "PASS xdotool clicked $clicked spots on the frame of the $1"
-    else echo "FAIL xdotool clicked spots on the frame of the $1: none were given"; fi | tee -a "$log"
+    if [ "$clicked" -gt 0 ]; then pass "xdotool clicked $clicked spots on the frame of the $1"
+    else fail "xdotool clicked spots on the frame of the $1: none were given"; fi
     phase bystander-got-nothing "$1"
 }
 "$wine" "$(dirname "$driver_exe")/kestrune-bystander.exe" </dev/null >/dev/null 2>&1 &
@@ -148,14 +123,8 @@ wait_program_end
 set_dpi 96
 # At the edges: bad stored settings are kept, a second copy hands over and
 # ends, text put in from outside counts, a cancelled session end changes nothing.
-second_copy() {
-    if timeout 30 "$wine" "$program_exe" </dev/null >/dev/null 2>&1; then
-        echo "PASS a second copy ends at once" | tee -a "$log"
-    else
-        echo "FAIL a second copy ends at once" | tee -a "$log"
-    fi
-}
-settings_key='HKCU\Software\Olvenmark\Kestrune'
+second_copy_ends() { timeout 30 "$wine" "$program_exe" </dev/null >/dev/null 2>&1; }
+second_copy() { check "a second copy ends at once" second_copy_ends; }
 "$wine" reg delete "$settings_key" /f >/dev/null 2>&1
 "$wine" reg add "$settings_key" /v Password /t REG_DWORD /d 7 /f >/dev/null 2>&1
 "$wine" reg add "$settings_key" /v TrapOnStart /t REG_SZ /d "True " /f >/dev/null 2>&1
@@ -200,12 +169,8 @@ for asker in $(seq 20); do
 done
 told_ended=0
 for pid in "${close_pids[@]}"; do wait "$pid" && told_ended=$((told_ended + 1)); done
-if [ "$told_ended" -eq 20 ]; then echo "PASS 20 askers at once are all told the free copy ended"
-else echo "FAIL 20 askers at once are all told the free copy ended: $told_ended of 20"; fi | tee -a "$log"
+if [ "$told_ended" -eq 20 ]; then pass "20 askers at once are all told the free copy ended"
+else fail "20 askers at once are all told the free copy ended: $told_ended of 20"; fi
 wait_program_end
 
-passed=$(grep -c '^PASS' "$log")
-failed=$(grep -c '^FAIL' "$log")
-rm -f "$log"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+tally

@@ -11,20 +11,10 @@ cd "$(dirname "$0")/../.."
 
 out=$1
 shift
+# shellcheck source=SCRIPTDIR/../lib.sh
+. tests/lib.sh
 keys=$(mktemp -d)
 trap 'rm -rf "$keys"' EXIT
-log=$keys/log
-
-check() {  # check <name> <command...>
-    local name=$1
-    shift
-    if "$@" >"$keys/last" 2>&1; then
-        echo "PASS $name"
-    else
-        echo "FAIL $name"
-        sed 's/^/  /' "$keys/last"
-    fi | tee -a "$log"
-}
 
 # A CA and a code-signing certificate it issued, both gone after the run.
 KESTRUNE_SIGN_PASSWORD=$(openssl rand -hex 16)
@@ -51,25 +41,22 @@ exe_in_zip() {
 
 rm -rf "$out"
 for version in "$@"; do
-    check "package $version builds signed" scripts/package.sh --version "$version" --out "$out"
-    check "the MSI $version is signed by the release certificate" verify "$out/kestrune-$version.msi"
+    check_quietly "package $version builds signed" scripts/package.sh --version "$version" --out "$out"
+    check_quietly "the MSI $version is signed by the release certificate" verify "$out/kestrune-$version.msi"
     mkdir -p "$keys/$version/msi"
     exe_in_zip "$out/kestrune-$version-portable.zip" "$keys/$version/kestrune.exe"
-    check "the zip's kestrune.exe $version is signed" verify "$keys/$version/kestrune.exe"
+    check_quietly "the zip's kestrune.exe $version is signed" verify "$keys/$version/kestrune.exe"
     msiextract -C "$keys/$version/msi" "$out/kestrune-$version.msi" >/dev/null
-    check "the MSI's kestrune.exe $version is signed" verify "$(find "$keys/$version/msi" -name kestrune.exe)"
+    check_quietly "the MSI's kestrune.exe $version is signed" verify "$(find "$keys/$version/msi" -name kestrune.exe)"
 done
 
 # A signature that did not change with the file proves nothing: change one byte.
 first=$1
 cp "$keys/$first/kestrune.exe" "$keys/tampered.exe"
 printf 'X' | dd of="$keys/tampered.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
-check "a kestrune.exe changed after signing fails verification" not_verified "$keys/tampered.exe"
+check_quietly "a kestrune.exe changed after signing fails verification" not_verified "$keys/tampered.exe"
 unset KESTRUNE_SIGN_PFX KESTRUNE_SIGN_PASSWORD
-check "without a certificate the package is built unsigned" scripts/package.sh --version "$first" --out "$keys/unsigned"
-check "and the unsigned MSI does not verify" not_verified "$keys/unsigned/kestrune-$first.msi"
+check_quietly "without a certificate the package is built unsigned" scripts/package.sh --version "$first" --out "$keys/unsigned"
+check_quietly "and the unsigned MSI does not verify" not_verified "$keys/unsigned/kestrune-$first.msi"
 
-passed=$(grep -c '^PASS' "$log")
-failed=$(grep -c '^FAIL' "$log")
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+tally
