@@ -263,7 +263,7 @@ TEST_F(QuickTrap, BothTrapWithADialogLeftOpenWhichGoesAsIfCancelled) {
     };
     const Case cases[] = {
         {"the hotkey", [this] { Press(kDefaultChord); }},
-        {"the idle time", [this] { m.host.RunFor(kMinute + 5 * 1000); }},
+        {"the idle time", [this] { m.host.RunFor(kMinute + 5 * kSecond); }},
     };
     for (const Case& c : cases) {
         for (const char* dialog : {"frmChangePass", "frmOptions"}) {
