@@ -112,23 +112,24 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
 // The Run value names the program's own file, so the uninstall's cleanup,
 // which looks for that file, finds it again, whatever the file is named.
 TEST_F(StartupShutdown, TheAutostartCommandIsTheProgramsOwnFileWhateverItIsNamed) {
-    const struct {
+    struct Case {
         const char* exe;
         const char* command;
-    } cases[] = {
+    };
+    const Case cases[] = {
         {"D:\\lock.exe", "\"D:\\lock.exe\""},
         {"C:\\Tools\\kestrune.bin", "\"C:\\Tools\\kestrune.bin\""},
         {"C:\\Tools\\Kestrune", "\"C:\\Tools\\Kestrune\""},
     };
-    for (const auto& [exe, command] : cases) {
-        SCOPED_TRACE(exe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exe);
         Fresh();
-        m.host.SetExePath(exe);
+        m.host.SetExePath(c.exe);
         m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
         Start();
         ExitWhileFree();
-        EXPECT_EQ(Autostart(), command);
-        EXPECT_TRUE(AutostartStarts(*Autostart(), exe));
+        EXPECT_EQ(Autostart(), c.command);
+        EXPECT_TRUE(AutostartStarts(*Autostart(), c.exe));
     }
 }
 
