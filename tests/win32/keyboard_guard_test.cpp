@@ -18,6 +18,7 @@
 #include "forms/runtime.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_guard.h"
+#include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"
@@ -560,7 +561,7 @@ TEST_F(GuardOnWindows, TheSessionOrPowerComingBackSetsADeadGuardAgain) {
         ++resumed;
         guard.SetOn(true);  // as the program does, through the desktop
     });
-    HWND app = FindWindowA("KestruneApp", nullptr);
+    HWND app = FindWindowA(kAppWindowClassName, nullptr);
     ASSERT_NE(app, nullptr);
     for (const ResumeCase& resume : kResumeCases) {
         SCOPED_TRACE(resume.what);

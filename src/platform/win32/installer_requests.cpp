@@ -5,8 +5,8 @@
 #include "forms/runtime.h"
 #include "lock/autostart.h"
 #include "platform/win32/app_files.h"
+#include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
-#include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
@@ -22,12 +22,11 @@ constexpr const char* kNoAnswerText =
 }  // namespace
 
 int EndRunningCopy(bool quiet) {
-    const Win32Host::EndAnswer answer = Win32Host::AskRunningCopyToEnd();
-    if (answer == Win32Host::EndAnswer::NoneRunning || answer == Win32Host::EndAnswer::Ended)
-        return 0;
+    const EndAnswer answer = AskRunningCopyToEnd();
+    if (answer == EndAnswer::NoneRunning || answer == EndAnswer::Ended) return 0;
     if (!quiet)
-        MessageBoxA(nullptr, answer == Win32Host::EndAnswer::Refused ? kTrappedText : kNoAnswerText,
-                    kAppTitle, MB_OK | MB_ICONWARNING);
+        MessageBoxA(nullptr, answer == EndAnswer::Refused ? kTrappedText : kNoAnswerText, kAppTitle,
+                    MB_OK | MB_ICONWARNING);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "lock/start_request.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/installer_requests.h"
+#include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/windows_api.h"
@@ -59,7 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                         MB_OK | MB_ICONERROR);
             return 1;
         case kestrune::OneCopyStart::HandOver:
-            kestrune::Win32Host::HandOverToRunningCopy();
+            kestrune::HandOverToRunningCopy();
             return 0;
         case kestrune::OneCopyStart::Run:
             break;

@@ -1,3 +1,5 @@
+// The Windows host's windows and the calls made on them: the program's hidden
+// window, and each form's window with its controls, made, shown, hidden and destroyed.
 #include "platform/win32/win32_host.h"
 
 #include <stdexcept>
@@ -6,18 +8,14 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/native_controls.h"
+#include "platform/win32/one_copy.h"
 
 namespace kestrune {
 
 namespace {
 
 constexpr const char* kFormClassName = "KestruneForm";
-constexpr const char* kAppClassName = "KestruneApp";
 constexpr int kIconPixelsAt96Dpi = 32;
-// Posted by a second copy to the running copy's program window.
-constexpr const char* kAnotherCopyMessageName = "Olvenmark.Kestrune.AnotherCopyStarted";
-// Sent by the installer's copy; the answer is 1 when the running copy will end.
-constexpr const char* kEndRequestMessageName = "Olvenmark.Kestrune.EndRequest";
 
 // A fixed dialog frame with no title bar: the forms have no caption and no
 // control box, so there is no system menu, minimize or maximize button.
@@ -84,24 +82,24 @@ Win32Host::~Win32Host() {
 
 void Win32Host::RegisterWindowClasses() {
     RegisterClassOnce(instance_, kFormClassName, FormWindowProc, nullptr);
-    RegisterClassOnce(instance_, kAppClassName, AppWindowProc, icons_.Standard());
+    RegisterClassOnce(instance_, kAppWindowClassName, AppWindowProc, icons_.Standard());
 }
 
 void Win32Host::CreateAppWindow() {
-    appWindow_ = CreateWindowExA(0, kAppClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
+    appWindow_ = CreateWindowExA(0, kAppWindowClassName, kAppTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
                                  nullptr, instance_, nullptr);
     if (!appWindow_) throw std::runtime_error("The program's window could not be created");
     SetWindowLongPtrA(appWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     taskbarCreatedMessage_ = RegisterWindowMessageA("TaskbarCreated");
     // Were the program ever run elevated, the shell's broadcast would be filtered out.
     ChangeWindowMessageFilterEx(appWindow_, taskbarCreatedMessage_, MSGFLT_ALLOW, nullptr);
-    anotherCopyMessage_ = RegisterWindowMessageA(kAnotherCopyMessageName);
+    anotherCopyMessage_ = AnotherCopyMessage();
     ChangeWindowMessageFilterEx(appWindow_, anotherCopyMessage_, MSGFLT_ALLOW, nullptr);
     // Without it the session's lock and unlock go unheard, and a keyboard
     // guard they left dead waits for its next renewal (a few seconds).
     WTSRegisterSessionNotification(appWindow_, NOTIFY_FOR_THIS_SESSION);
     // Not let through the message filter: a program of lower integrity may not end this one.
-    endRequestMessage_ = RegisterWindowMessageA(kEndRequestMessageName);
+    endRequestMessage_ = EndRequestMessage();
 }
 
 void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
@@ -124,106 +122,6 @@ long long Win32Host::NowMs() { return static_cast<long long>(GetTickCount64()); 
 
 void Win32Host::SetEndRequestHandler(std::function<bool()> handler) {
     endRequestHandler_ = std::move(handler);
-}
-
-namespace {
-
-// The running copy's program window; it may still be starting, so it gets a moment to make it.
-HWND FindRunningCopy() {
-    constexpr int kTries = 20;
-    constexpr DWORD kWaitMs = 100;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (HWND running = FindWindowA(kAppClassName, nullptr)) return running;
-        Sleep(kWaitMs);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void Win32Host::HandOverToRunningCopy() {
-    if (HWND running = FindRunningCopy()) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(running, &processId);
-        AllowSetForegroundWindow(processId);
-        PostMessageA(running, RegisterWindowMessageA(kAnotherCopyMessageName), 0, 0);
-    }
-}
-
-namespace {
-
-enum class OneCopy { Runs, Gone, Unknown };
-
-// The running copy holds the one-copy mutex until its process has ended, so
-// the name is there exactly as long as a copy runs (or is still ending).
-OneCopy LookForOneCopy() {
-    HANDLE oneCopy = OpenMutexA(SYNCHRONIZE, FALSE, kOneCopyMutexName);
-    if (oneCopy) {
-        CloseHandle(oneCopy);
-        return OneCopy::Runs;
-    }
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? OneCopy::Gone : OneCopy::Unknown;
-}
-
-}  // namespace
-
-// Several askers may come at once (installers, scripts): the first one's
-// request ends the copy, and each of the others either asks a copy that is
-// already ending (which says yes), or finds its window gone, or gets no
-// answer from a window on its way out. All of them then wait for the
-// process to end, or for the mutex to go, and are told the truth.
-Win32Host::EndAnswer Win32Host::AskRunningCopyToEnd() {
-    // Exit slides the window away and writes the settings: seconds at most.
-    constexpr UINT kAnswerWaitMs = 5000;
-    constexpr DWORD kEndWaitMs = 30000;
-    constexpr DWORD kLookEveryMs = 50;
-    const ULONGLONG until = GetTickCount64() + kEndWaitMs;
-    const auto waitedLongEnough = [until] { return GetTickCount64() >= until; };
-    switch (LookForOneCopy()) {
-        case OneCopy::Gone:
-            return EndAnswer::NoneRunning;
-        case OneCopy::Unknown:
-            return EndAnswer::NoAnswer;
-        case OneCopy::Runs:
-            break;
-    }
-    // The window may still be starting, or already gone while the process ends.
-    HWND running = nullptr;
-    while (!(running = FindWindowA(kAppClassName, nullptr))) {
-        const OneCopy copy = LookForOneCopy();
-        if (copy == OneCopy::Gone) return EndAnswer::Ended;
-        if (copy == OneCopy::Unknown || waitedLongEnough()) return EndAnswer::NoAnswer;
-        Sleep(kLookEveryMs);
-    }
-    DWORD processId = 0;
-    GetWindowThreadProcessId(running, &processId);
-    HANDLE process = processId ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
-    DWORD_PTR granted = 0;
-    const bool answered =
-        SendMessageTimeoutA(running, RegisterWindowMessageA(kEndRequestMessageName), 0, 0,
-                            SMTO_ABORTIFHUNG, kAnswerWaitMs, &granted) != 0;
-    // A window on its way out answers no; a window still there means it.
-    if (answered && granted != 1 && IsWindow(running)) {
-        if (process) CloseHandle(process);
-        return EndAnswer::Refused;
-    }
-    // Granted, or no answer from a window that may be on its way out: the
-    // copy has ended once its process has, or once the mutex is gone.
-    EndAnswer answer = EndAnswer::NoAnswer;
-    if (process) {
-        const ULONGLONG now = GetTickCount64();
-        const DWORD left = now < until ? static_cast<DWORD>(until - now) : 0;
-        if (WaitForSingleObject(process, left) == WAIT_OBJECT_0) answer = EndAnswer::Ended;
-        CloseHandle(process);
-        // The process ends after its mutex goes: nothing more to wait for.
-        if (answer == EndAnswer::Ended || waitedLongEnough()) return answer;
-    }
-    for (;;) {
-        const OneCopy copy = LookForOneCopy();
-        if (copy == OneCopy::Gone) return EndAnswer::Ended;
-        if (copy == OneCopy::Unknown || waitedLongEnough()) return EndAnswer::NoAnswer;
-        Sleep(kLookEveryMs);
-    }
 }
 
 void Win32Host::Attach(Runtime& runtime) { runtime_ = &runtime; }

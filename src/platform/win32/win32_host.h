@@ -20,10 +20,6 @@
 
 namespace kestrune {
 
-// Held by the running copy. One copy per session: two would trap the same
-// area and undo each other's settings.
-inline constexpr const char* kOneCopyMutexName = "Local\\Olvenmark.Kestrune.OneCopy";
-
 class Win32Host : public FormHost {
 public:
     explicit Win32Host(HINSTANCE instance);
@@ -40,15 +36,8 @@ public:
     void SetAnotherCopyHandler(std::function<void()> handler);
     // Called when the session was unlocked or connected again, or the machine woke up.
     void SetSessionResumedHandler(std::function<void()> handler);
-    // Run by that other copy: tells the running copy, if its window can be
-    // found, and lets it come to the foreground.
-    static void HandOverToRunningCopy();
     // Called when another program asks this one to end; returns whether it will.
     void SetEndRequestHandler(std::function<bool()> handler);
-    enum class EndAnswer { NoneRunning, Ended, Refused, NoAnswer };
-    // Run by the installer's copy: asks the running copy, if any, to end and
-    // waits until its process has ended.
-    static EndAnswer AskRunningCopyToEnd();
 
     void Attach(Runtime& runtime) override;
 
