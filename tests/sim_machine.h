@@ -61,7 +61,7 @@ protected:
     // Starts the program and lets its first timer ticks run.
     void Start() {
         program = std::make_unique<Program>(m.runtime);
-        m.host.SetDisplayChangeHandler([this] { program->DisplaysChanged(); });
+        m.host.Attach(*program);
         program->Start();
         m.host.RunFor(50);
     }

@@ -128,7 +128,7 @@ private:
         desk.m.screen.SetVisible(desk.notepad, true);
         desk.m.screen.SetVisible(desk.calculator, true);
         log_.push_back("-- a fresh start on desk " + std::to_string(layout));
-        desk.m.host.SetDisplayChangeHandler([&desk] { desk.program.DisplaysChanged(); });
+        desk.m.host.Attach(desk.program);
         desk.program.Start();
         desk.m.host.After(1, [this, &desk] { Step(desk); });
     }

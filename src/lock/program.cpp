@@ -43,7 +43,7 @@ const MonitorList& Program::Monitors() {
     return *monitors_;
 }
 
-void Program::RestoreTrayIcon() {
+void Program::ShellRestarted() {
     if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().Shell_NotifyIconA(kNimAdd, TrayIconData);
 }
 

@@ -9,6 +9,7 @@
 #include "lock/lock_state.h"
 #include "lock/placement.h"
 #include "lock/trap_keeper.h"
+#include "platform/system_events.h"
 #include "platform/types.h"
 
 namespace kestrune {
@@ -18,34 +19,35 @@ class FrmPass;
 class FrmChangePass;
 class FrmOptions;
 
-class Program {
+// The system's events reach it through the host it is attached to.
+class Program : public SystemEvents {
 public:
     explicit Program(Runtime& runtime);
-    ~Program();
+    ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     // Creates the main window, whose load runs the start-up sequence.
     void Start();
     // Puts the tray icon back after the shell restarted.
-    void RestoreTrayIcon();
+    void ShellRestarted() override;
     // Another copy was started and ended at once: the owner is shown this
     // one instead, unless it is trapped, when nothing visible happens.
-    void AnotherCopyStarted();
+    void AnotherCopyStarted() override;
     // Another program (the installer) asks this one to end. Granted only
     // while free: the program then ends as Exit would, saving its settings.
     // While trapped it is refused and nothing changes, whoever asks. Returns
     // whether it was granted.
-    bool EndRequested();
+    bool EndRequested() override;
     // The session was unlocked or the machine woke up, which can leave the
     // keyboard guard dead: delivered as an event, after which it is set anew.
-    void SessionResumed() { keeper_.SessionResumed(); }
+    void SessionResumed() override { keeper_.SessionResumed(); }
     // A quit was posted to the program's thread: a close request, as Exit
     // is, so while trapped it asks for the password.
     void QuitRequested();
     // The displays changed (a monitor added or removed, a resolution or work
     // area changed): the next look at the monitors measures them again.
-    void DisplaysChanged() { monitors_.reset(); }
+    void DisplaysChanged() override { monitors_.reset(); }
     // The desk's monitors as last measured; measured on first use.
     const MonitorList& Monitors();
 

@@ -552,15 +552,34 @@ const ResumeCase kResumeCases[] = {
     {"power status", WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, false},
 };
 
+// Hears only the session coming back, and sets the guard again as the
+// program does, through the desktop.
+class SessionComebacks : public SystemEvents {
+public:
+    explicit SessionComebacks(KeyboardGuard& guard) : guard_(&guard) {}
+
+    void ShellRestarted() override {}
+    void DisplaysChanged() override {}
+    void AnotherCopyStarted() override {}
+    void SessionResumed() override {
+        ++count;
+        guard_->SetOn(true);
+    }
+    bool EndRequested() override { return false; }
+
+    int count = 0;
+
+private:
+    KeyboardGuard* guard_;
+};
+
 TEST_F(GuardOnWindows, TheSessionOrPowerComingBackSetsADeadGuardAgain) {
     Win32Desktop desktop;
     Win32Host host{GetModuleHandleA(nullptr)};
     Runtime runtime{host, desktop};
-    int resumed = 0;
-    host.SetSessionResumedHandler([&] {
-        ++resumed;
-        guard.SetOn(true);  // as the program does, through the desktop
-    });
+    SessionComebacks comebacks{guard};
+    host.Attach(comebacks);
+    int& resumed = comebacks.count;
     HWND app = FindWindowA(kAppWindowClassName, nullptr);
     ASSERT_NE(app, nullptr);
     for (const ResumeCase& resume : kResumeCases) {

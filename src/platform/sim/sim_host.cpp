@@ -30,7 +30,7 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
         });
     });
     screen_->OnDisplayChange([this] {
-        if (displayChangeHandler_ && runtime_) runtime_->Deliver(displayChangeHandler_);
+        if (events_ && runtime_) runtime_->Deliver([this] { events_->DisplaysChanged(); });
     });
 }
 

@@ -13,6 +13,7 @@
 #include "forms/runtime.h"
 #include "platform/form_host.h"
 #include "platform/sim/sim_screen.h"
+#include "platform/system_events.h"
 
 namespace kestrune::sim {
 
@@ -92,10 +93,10 @@ public:
     // Delivers everything that falls due in the next ms milliseconds.
     void RunFor(long long ms);
 
-    // Run when the displays changed, as the Windows layer runs it on WM_DISPLAYCHANGE.
-    void SetDisplayChangeHandler(std::function<void()> handler) {
-        displayChangeHandler_ = std::move(handler);
-    }
+    // What the system tells the program outside its forms' events, delivered
+    // through the runtime as the Windows layer delivers it: here the displays
+    // changing (WM_DISPLAYCHANGE).
+    void Attach(SystemEvents& events) { events_ = &events; }
 
     // What the system sends. A quit (WM_QUIT posted from outside, to the
     // program's thread) reaches the runtime as a close request, as the
@@ -183,7 +184,7 @@ private:
     int pumps_ = 0;
     long long foregroundChangedAt_ = 0;
     bool foregroundOurs_ = false;
-    std::function<void()> displayChangeHandler_;
+    SystemEvents* events_ = nullptr;
 };
 
 }  // namespace kestrune::sim

@@ -41,33 +41,28 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     if (message == taskbarCreatedMessage_ && message != 0) {
-        if (shellRestartHandler_) runtime_->Deliver(shellRestartHandler_);
+        if (events_) runtime_->Deliver([this] { events_->ShellRestarted(); });
         return 0;
     }
     if (message == anotherCopyMessage_ && message != 0) {
-        if (anotherCopyHandler_) runtime_->Deliver(anotherCopyHandler_);
+        if (events_) runtime_->Deliver([this] { events_->AnotherCopyStarted(); });
         return 0;
     }
     if (message == endRequestMessage_ && message != 0) {
         bool granted = false;
-        if (endRequestHandler_)
-            runtime_->Deliver([this, &granted] { granted = endRequestHandler_(); });
+        if (events_) runtime_->Deliver([this, &granted] { granted = events_->EndRequested(); });
         return granted ? 1 : 0;
     }
     // Sent to every top-level window; the program measures the monitors again.
-    if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) && displayChangeHandler_)
-        runtime_->Deliver(displayChangeHandler_);
+    if ((message == WM_DISPLAYCHANGE || message == WM_SETTINGCHANGE) && events_)
+        runtime_->Deliver([this] { events_->DisplaysChanged(); });
     const bool sessionBack = (message == WM_WTSSESSION_CHANGE &&
                               (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
                                wParam == WTS_REMOTE_CONNECT)) ||
                              (message == WM_POWERBROADCAST &&
                               (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND));
-    if (sessionBack) OnSessionResumed();
+    if (sessionBack && events_) runtime_->Deliver([this] { events_->SessionResumed(); });
     return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-void Win32Host::OnSessionResumed() {
-    if (sessionResumedHandler_) runtime_->Deliver(sessionResumedHandler_);
 }
 
 // Each branch reads what it needs before it calls the runtime: a handler

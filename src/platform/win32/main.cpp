@@ -25,11 +25,7 @@ int Run(HINSTANCE instance) {
     kestrune::Win32Host host(instance);
     kestrune::Runtime runtime(host, desktop);
     kestrune::Program program(runtime);
-    host.SetShellRestartHandler([&program] { program.RestoreTrayIcon(); });
-    host.SetDisplayChangeHandler([&program] { program.DisplaysChanged(); });
-    host.SetAnotherCopyHandler([&program] { program.AnotherCopyStarted(); });
-    host.SetSessionResumedHandler([&program] { program.SessionResumed(); });
-    host.SetEndRequestHandler([&program] { return program.EndRequested(); });
+    host.Attach(program);
     program.Start();
     runtime.Run();
     return 0;

@@ -102,27 +102,7 @@ void Win32Host::CreateAppWindow() {
     endRequestMessage_ = EndRequestMessage();
 }
 
-void Win32Host::SetShellRestartHandler(std::function<void()> handler) {
-    shellRestartHandler_ = std::move(handler);
-}
-
-void Win32Host::SetDisplayChangeHandler(std::function<void()> handler) {
-    displayChangeHandler_ = std::move(handler);
-}
-
-void Win32Host::SetAnotherCopyHandler(std::function<void()> handler) {
-    anotherCopyHandler_ = std::move(handler);
-}
-
-void Win32Host::SetSessionResumedHandler(std::function<void()> handler) {
-    sessionResumedHandler_ = std::move(handler);
-}
-
 long long Win32Host::NowMs() { return static_cast<long long>(GetTickCount64()); }
-
-void Win32Host::SetEndRequestHandler(std::function<bool()> handler) {
-    endRequestHandler_ = std::move(handler);
-}
 
 void Win32Host::Attach(Runtime& runtime) { runtime_ = &runtime; }
 

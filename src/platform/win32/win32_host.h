@@ -12,6 +12,7 @@
 
 #include "forms/runtime.h"
 #include "platform/form_host.h"
+#include "platform/system_events.h"
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"
 #include "platform/win32/form_window.h"
@@ -27,19 +28,10 @@ public:
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
 
-    // Called when Explorer (re)starts and the tray has lost every icon.
-    void SetShellRestartHandler(std::function<void()> handler);
-    // Called when the displays changed: a monitor added or removed, a
-    // resolution, a work area or a scale changed.
-    void SetDisplayChangeHandler(std::function<void()> handler);
-    // Called when another copy of the program was started and handed over to this one.
-    void SetAnotherCopyHandler(std::function<void()> handler);
-    // Called when the session was unlocked or connected again, or the machine woke up.
-    void SetSessionResumedHandler(std::function<void()> handler);
-    // Called when another program asks this one to end; returns whether it will.
-    void SetEndRequestHandler(std::function<bool()> handler);
-
     void Attach(Runtime& runtime) override;
+    // What the system tells the program outside its forms' events, heard by
+    // the program's window and delivered through the runtime.
+    void Attach(SystemEvents& events) { events_ = &events; }
 
     WindowHandle CreateFormWindow(Form& form) override;
     void DestroyFormWindow(Form& form) override;
@@ -113,7 +105,6 @@ private:
                                           LPARAM lParam) noexcept;
     LRESULT OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnSessionResumed();
     void OnCommand(FormWindow& window, WPARAM wParam);
     void OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested);
 
@@ -143,13 +134,9 @@ private:
     // taskbar off it, receives posted work and the shell's broadcasts.
     HWND appWindow_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;
-    std::function<void()> shellRestartHandler_;
     UINT anotherCopyMessage_ = 0;
-    std::function<void()> anotherCopyHandler_;
-    std::function<void()> sessionResumedHandler_;
     UINT endRequestMessage_ = 0;
-    std::function<bool()> endRequestHandler_;
-    std::function<void()> displayChangeHandler_;
+    SystemEvents* events_ = nullptr;
     std::map<const Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
