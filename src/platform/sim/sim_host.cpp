@@ -1,3 +1,5 @@
+// The simulated host's forms: their windows on the simulated screen, placed,
+// shown, activated and moved as the Windows layer does it.
 #include "platform/sim/sim_host.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
         FollowMonitorScale(handle);
         if (runtime_) runtime_->WindowChanged();
     });
-    screen_->input.SetClock([this] { return now_; });
+    screen_->input.SetClock([this] { return clock_.Now(); });
     // WM_HOTKEY is posted: the program sees it when it next takes its messages.
     screen_->input.OnHotKey([this](WindowHandle handle, int id) {
         Post([this, handle, id] {
@@ -56,7 +58,7 @@ void SimHost::FollowMonitorScale(WindowHandle handle) {
 }
 
 void SimHost::OnActivated(WindowHandle handle) {
-    foregroundChangedAt_ = now_;
+    foregroundChangedAt_ = clock_.Now();
     Form* form = FormAt(handle);
     // The program hears that it lost the foreground (WM_ACTIVATEAPP) once
     // the change is done, and nothing when it moves between two others.
@@ -148,8 +150,7 @@ WindowHandle SimHost::CreateFormWindow(Form& form) {
 
 void SimHost::DestroyFormWindow(Form& form) {
     const WindowHandle handle = HandleOf(form);
-    for (auto timer = timers_.begin(); timer != timers_.end();)
-        timer = timer->second.form == &form ? timers_.erase(timer) : std::next(timer);
+    clock_.StopTimersOf(form);
     forms_.erase(&form);
     screen_->SetVisible(handle, false);
     MoveForegroundAwayFrom(handle);
@@ -196,7 +197,7 @@ void SimHost::ShowFormWindow(Form& form, Form* owner) {
     screen_->SetForeground(handle);
     const auto waiting = whenShown_.find(form.Name());
     if (waiting == whenShown_.end()) return;
-    for (auto& action : waiting->second) At(now_ + kReactionMs, std::move(action));
+    for (auto& action : waiting->second) clock_.After(kReactionMs, std::move(action));
     whenShown_.erase(waiting);
 }
 
@@ -286,16 +287,7 @@ void SimHost::SetFormWindowState(Form& form, int state) {
 
 void SimHost::StartTimer(Form& form, Control& timer) {
     if (!RecordOf(form)) return;
-    const int period = std::max(timer.Interval(), kTimerFloorMs);
-    timers_[&timer] = TimerState{&form, &timer, now_ + period, period};
-}
-
-void SimHost::StopTimer(Form&, Control& timer) { timers_.erase(&timer); }
-
-bool SimHost::TimerRunning(const Form& form, const std::string& timerName) const {
-    for (const auto& [control, state] : timers_)
-        if (state.form == &form && control->Name() == timerName) return true;
-    return false;
+    clock_.StartTimer(form, timer, std::max(timer.Interval(), kTimerFloorMs));
 }
 
 std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
@@ -317,95 +309,17 @@ std::string SimHost::TrackPopupMenu(Form& form, const std::string& menuName,
     return offered ? choice : "";
 }
 
-long long SimHost::NowMs() { return now_; }
-
 void SimHost::MessageBox(const std::string& text, const std::string& title) {
     messageBoxes_.push_back(title + ": " + text);
-}
-
-void SimHost::At(long long timeMs, std::function<void()> action) {
-    pending_.push_back(Pending{timeMs, order_++, std::move(action)});
 }
 
 void SimHost::WhenShown(const std::string& formName, std::function<void()> action) {
     whenShown_[formName].push_back(std::move(action));
 }
 
-void SimHost::Post(std::function<void()> work) { At(now_, std::move(work)); }
-
-bool SimHost::DeliverNext(long long limit) {
-    // Input and posted work come before timers due at the same moment, as on Windows.
-    auto input =
-        std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-    auto timer = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
-        return a.second.due < b.second.due;
-    });
-    const bool haveInput = input != pending_.end() && input->due <= limit;
-    const bool haveTimer = timer != timers_.end() && timer->second.due <= limit;
-    if (!haveInput && !haveTimer) return false;
-    if (haveInput && (!haveTimer || input->due <= timer->second.due)) {
-        now_ = std::max(now_, input->due);
-        auto action = std::move(input->action);
-        pending_.erase(input);
-        action();
-        return true;
-    }
-    now_ = std::max(now_, timer->second.due);
-    TimerState& state = timer->second;
-    state.due = now_ + state.period;
-    Form* form = state.form;
-    Control* control = state.control;
-    if (runtime_) runtime_->TimerTicked(*form, *control);
-    return true;
-}
-
-void SimHost::DeliverAllDue() {
-    // Each timer ticks at most once per pump, however late it is.
-    std::vector<const Control*> ticked;
-    for (;;) {
-        auto input = std::find_if(pending_.begin(), pending_.end(),
-                                  [this](const Pending& p) { return p.due <= now_; });
-        if (input != pending_.end()) {
-            auto action = std::move(input->action);
-            pending_.erase(input);
-            action();
-            continue;
-        }
-        auto timer = std::find_if(timers_.begin(), timers_.end(), [&](const auto& t) {
-            return t.second.due <= now_ &&
-                   std::find(ticked.begin(), ticked.end(), t.first) == ticked.end();
-        });
-        if (timer == timers_.end()) return;
-        ticked.push_back(timer->first);
-        timer->second.due = now_ + timer->second.period;
-        if (runtime_) runtime_->TimerTicked(*timer->second.form, *timer->second.control);
-    }
-}
-
 void SimHost::PumpPending() {
     ++pumps_;
-    ++now_;  // a pump takes a moment of real time
-    DeliverAllDue();
-}
-
-void SimHost::RunUntil(const std::function<bool()>& done) {
-    const long long start = now_;
-    while (!done()) {
-        if (now_ - start > kStuckAfterMs)
-            throw SimulationStuck{"nothing ended this loop within " +
-                                  std::to_string(kStuckAfterMs) + " ms"};
-        if (!DeliverNext(start + kStuckAfterMs + 1))
-            throw SimulationStuck{"this loop waits for an event that can never come"};
-    }
-}
-
-void SimHost::RunFor(long long ms) {
-    const long long end = now_ + ms;
-    while (DeliverNext(end)) {
-    }
-    now_ = std::max(now_, end);
+    clock_.Pump();
 }
 
 std::string SimHost::FocusedControl(Form& form) const {

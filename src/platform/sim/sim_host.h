@@ -1,6 +1,6 @@
-// The form runtime's native face on the simulated screen, with a virtual
-// clock: timers, posted work and the scripted user's actions are delivered
-// in time order, and only while the program is idle, pumping or in a modal loop.
+// The form runtime's native face on the simulated screen: each form's window,
+// its place, focus and state, the popup menu and message boxes. Timers,
+// posted work and the scripted user's actions go on its clock (sim_clock.h).
 #pragma once
 
 #include <functional>
@@ -12,16 +12,11 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "platform/form_host.h"
+#include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/system_events.h"
 
 namespace kestrune::sim {
-
-// Thrown (not as a std::exception, so no handler swallows it) when a loop
-// can never end: the test fails instead of hanging.
-struct SimulationStuck {
-    std::string what;
-};
 
 struct PopupShown {
     std::vector<std::string> items;  // names of the visible items, separators included
@@ -33,8 +28,6 @@ public:
     // The fixed dialog frame around every form's client area.
     static constexpr int kFramePixels = 3;
     static constexpr int kTwipsPerInch = 1440;
-    // The longest a loop may wait for something to end it.
-    static constexpr long long kStuckAfterMs = 10LL * 60 * 1000;
 
     explicit SimHost(SimScreen& screen);
 
@@ -57,14 +50,14 @@ public:
     float TwipsPerPixelX() override {
         return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_);
     }
-    long long NowMs() override;
+    long long NowMs() override { return clock_.Now(); }
     void StartTimer(Form& form, Control& timer) override;
-    void StopTimer(Form& form, Control& timer) override;
+    void StopTimer(Form&, Control& timer) override { clock_.StopTimer(timer); }
     std::string TrackPopupMenu(Form& form, const std::string& menuName,
                                const std::string& defaultItem) override;
     void PumpPending() override;
-    void RunUntil(const std::function<bool()>& done) override;
-    void Post(std::function<void()> work) override;
+    void RunUntil(const std::function<bool()>& done) override { clock_.RunUntil(done); }
+    void Post(std::function<void()> work) override { clock_.Post(std::move(work)); }
     void MessageBox(const std::string& text, const std::string& title) override;
     std::string ExePath() override { return exePath_; }
 
@@ -83,15 +76,17 @@ public:
     void PointerMoved();
 
     // The clock and the script.
-    long long Now() const { return now_; }
-    void At(long long timeMs, std::function<void()> action);
+    long long Now() const { return clock_.Now(); }
+    void At(long long timeMs, std::function<void()> action) {
+        clock_.At(timeMs, std::move(action));
+    }
     void After(long long delayMs, std::function<void()> action) {
-        At(now_ + delayMs, std::move(action));
+        clock_.After(delayMs, std::move(action));
     }
     // Runs the action a person's moment after the named form is next shown.
     void WhenShown(const std::string& formName, std::function<void()> action);
     // Delivers everything that falls due in the next ms milliseconds.
-    void RunFor(long long ms);
+    void RunFor(long long ms) { clock_.RunFor(ms); }
 
     // What the system tells the program outside its forms' events, delivered
     // through the runtime as the Windows layer delivers it: here the displays
@@ -116,7 +111,9 @@ public:
     void ChooseFromNextPopup(const std::string& item) { popupChoice_ = item; }
     // The next popup menu fails, as when the system is out of menu resources.
     void FailNextPopup() { failNextPopup_ = true; }
-    bool TimerRunning(const Form& form, const std::string& timerName) const;
+    bool TimerRunning(const Form& form, const std::string& timerName) const {
+        return clock_.TimerRunning(form, timerName);
+    }
     int PumpCount() const { return pumps_; }
     // When the foreground window last changed, which drops any clip.
     long long ForegroundChangedAt() const { return foregroundChangedAt_; }
@@ -127,11 +124,6 @@ private:
     static constexpr IconHandle kAppIcon = 0x2001;
     static constexpr long long kReactionMs = 50;
 
-    struct Pending {
-        long long due = 0;
-        long long order = 0;
-        std::function<void()> action;
-    };
     // All the host keeps of a form, made with its window and erased with it
     // in one piece: nothing of an unloaded form's window reaches the next
     // one, and what is asked of a form without a window goes nowhere, as on Windows.
@@ -142,12 +134,6 @@ private:
         Rect restoredRect;  // while minimized
         std::string focus;  // the focused control's name
         bool placed = false;
-    };
-    struct TimerState {
-        Form* form = nullptr;
-        Control* control = nullptr;
-        long long due = 0;
-        int period = 0;
     };
 
     FormRecord* RecordOf(const Form& form);
@@ -163,17 +149,13 @@ private:
     Form* ModalFormOf(const Form& owner) const;
     void Place(Form& form, Form* owner);
     void MoveForegroundAwayFrom(WindowHandle handle);
-    // Delivers the earliest event due no later than limit; false when there is none.
-    bool DeliverNext(long long limit);
-    void DeliverAllDue();
 
     SimScreen* screen_;
     Runtime* runtime_ = nullptr;
-    long long now_ = 0;
-    long long order_ = 0;
-    std::vector<Pending> pending_;
+    SimClock clock_{[this](Form& form, Control& timer) {
+        if (runtime_) runtime_->TimerTicked(form, timer);
+    }};
     std::map<std::string, std::vector<std::function<void()>>> whenShown_;
-    std::map<const Control*, TimerState> timers_;
     std::map<const Form*, FormRecord> forms_;  // the forms that have a window
     int dpi_ = 96;
     std::vector<std::string> messageBoxes_;
