@@ -13,15 +13,22 @@
 #include "check.h"
 #include "person.h"
 #include "probe.h"
+#include "watchers.h"
 
 namespace e2e {
 
 namespace {
 
-constexpr UINT kAskCount = WM_APP + 1;
-constexpr UINT kAskReset = WM_APP + 2;
-
 HWND Bystander() { return FindWindowA("KestruneBystander", nullptr); }
+
+// Checks that the program behind got no click or key since it was last
+// reset; when it got some, the last one is in the report.
+bool CheckBystanderGotNothing(HWND bystander, const std::string& what) {
+    char got[128] = "";
+    if (bystander) GetWindowTextA(bystander, got, sizeof got);
+    return Check(bystander && SendMessageA(bystander, kAskCount, 0, 0) == 0, what,
+                 std::string("it got ") + got);
+}
 
 Window Which(const std::vector<std::string>& arguments) {
     const std::string name = arguments.empty() ? "main" : arguments[0];
@@ -79,12 +86,8 @@ void FrameSpots(const std::vector<std::string>& arguments) {
 void GotNothing(const std::vector<std::string>& arguments) {
     const std::string what = arguments.empty() ? "main" : arguments[0];
     Settle(300);
-    HWND bystander = Bystander();
-    char got[128] = "";
-    GetWindowTextA(bystander, got, sizeof got);
-    Check(bystander && SendMessageA(bystander, kAskCount, 0, 0) == 0,
-          "clicks on the frame of the " + what + " reach no other program",
-          std::string("it got ") + got);
+    CheckBystanderGotNothing(Bystander(),
+                             "clicks on the frame of the " + what + " reach no other program");
     Check(ForegroundBackSoon(),
           "after clicks on the frame of the " + what + ", Kestrune has the foreground");
     const Window which = Which(arguments);
@@ -108,64 +111,12 @@ void TakesTheForeground() {
         if (ForegroundBackSoon()) ++back;
     }
     Settle(300);
-    char got[128] = "";
-    GetWindowTextA(bystander, got, sizeof got);
-    Check(SendMessageA(bystander, kAskCount, 0, 0) == 0,
-          "a program that takes the foreground by itself gets none of what is typed",
-          std::string("it got ") + got);
+    CheckBystanderGotNothing(
+        bystander, "a program that takes the foreground by itself gets none of what is typed");
     Check(back == 5, "each time Kestrune has the foreground again a moment later",
           std::to_string(back) + " of 5");
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, "Kestrune is still trapped");
 }
-
-// A keyboard hook of this program, set before Kestrune's next renewal: hooks
-// are asked newest first, so it sees only the keys Kestrune lets through.
-class PressWatch {
-public:
-    PressWatch() {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        watching_ = this;
-        thread_ = std::thread([this, ready] {
-            MSG message;
-            PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-            threadId_ = GetCurrentThreadId();
-            HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, Watch, GetModuleHandleA(nullptr), 0);
-            SetEvent(ready);
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            }
-            if (hook) UnhookWindowsHookEx(hook);
-        });
-        WaitForSingleObject(ready, 5000);
-        CloseHandle(ready);
-    }
-    ~PressWatch() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-        watching_ = nullptr;
-    }
-    PressWatch(const PressWatch&) = delete;
-    PressWatch& operator=(const PressWatch&) = delete;
-
-    bool Saw(WORD key) const { return seen_[key & 0xFF]; }
-    void Clear() {
-        for (auto& key : seen_) key = false;
-    }
-
-private:
-    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-        PressWatch* watch = watching_;
-        if (code == HC_ACTION && watch && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN))
-            watch->seen_[reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode & 0xFF] = true;
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static std::atomic<PressWatch*> watching_;
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-    std::atomic<bool> seen_[256] = {};
-};
-
-std::atomic<PressWatch*> PressWatch::watching_{nullptr};
 
 std::vector<DWORD> ThreadsOf(DWORD processId) {
     std::vector<DWORD> threads;
@@ -210,7 +161,7 @@ void PostsToEveryThread() {
     HWND main = WaitForWindow(Window::Main);
     HWND bystander = Bystander();
     if (!Check(main && bystander, "bystander: Kestrune and the program behind it are up")) return;
-    PressWatch watch;  // before Kestrune's next renewal
+    KeyObserver watch;  // before Kestrune's next renewal
     const DWORD kestrune = ProcessOf(main);
     const std::vector<DWORD> threads = ThreadsOf(kestrune);
     int posted = 0;
@@ -223,12 +174,7 @@ void PostsToEveryThread() {
     }
     Check(threads.size() >= 2 && posted > 0, "another program posts to every thread of Kestrune",
           std::to_string(posted) + " messages to " + std::to_string(threads.size()) + " threads");
-    HWND prompt = WaitForWindow(Window::Prompt, 3000);
-    Check(prompt != nullptr, "the quit posted to the window thread asks for the password");
-    if (prompt) {
-        PressKey(VK_ESCAPE);
-        Check(WaitUntilGone(Window::Prompt), "Esc closes the prompt the quit brought up");
-    }
+    CheckPromptThenEsc("the quit posted to the window thread");
     Settle(500);
     if (!Check(StillRuns(kestrune), "after the posted messages Kestrune still runs")) return;
     SetForegroundWindow(main);
@@ -242,8 +188,9 @@ void PostsToEveryThread() {
     PressKey(VK_LWIN);
     PressChord({VK_LCONTROL, VK_ESCAPE});
     Settle(300);
-    Check(!watch.Saw(VK_TAB) && !watch.Saw(VK_LWIN) && !watch.Saw(VK_ESCAPE),
-          "within one renewal Alt+Tab, the Windows key and Ctrl+Esc are held back again");
+    Check(
+        watch.Presses(VK_TAB) == 0 && watch.Presses(VK_LWIN) == 0 && watch.Presses(VK_ESCAPE) == 0,
+        "within one renewal Alt+Tab, the Windows key and Ctrl+Esc are held back again");
     SendMessageA(bystander, kAskReset, 0, 0);
     std::atomic<bool> typing{true};
     std::thread thief([bystander, &typing] {
@@ -256,11 +203,9 @@ void PostsToEveryThread() {
     typing = false;
     thief.join();
     Settle(300);
-    char got[128] = "";
-    GetWindowTextA(bystander, got, sizeof got);
-    Check(SendMessageA(bystander, kAskCount, 0, 0) == 0,
-          "typed while another program takes the foreground every 20 ms, nothing reaches it",
-          std::string("it got ") + got);
+    CheckBystanderGotNothing(
+        bystander,
+        "typed while another program takes the foreground every 20 ms, nothing reaches it");
     Check(ForegroundBackSoon(), "after that Kestrune has the foreground");
     Check(PointerHeldInMain(main), "after that the pointer is held");
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE, "Kestrune is still trapped");

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "watchers.h"
+
 namespace {
 
-constexpr UINT kAskCount = WM_APP + 1;
-constexpr UINT kAskReset = WM_APP + 2;
+using e2e::kAskCount;
+using e2e::kAskReset;
 
 LRESULT gotCount = 0;
 

@@ -218,17 +218,12 @@ void QuitFromOutside() {
     if (!Check(main != nullptr && TrappedIn(main), "quit: the program starts trapped")) return;
     RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", "HideOnStart");
     PostMessageA(main, WM_QUIT, 0, 0);
-    HWND prompt = WaitForWindow(Window::Prompt, 3000);
-    Check(prompt != nullptr, "quit: a WM_QUIT from outside asks for the password");
-    if (prompt) {
-        PressKey(VK_ESCAPE);
-        Check(WaitUntilGone(Window::Prompt), "quit: Esc closes the prompt");
-    }
+    CheckPromptThenEsc("quit: a WM_QUIT from outside");
     Settle(300);
     Check(FindProgramWindow(Window::Main) == main && TrappedIn(main),
           "quit: after Esc the program runs on, trapped");
     PostThreadMessageA(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
-    prompt = WaitForWindow(Window::Prompt, 3000);
+    const HWND prompt = WaitForWindow(Window::Prompt, 3000);
     if (!Check(prompt != nullptr, "quit: a WM_QUIT to its thread asks again")) return;
     Click(FindEdit(prompt, 0));
     Type(kOutsidePassword);

@@ -1,5 +1,8 @@
 #include "person.h"
 
+#include "check.h"
+#include "probe.h"
+
 namespace e2e {
 
 namespace {
@@ -71,6 +74,14 @@ void PressChord(const std::vector<WORD>& keys) {
     for (WORD key : keys) SendKey(key, false);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) SendKey(*key, true);
     Settle();
+}
+
+bool CheckPromptThenEsc(const std::string& how) {
+    const HWND prompt = WaitForWindow(Window::Prompt, 3000);
+    if (!Check(prompt != nullptr, how + ": the program asks for the password")) return false;
+    PressKey(VK_ESCAPE);
+    Check(WaitUntilGone(Window::Prompt), how + ": Esc closes the prompt");
+    return true;
 }
 
 }  // namespace e2e

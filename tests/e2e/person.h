@@ -20,5 +20,9 @@ void PressAltF4();
 void PressChord(const std::vector<WORD>& keys);
 // Gives the program a moment to act on what it was sent.
 void Settle(int ms = 200);
+// After a close request while trapped: checks that the password prompt comes
+// up and that Esc closes it. "how" names the request in the report. Returns
+// whether the prompt came.
+bool CheckPromptThenEsc(const std::string& how);
 
 }  // namespace e2e

@@ -103,13 +103,8 @@ void EnterInPrompt(HWND prompt, const std::string& entry) {
 // The program asks for the password after a close from outside; Esc goes on trapped.
 void CheckCloseAsksForPassword(const std::string& how, const std::function<void()>& close) {
     close();
-    HWND prompt = WaitForWindow(Window::Prompt, 3000);
-    Check(prompt != nullptr, how + ": the program asks for the password");
+    CheckPromptThenEsc(how);
     Check(FindProgramWindow(Window::Main) != nullptr, how + ": the main window is still there");
-    if (prompt) {
-        PressKey(VK_ESCAPE);
-        Check(WaitUntilGone(Window::Prompt), how + ": Esc closes the prompt");
-    }
     Settle(300);
     CheckTrappedInMain(how + ", then Esc");
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../e2e/watchers.h"
 #include "forms/runtime.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_guard.h"
@@ -26,10 +27,9 @@
 namespace kestrune {
 namespace {
 
-// The bystander of the end-to-end walk, built next to this program: a window over the whole screen
-// that counts every click and key it gets (tests/e2e/bystander_main.cpp).
-constexpr UINT kAskCount = WM_APP + 1;
-constexpr UINT kAskReset = WM_APP + 2;
+using e2e::kAskCount;
+using e2e::kAskReset;
+using e2e::KeyObserver;
 
 std::string ThisFolder() {
     char path[MAX_PATH] = "";
@@ -132,69 +132,6 @@ private:
     std::thread thread_;
     HWND window_ = nullptr;
 };
-
-// Another program's keyboard hook, set before the guard's: hooks are asked
-// newest first, so it sees only what the guard lets through.
-class KeyObserver {
-public:
-    KeyObserver() {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        active_ = this;
-        thread_ = std::thread([this, ready] {
-            MSG message;
-            PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-            threadId_ = GetCurrentThreadId();
-            HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, Watch, GetModuleHandleA(nullptr), 0);
-            hooked_ = hook != nullptr;
-            SetEvent(ready);
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            }
-            if (hook) UnhookWindowsHookEx(hook);
-        });
-        WaitForSingleObject(ready, 10000);
-        CloseHandle(ready);
-    }
-    ~KeyObserver() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-        active_ = nullptr;
-    }
-    KeyObserver(const KeyObserver&) = delete;
-    KeyObserver& operator=(const KeyObserver&) = delete;
-
-    bool Hooked() const { return hooked_; }
-    void Clear() {
-        for (auto& count : presses_) count = 0;
-        for (auto& count : releases_) count = 0;
-    }
-    int Presses(WORD key) const { return presses_[key & 0xFF]; }
-    int Releases(WORD key) const { return releases_[key & 0xFF]; }
-    int AllPresses() const {
-        int all = 0;
-        for (const auto& count : presses_) all += count;
-        return all;
-    }
-
-private:
-    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-        KeyObserver* observer = active_;
-        if (code == HC_ACTION && observer) {
-            const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-            const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
-            ++(down ? observer->presses_ : observer->releases_)[event->vkCode & 0xFF];
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static std::atomic<KeyObserver*> active_;
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-    bool hooked_ = false;
-    std::array<std::atomic<int>, 256> presses_{};
-    std::array<std::atomic<int>, 256> releases_{};
-};
-
-std::atomic<KeyObserver*> KeyObserver::active_{nullptr};
 
 using KeyEvent = std::pair<WORD, bool>;  // the key, and whether it goes down
 
