@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+// The Windows headers as the layer takes them, before any other includes
+// <windows.h> with its MessageBox macro.
+#include "platform/win32/windows_api.h"
+
 #include "../e2e/watchers.h"
 #include "forms/runtime.h"
 #include "platform/win32/handles.h"
@@ -22,7 +26,6 @@
 #include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
-#include "platform/win32/windows_api.h"
 
 namespace kestrune {
 namespace {
