@@ -22,9 +22,7 @@ protected:
         EXPECT_TRUE(m.user.TypeInto("frmChangePass", "txtNew", newPassword));
         EXPECT_TRUE(m.user.TypeInto("frmChangePass", "txtNewConfirm", confirm));
     }
-    std::optional<std::string> StoredPassword() {
-        return m.registry.GetText(kSettingsPath, "Password");
-    }
+    std::optional<std::string> StoredPassword() { return m.settings.Text("Password"); }
 };
 
 TEST_F(ChangePassword, SettingTheFirstPasswordStoresItAtOnceAndEnablesTrap) {
@@ -59,7 +57,7 @@ TEST_F(ChangePassword, AWrongOldPasswordOrAMismatchStaysUpSilentlyAndChangesNoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SimMachine fresh;
-        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        fresh.settings.PutText("Password", StoredForm("secret"));
         Program run(fresh.runtime);
         run.Start();
         bool checked = false;
@@ -71,7 +69,7 @@ TEST_F(ChangePassword, AWrongOldPasswordOrAMismatchStaysUpSilentlyAndChangesNoth
             fresh.host.RunFor(200);
             EXPECT_TRUE(run.frmChangePass.Exists());
             EXPECT_EQ(run.Lock.CurrentPassword(), "secret");
-            EXPECT_EQ(fresh.registry.GetText(kSettingsPath, "Password"), StoredForm("secret"));
+            EXPECT_EQ(fresh.settings.Text("Password"), StoredForm("secret"));
             EXPECT_TRUE(fresh.host.MessageBoxes().empty());
             checked = true;
             fresh.user.PressEsc("frmChangePass");

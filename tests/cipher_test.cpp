@@ -202,8 +202,8 @@ TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
 }
 
 TEST_F(StoredPassword, IsWrittenEncipheredAndReadsBack) {
-    kestrune::StorePassword(m.runtime.Api(), Main(), "secret");
-    const auto written = m.registry.GetText(kSettingsPath, kSettingPassword);
+    kestrune::StorePassword(m.runtime, Main(), "secret");
+    const auto written = m.settings.Text(kSettingPassword);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->size(), 6u);
     EXPECT_NE(*written, "secret");

@@ -1,7 +1,9 @@
 // The program at its edges: the session ending or not, every way the
 // program can end, bad stored settings, and a second copy being started.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,31 +17,18 @@ constexpr const char* kUnreadablePassword =
     "Kestrune: The stored password cannot be read. Please set a new password with Change Password.";
 constexpr const char* kOtherAutostart = "\"C:\\Tools\\kestrune.exe\"";
 
-sim::RegistryValue Dword(std::uint32_t value) {
-    return {kRegDword,
-            {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}};
+// Values of another type, as another program might store them under a setting's name.
+sim::SimValue Dword(std::uint32_t value) {
+    return sim::SimValue::Other({static_cast<char>(value), static_cast<char>(value >> 8),
+                                 static_cast<char>(value >> 16), static_cast<char>(value >> 24)});
 }
-constexpr std::uint32_t kRegBinary = 3;
-sim::RegistryValue Binary() { return {kRegBinary, {0x53, 0x00, 0xFF, 0x10}}; }
-sim::RegistryValue Text(const std::string& text) {
-    sim::RegistryValue value{kRegSz, std::vector<std::uint8_t>(text.begin(), text.end())};
-    value.data.push_back(0);
-    return value;
-}
+sim::SimValue Binary() { return sim::SimValue::Other(std::string("\x53\x00\xFF\x10", 4)); }
+sim::SimValue Text(const std::string& text) { return sim::SimValue::Text(text); }
 
 class Edges : public ProgramTest {
 protected:
-    void Put(const std::string& name, const sim::RegistryValue& value) {
-        KeyHandle key = 0;
-        m.registry.Create(kHKeyCurrentUser, kSettingsPath, &key);
-        m.registry.SetValue(key, name, value.type, value.data.data(),
-                            static_cast<std::uint32_t>(value.data.size()));
-        m.registry.Close(key);
-    }
-    std::optional<std::string> Setting(const std::string& name) {
-        return m.registry.GetText(kSettingsPath, name);
-    }
+    void Put(const std::string& name, const sim::SimValue& value) { m.settings.Put(name, value); }
+    std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
     bool ProgramGone() { return !m.runtime.AnyFormLoaded(); }
     // What a person and other programs see once the program has ended.
     void ExpectEverythingGivenBack() {
@@ -240,7 +229,7 @@ TEST_F(Edges, AWindowNoOneSeesClosesWithoutSlidingWhenAskedToExit) {
 TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "optTrapOnStart"));
-    m.registry.DenyAccess(kSettingsPath);
+    m.settings.DenyAccess();
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
     m.host.RunFor(2000);
     EXPECT_EQ(m.host.MessageBoxes(),
@@ -332,7 +321,7 @@ TEST_F(Edges, TextSetFromOutsidePastABoxsLimitIsRefusedNotCut) {
 TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
     struct Case {
         const char* name;
-        std::optional<sim::RegistryValue> stored;
+        std::optional<sim::SimValue> stored;
         std::optional<std::string> password;  // what frees; none when it cannot be read
     };
     const Case cases[] = {
@@ -360,10 +349,8 @@ TEST_F(Edges, AStoredPasswordIsReadOrKeptExactlyAsFound) {
             EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{kUnreadablePassword});
             ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
             m.host.RunFor(2000);
-            const auto kept = m.registry.Get(kSettingsPath, "Password");
-            ASSERT_TRUE(kept);
-            EXPECT_EQ(kept->type, c.stored->type);
-            EXPECT_EQ(kept->data, c.stored->data);
+            const auto kept = m.settings.Get("Password");
+            EXPECT_EQ(kept, c.stored);
         } else {
             EXPECT_TRUE(Trapped());
             EXPECT_TRUE(m.host.MessageBoxes().empty());
@@ -381,9 +368,9 @@ TEST_F(Edges, ANewPasswordReplacesOneThatCouldNotBeRead) {
     Put("Password", Binary());
     Start();
     // Not saved when set: the exit tries again.
-    m.registry.FailWrites(true);
+    m.settings.FailWrites(true);
     SetNewPassword("fresh");
-    m.registry.FailWrites(false);
+    m.settings.FailWrites(false);
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     AnswerPrompt("FRESH");
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
@@ -397,7 +384,7 @@ TEST_F(Edges, ANewPasswordReplacesOneThatCouldNotBeRead) {
 TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
     struct Value {
         const char* name;
-        std::optional<sim::RegistryValue> stored;
+        std::optional<sim::SimValue> stored;
         bool readsTrue;
     };
     const Value values[] = {

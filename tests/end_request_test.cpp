@@ -152,9 +152,7 @@ TEST(Autostart, TheCommandIsTheQuotedPathAndStartsThatProgramOnly) {
 
 class EndRequest : public ProgramTest {
 protected:
-    std::optional<std::string> Setting(const std::string& name) {
-        return m.registry.GetText(kSettingsPath, name);
-    }
+    std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
     bool AskToEnd() {
         bool granted = false;
         m.runtime.Deliver([&] { granted = program->EndRequested(); });

@@ -223,8 +223,8 @@ TEST_F(KeyboardGuard, AHookTheSystemDroppedComesBackWithinSecondsAndAtOnceWhenTh
 
 TEST(KeyboardGuardAtStart, ATrapOnStartHoldsTheChordsBackFromTheFirstMoment) {
     SimMachine m;
-    m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
-    m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+    m.settings.PutText("Password", StoredForm("secret"));
+    m.settings.PutText("TrapOnStart", "True");
     Program run(m.runtime);
     run.Start();
     m.host.RunFor(50);

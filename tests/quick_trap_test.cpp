@@ -43,9 +43,7 @@ public:
         ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
     }
     FrmOptions& Options() { return *program->frmOptions.IfExists(); }
-    std::optional<std::string> Setting(const std::string& name) {
-        return m.registry.GetText(kSettingsPath, name);
-    }
+    std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
     void FreeWithPassword() {
         AnswerPrompt("secret");
         ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));

@@ -176,7 +176,7 @@ TEST(SimDesktop, AClickActivatesTheWindowUnderThePointerOrTheDesktop) {
 
 TEST(SimDesktop, AnActivatedFormThatWaitsOnAModalOneHandsTheActivationOn) {
     SimMachine m;
-    m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+    m.settings.PutText("Password", StoredForm("secret"));
     Program program(m.runtime);
     program.Start();
     FrmTrap& main = *program.frmTrap.IfExists();

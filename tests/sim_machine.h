@@ -16,19 +16,20 @@
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_screen.h"
+#include "platform/sim/sim_settings.h"
 #include "platform/sim/sim_user.h"
 
 namespace kestrune::testing {
 
-inline constexpr const char* kSettingsPath = "Software\\Olvenmark\\Kestrune";
 inline constexpr const char* kRunPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 struct SimMachine {
     sim::SimScreen screen;
     sim::SimRegistry registry;
     sim::SimDesktop desktop{screen, registry};
+    sim::SimSettings settings;
     sim::SimHost host{screen};
-    Runtime runtime{host, desktop};
+    Runtime runtime{host, desktop, settings};
     sim::SimUser user{screen, host, runtime};
     sim::SimKeyboard keyboard{screen};
 
@@ -46,10 +47,10 @@ std::string StoredForm(const std::string& plain);
 class ProgramTest : public ::testing::Test {
 protected:
     void StorePassword(const std::string& plain) {
-        m.registry.PutText(kSettingsPath, "Password", StoredForm(plain));
+        m.settings.PutText("Password", StoredForm(plain));
     }
     void StoreSetting(const std::string& name, const std::string& value) {
-        m.registry.PutText(kSettingsPath, name, value);
+        m.settings.PutText(name, value);
     }
 
     // A new desk with nothing running, for the next case of a table.

@@ -10,9 +10,7 @@ namespace {
 class StartupShutdown : public ProgramTest {
 protected:
     void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit")); }
-    std::optional<std::string> Setting(const std::string& name) {
-        return m.registry.GetText(kSettingsPath, name);
-    }
+    std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
     std::optional<std::string> Autostart() { return m.registry.GetText(kRunPath, "Kestrune"); }
 };
 
@@ -67,7 +65,7 @@ TEST_F(StartupShutdown, HideOnStartLeavesOnlyTheIcon) {
 TEST_F(StartupShutdown, ExitWritesEverySettingEvenWhenNothingChanged) {
     StorePassword("secret");
     Start();
-    m.registry.PutText(kSettingsPath, "Password", "stale");
+    m.settings.PutText("Password", "stale");
     ExitWhileFree();
     EXPECT_EQ(Setting("Password"), StoredForm("secret"));
     EXPECT_EQ(Setting("TrapOnStart"), "False");
@@ -100,7 +98,7 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
 
     SimMachine next;
     next.registry.PutText(kRunPath, "Kestrune", *Autostart());
-    next.registry.PutText(kSettingsPath, "LoadWithWin", "1");
+    next.settings.PutText("LoadWithWin", "1");
     Program run(next.runtime);
     run.Start();
     ASSERT_TRUE(next.user.Click("frmTrap", "chkLoadWithWin"));
@@ -146,7 +144,7 @@ TEST_F(StartupShutdown, APasswordSetInOneRunFreesTheTrapInTheNext) {
 
     SimMachine next;
     for (const char* name : {"Password", "TrapOnStart", "HideOnStart", "LoadWithWin"})
-        next.registry.PutText(kSettingsPath, name, *Setting(name));
+        next.settings.PutText(name, *Setting(name));
     Program run(next.runtime);
     run.Start();
     next.host.RunFor(30);
@@ -172,8 +170,8 @@ TEST_F(StartupShutdown, AnUnreadableOptionKeepsItsDesignedValueAndTheRestOfStart
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
         SimMachine fresh;
-        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
-        fresh.registry.PutText(kSettingsPath, c.setting, c.value);
+        fresh.settings.PutText("Password", StoredForm("secret"));
+        fresh.settings.PutText(c.setting, c.value);
         Program run(fresh.runtime);
         run.Start();
         FrmTrap& main = *run.frmTrap.IfExists();
@@ -232,7 +230,7 @@ TEST_F(StartupShutdown, TheSessionEndingSavesAndEndsEvenWhileTrapped) {
 TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     StorePassword("secret");
     Start();
-    m.registry.FailWrites(true);
+    m.settings.FailWrites(true);
     ExitWhileFree();
     ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
     EXPECT_EQ(m.host.MessageBoxes()[0],

@@ -56,7 +56,7 @@ TEST_F(TrapCycle, ButtonStatesFollowTheLockState) {
         SCOPED_TRACE(c.situation);
         SimMachine fresh;
         Program run(fresh.runtime);
-        fresh.registry.PutText(kSettingsPath, "Password", StoredForm(c.storedPassword));
+        fresh.settings.PutText("Password", StoredForm(c.storedPassword));
         run.Start();
         fresh.host.RunFor(30);
         FrmTrap& main = *run.frmTrap.IfExists();
@@ -170,7 +170,7 @@ TEST_F(TrapCycle, CancelEscAndClosingThePromptAllPutTheTrapBack) {
         SCOPED_TRACE("way " + std::to_string(way));
         SimMachine fresh;
         Program run(fresh.runtime);
-        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        fresh.settings.PutText("Password", StoredForm("secret"));
         run.Start();
         FrmTrap& main = *run.frmTrap.IfExists();
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));

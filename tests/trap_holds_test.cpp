@@ -17,7 +17,7 @@ struct TrappedDesk {
     Program program{m.runtime};
 
     TrappedDesk() {
-        m.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        m.settings.PutText("Password", StoredForm("secret"));
         program.Start();
         m.host.RunFor(30);
         EXPECT_TRUE(m.user.Click("frmTrap", "cmdTrap"));

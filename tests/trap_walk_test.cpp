@@ -119,8 +119,8 @@ private:
             DeskPick(2) == 0 ? 0
                              : static_cast<size_t>(DeskPick(static_cast<int>(std::size(kLayouts))));
         desk.m.screen.ChangeDisplays(kLayouts[layout]);
-        desk.m.registry.PutText(kSettingsPath, "Password", StoredForm(kPassword));
-        if (Chance(30)) desk.m.registry.PutText(kSettingsPath, "TrapOnStart", "True");
+        desk.m.settings.PutText("Password", StoredForm(kPassword));
+        if (Chance(30)) desk.m.settings.PutText("TrapOnStart", "True");
         // As under Wine without a window manager, or as on Windows.
         desk.m.screen.SetFramesTakeNoClicks(Chance(50));
         desk.notepad = desk.m.screen.AddWindow("Notepad", Rect{0, 0, 300, 200}, nullptr);

@@ -102,7 +102,7 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         SCOPED_TRACE("dpi " + std::to_string(dpi));
         SimMachine fresh;
         fresh.host.SetDpi(dpi);
-        fresh.registry.PutText(kSettingsPath, "Password", StoredForm("secret"));
+        fresh.settings.PutText("Password", StoredForm("secret"));
         Program run(fresh.runtime);
         run.Start();
         fresh.host.RunFor(30);

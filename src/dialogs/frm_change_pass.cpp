@@ -87,7 +87,7 @@ void FrmChangePass::cmdOkay_Click() {
     Lock().SetCurrentPassword(txtNew.Text());
     WipeBoxes();
     try {
-        StorePassword(Api(), *this, Lock().CurrentPassword());
+        StorePassword(Rt(), *this, Lock().CurrentPassword());
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }

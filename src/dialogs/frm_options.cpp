@@ -108,11 +108,9 @@ void FrmOptions::cmdOkay_Click() {
     // be read stays as it was found.
     try {
         if (hotKey != earlierHotKey)
-            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapHotkey,
-                             HotKeySettingText(hotKey));
+            Rt().SaveSetting(kSettingTrapHotkey, HotKeySettingText(hotKey));
         if (*minutes != earlierMinutes)
-            Rt().SaveSetting(kSettingsApp, kSettingsSection, kSettingTrapAfterIdle,
-                             std::to_string(*minutes));
+            Rt().SaveSetting(kSettingTrapAfterIdle, std::to_string(*minutes));
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "forms/settings_store.h"
+#include "forms/runtime_error.h"
 
 namespace kestrune {
 
@@ -18,7 +18,8 @@ void ForEachTimer(Form& form, const std::function<void(Control&)>& action) {
 
 }  // namespace
 
-Runtime::Runtime(FormHost& host, Desktop& desktop) : host_(&host), desktop_(&desktop) {
+Runtime::Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings)
+    : host_(&host), desktop_(&desktop), settings_(&settings) {
     host_->Attach(*this);
 }
 
@@ -120,14 +121,14 @@ void Runtime::Post(std::function<void()> work) {
     host_->Post([this, work = std::move(work)] { Deliver(work); });
 }
 
-std::string Runtime::GetSetting(const std::string& app, const std::string& section,
-                                const std::string& key, const std::string& defaultValue) {
-    return ReadSetting(*desktop_, app, section, key, defaultValue);
+std::string Runtime::GetSetting(const std::string& key, const std::string& defaultValue) {
+    const StoredValue stored = settings_->Read(key);
+    return stored.kind == StoredValue::Kind::Text ? stored.text : defaultValue;
 }
 
-void Runtime::SaveSetting(const std::string& app, const std::string& section,
-                          const std::string& key, const std::string& value) {
-    WriteSetting(*desktop_, app, section, key, value);
+void Runtime::SaveSetting(const std::string& key, const std::string& value) {
+    if (!settings_->Write(key, value))
+        throw RuntimeError(kErrInvalidProcedureCall, "The setting " + key + " could not be saved");
 }
 
 void Runtime::Deliver(const std::function<void()>& handler) {

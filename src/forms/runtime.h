@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "platform/desktop.h"
 #include "platform/form_host.h"
+#include "platform/settings_store.h"
 
 namespace kestrune {
 
@@ -18,10 +19,11 @@ inline constexpr const char* kAppTitle = "Kestrune";
 
 class Runtime {
 public:
-    Runtime(FormHost& host, Desktop& desktop);
+    Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings);
 
     FormHost& Host() { return *host_; }
     Desktop& Api() { return *desktop_; }
+    SettingsStore& Settings() { return *settings_; }
 
     // Lifecycle.
     void Load(Form& form);
@@ -44,10 +46,10 @@ public:
     void DoEvents();
     void MsgBox(const std::string& text);
     void Post(std::function<void()> work);
-    std::string GetSetting(const std::string& app, const std::string& section,
-                           const std::string& key, const std::string& defaultValue);
-    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
-                     const std::string& value);
+    // The stored text, or defaultValue when there is none (missing, or of another type).
+    std::string GetSetting(const std::string& key, const std::string& defaultValue);
+    // Raises a RuntimeError when the value cannot be written.
+    void SaveSetting(const std::string& key, const std::string& value);
     std::string ExePath() { return host_->ExePath(); }
     float TwipsPerPixelX() { return host_->TwipsPerPixelX(); }
     long long NowMs() { return host_->NowMs(); }
@@ -96,6 +98,7 @@ private:
 
     FormHost* host_;
     Desktop* desktop_;
+    SettingsStore* settings_;
     std::vector<Form*> loaded_;
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;

@@ -21,10 +21,8 @@ constexpr std::uint32_t kMsPerMinute = 60 * 1000;
 }  // namespace
 
 void FrmTrap::LoadTrapOptions() {
-    trapHotKey_ = HotKeyFromSetting(
-        ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapHotkey));
-    trapAfterIdle_ = IdleMinutesFromSetting(
-        ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingTrapAfterIdle));
+    trapHotKey_ = HotKeyFromSetting(Rt().Settings().Read(kSettingTrapHotkey));
+    trapAfterIdle_ = IdleMinutesFromSetting(Rt().Settings().Read(kSettingTrapAfterIdle));
 }
 
 bool FrmTrap::KeepQuickTraps() {

@@ -12,7 +12,6 @@
 #include "dialogs/frm_pass.h"
 #include "forms/ansi_text.h"
 #include "forms/conversions.h"
-#include "forms/settings_store.h"
 #include "lock/autostart.h"
 #include "lock/frm_trap.h"
 #include "protect/settings.h"
@@ -52,8 +51,7 @@ void FrmTrap::Form_Load() {
     // Read first: setting the password below arms the hotkey and the idle check.
     Step("the hotkey and idle options could not be read", [&] { LoadTrapOptions(); });
     Step("the stored password could not be read", [&] {
-        const StoredValue stored =
-            ReadStoredValue(Api(), kSettingsApp, kSettingsSection, kSettingPassword);
+        const StoredValue stored = rt.Settings().Read(kSettingPassword);
         storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
         txtCipher.SetText(stored.text);
     });
@@ -75,7 +73,7 @@ void FrmTrap::Form_Load() {
     // exit writes a choosable one in its place.
     const auto optionOn = [&rt](const char* name) {
         try {
-            return TextToBoolean(rt.GetSetting(kSettingsApp, kSettingsSection, name, kFalse));
+            return TextToBoolean(rt.GetSetting(name, kFalse));
         } catch (const std::exception&) {
             return false;
         }
@@ -170,7 +168,7 @@ void FrmTrap::RunShutdown() {
     // A stored password that could not be read stays exactly as it was
     // until the owner sets a new one.
     if (!storedPasswordUnreadable_ || Lock().HasPassword())
-        save(kSettingPassword, [&] { StorePassword(rt.Api(), *this, Lock().CurrentPassword()); });
+        save(kSettingPassword, [&] { StorePassword(rt, *this, Lock().CurrentPassword()); });
     txtCipher.WipeText();
     AutostartEntry autostart(Api());
     const bool entryAsChosen =
@@ -186,8 +184,7 @@ void FrmTrap::RunShutdown() {
         {kSettingLoadWithWin, std::to_string(chkLoadWithWin.Value())},
     };
     for (const Choice& choice : choices) {
-        save(choice.name,
-             [&] { rt.SaveSetting(kSettingsApp, kSettingsSection, choice.name, choice.value); });
+        save(choice.name, [&] { rt.SaveSetting(choice.name, choice.value); });
     }
     UnloadDialogs();
     if (!unsaved.empty()) throw UnsavedSettings(unsaved);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "forms/settings_store.h"
 #include "lock/key_chord.h"
+#include "platform/settings_store.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-// Where the program's settings live and what they are called.
+// What the program's settings are called, and the longest password it takes.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,6 @@ namespace kestrune {
 
 // The longest password the boxes take.
 inline constexpr std::size_t kPasswordMaxLength = 20;
-
-inline constexpr const char* kSettingsApp = "Olvenmark";
-inline constexpr const char* kSettingsSection = "Kestrune";
 
 inline constexpr const char* kSettingPassword = "Password";
 inline constexpr const char* kSettingTrapOnStart = "TrapOnStart";

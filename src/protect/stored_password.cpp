@@ -1,7 +1,6 @@
 // The password as stored: three passes of the cipher, and what survives them.
 #include "protect/stored_password.h"
 
-#include "forms/settings_store.h"
 #include "protect/cipher.h"
 #include "protect/cipher_keys.h"
 #include "protect/settings.h"
@@ -19,10 +18,9 @@ void DecipherFromStorage(CipherWindow& window) {
     for (const char* key : kCipherKeys) window.DeCrypt(text1.Text(), key);
 }
 
-void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& plain) {
+void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain) {
     EncipherForStorage(window, plain);
-    WriteSetting(desktop, kSettingsApp, kSettingsSection, kSettingPassword,
-                 window.CipherOutput().Text());
+    runtime.SaveSetting(kSettingPassword, window.CipherOutput().Text());
 }
 
 bool CanBeTyped(const std::string& password) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/desktop.h"
+#include "forms/runtime.h"
 #include "protect/cipher_window.h"
 
 namespace kestrune {
@@ -15,8 +15,8 @@ void EncipherForStorage(CipherWindow& window, const std::string& plain);
 // Deciphers what window's txtCipher holds; the result is left in txtCipher.
 void DecipherFromStorage(CipherWindow& window);
 
-// Enciphers plain and writes it under "Password".
-void StorePassword(Desktop& desktop, CipherWindow& window, const std::string& plain);
+// Enciphers plain and writes it under "Password"; raises a RuntimeError when refused.
+void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain);
 
 // Whether someone can type password into the prompt: the prompt takes at
 // most kPasswordMaxLength characters, and no control characters.

@@ -14,6 +14,7 @@
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
+#include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
@@ -27,8 +28,9 @@ public:
 class OnWindows : public ::testing::Test {
 protected:
     Win32Desktop desktop;
+    Win32Settings settings;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop};
+    Runtime runtime{host, desktop, settings};
 };
 
 // --- The popup menu's items ----------------------------------------------------

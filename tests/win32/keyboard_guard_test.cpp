@@ -26,6 +26,7 @@
 #include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
+#include "platform/win32/win32_settings.h"
 
 namespace kestrune {
 namespace {
@@ -515,8 +516,9 @@ private:
 
 TEST_F(GuardOnWindows, TheSessionOrPowerComingBackSetsADeadGuardAgain) {
     Win32Desktop desktop;
+    Win32Settings settings;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop};
+    Runtime runtime{host, desktop, settings};
     SessionComebacks comebacks{guard};
     host.Attach(comebacks);
     int& resumed = comebacks.count;

@@ -9,6 +9,7 @@
 #include "platform/win32/one_copy.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
+#include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
 
 namespace {
@@ -22,8 +23,9 @@ void LoadCommonControls() {
 
 int Run(HINSTANCE instance) {
     kestrune::Win32Desktop desktop;
+    kestrune::Win32Settings settings;
     kestrune::Win32Host host(instance);
-    kestrune::Runtime runtime(host, desktop);
+    kestrune::Runtime runtime(host, desktop, settings);
     kestrune::Program program(runtime);
     host.Attach(program);
     program.Start();
