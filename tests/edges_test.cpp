@@ -239,24 +239,24 @@ TEST_F(Edges, SettingsThatCannotBeWrittenAreNamedAndTheRestAreStillSaved) {
     ExpectEverythingGivenBack();
 }
 
-// The autostart entry is only a registry value: when it cannot be set or
+// The autostart entry is kept apart from the settings: when it cannot be set or
 // removed, the owner is told, whichever way the check box was left.
 TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
     for (const bool checked : {true, false}) {
         SCOPED_TRACE(checked ? "checked" : "cleared");
         Fresh();
-        if (!checked) m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+        if (!checked) m.autostart.PutCommand(kOtherAutostart);
         Start();
         ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
         EXPECT_EQ(Main().chkLoadWithWin.Value(), checked ? 1 : 0);
-        m.registry.DenyAccess(kRunPath);
+        m.autostart.DenyAccess();
         ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit"));
         m.host.RunFor(2000);
         EXPECT_EQ(m.host.MessageBoxes(),
                   std::vector<std::string>{
                       "Kestrune: These settings could not be saved and keep their earlier "
                       "values: Start when Windows Loads."});
-        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"),
+        EXPECT_EQ(m.autostart.Command(),
                   checked ? std::nullopt : std::optional<std::string>(kOtherAutostart));
         ExpectEverythingGivenBack();
     }
@@ -265,10 +265,10 @@ TEST_F(Edges, AnAutostartEntryThatCannotBeChangedIsNamed) {
 // A start-up step that fails is skipped, and the owner is told once what did
 // not happen, in plain words, while the rest of the start goes on.
 TEST_F(Edges, AStartUpStepThatFailsIsNamedOnceAndTheRestRuns) {
-    m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+    m.autostart.PutCommand(kOtherAutostart);
     StorePassword("secret");
     StoreSetting("TrapOnStart", "True");
-    m.registry.DenyAccess(kRunPath);
+    m.autostart.DenyAccess();
     Start();
     m.host.RunFor(1000);
     EXPECT_EQ(m.host.MessageBoxes(),
@@ -408,7 +408,7 @@ TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
                              (autostart ? ", autostart set" : ""));
                 Fresh();
                 StorePassword("secret");
-                if (autostart) m.registry.PutText(kRunPath, "Kestrune", kOtherAutostart);
+                if (autostart) m.autostart.PutCommand(kOtherAutostart);
                 if (v.stored) Put(option, *v.stored);
                 Start();
                 const bool trapOnStart = std::string(option) == "TrapOnStart" && v.readsTrue;
@@ -423,7 +423,7 @@ TEST_F(Edges, BadOptionValuesStartDefinedAndExitWritesOnlyChoosableValues) {
                 EXPECT_EQ(Setting("TrapOnStart"), trapOnStart ? "True" : "False");
                 EXPECT_EQ(Setting("HideOnStart"), hideOnStart ? "True" : "False");
                 EXPECT_EQ(Setting("LoadWithWin"), autostart ? "1" : "0");
-                EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune").has_value(), autostart);
+                EXPECT_EQ(m.autostart.Command().has_value(), autostart);
                 EXPECT_EQ(Setting("Password"), StoredForm("secret"));
             }
         }

@@ -71,59 +71,44 @@ TEST(ReadCommandLine, KeepsTheCommandAfterRestoreAutostartAsItIs) {
     }
 }
 
-// The entry as another program sees it in the registry: read, set and
-// removed by its one owner, which touches no other value of the Run key.
-TEST(Autostart, TheEntryIsReadSetAndRemovedAndNothingElseIsTouched) {
+// The entry as another program sees it: read, set to the quoted path and
+// removed through the program's runtime. (Where Windows keeps it, and that
+// nothing else there is touched, tests/win32 checks.)
+TEST(Autostart, TheEntryIsReadSetAndRemoved) {
     constexpr const char* kExe = "C:\\Program Files\\Kestrune\\kestrune.exe";
-    const auto fresh = [](SimMachine& machine) {
-        machine.registry.PutText(kRunPath, "Other", "other.exe");
-    };
     {
         SimMachine machine;
-        fresh(machine);
-        AutostartEntry entry(machine.desktop);
+        AutostartEntry& entry = machine.runtime.Autostart();
         EXPECT_EQ(entry.Read().state, AutostartEntry::State::Missing);
         EXPECT_TRUE(entry.Remove());  // nothing there is already gone
         ASSERT_TRUE(entry.Set(kExe));
-        const auto stored = machine.registry.Get(kRunPath, "Kestrune");
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->type, kRegSz);
         const std::string quoted = std::string("\"") + kExe + "\"";
-        std::vector<std::uint8_t> withNul(quoted.begin(), quoted.end());
-        withNul.push_back(0);
-        EXPECT_EQ(stored->data, withNul);
+        EXPECT_EQ(machine.autostart.Get(), sim::SimValue::Text(quoted));
         const AutostartEntry::Reading reading = entry.Read();
         EXPECT_EQ(reading.state, AutostartEntry::State::Present);
         EXPECT_TRUE(reading.isText);
         EXPECT_TRUE(AutostartStarts(reading.command, kExe));
         EXPECT_TRUE(entry.Remove());
-        EXPECT_FALSE(machine.registry.Get(kRunPath, "Kestrune"));
-        EXPECT_TRUE(machine.registry.KeyExists(kRunPath));
-        EXPECT_EQ(machine.registry.GetText(kRunPath, "Other"), "other.exe");
-        EXPECT_EQ(machine.registry.OpenHandleCount(), 0u);
+        EXPECT_FALSE(machine.autostart.Get());
     }
     {
         // A value of another type is there, but is no command.
         SimMachine machine;
-        KeyHandle run = 0;
-        machine.registry.Create(kHKeyCurrentUser, kRunPath, &run);
-        const std::uint8_t dword[] = {1, 0, 0, 0};
-        machine.registry.SetValue(run, "Kestrune", kRegDword, dword, sizeof dword);
-        machine.registry.Close(run);
-        const AutostartEntry::Reading reading = AutostartEntry(machine.desktop).Read();
+        machine.autostart.Put(sim::SimValue::Other({1, 0, 0, 0}));
+        const AutostartEntry::Reading reading = machine.runtime.Autostart().Read();
         EXPECT_EQ(reading.state, AutostartEntry::State::Present);
         EXPECT_FALSE(reading.isText);
     }
     {
-        // A Run key no one may open: unreadable, and neither set nor removed.
+        // An entry no one may reach: unreadable, and neither set nor removed.
         SimMachine machine;
-        machine.registry.PutText(kRunPath, "Kestrune", "\"C:\\Tools\\kestrune.exe\"");
-        machine.registry.DenyAccess(kRunPath);
-        AutostartEntry entry(machine.desktop);
+        machine.autostart.PutCommand("\"C:\\Tools\\kestrune.exe\"");
+        machine.autostart.DenyAccess();
+        AutostartEntry& entry = machine.runtime.Autostart();
         EXPECT_EQ(entry.Read().state, AutostartEntry::State::Unreadable);
         EXPECT_FALSE(entry.Set(kExe));
         EXPECT_FALSE(entry.Remove());
-        EXPECT_EQ(machine.registry.GetText(kRunPath, "Kestrune"), "\"C:\\Tools\\kestrune.exe\"");
+        EXPECT_EQ(machine.autostart.Command(), "\"C:\\Tools\\kestrune.exe\"");
     }
 }
 
@@ -199,8 +184,7 @@ TEST_F(EndRequest, AFreeCopyEndsAsExitWouldAndSavesItsSettings) {
         EXPECT_EQ(Setting("HideOnStart"), "True");
         EXPECT_EQ(Setting("LoadWithWin"), "1");
         EXPECT_EQ(Setting("Password"), StoredForm("secret"));
-        EXPECT_EQ(m.registry.GetText(kRunPath, "Kestrune"), AutostartCommand(m.host.ExePath()));
-        EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
+        EXPECT_EQ(m.autostart.Command(), AutostartCommand(m.host.ExePath()));
     }
 }
 

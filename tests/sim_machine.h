@@ -11,6 +11,7 @@
 #include "forms/runtime.h"
 #include "lock/frm_trap.h"
 #include "lock/program.h"
+#include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_keyboard.h"
@@ -21,24 +22,16 @@
 
 namespace kestrune::testing {
 
-inline constexpr const char* kRunPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
 struct SimMachine {
     sim::SimScreen screen;
     sim::SimRegistry registry;
     sim::SimDesktop desktop{screen, registry};
     sim::SimSettings settings;
+    sim::SimAutostart autostart;
     sim::SimHost host{screen};
-    Runtime runtime{host, desktop, settings};
+    Runtime runtime{host, desktop, settings, autostart};
     sim::SimUser user{screen, host, runtime};
     sim::SimKeyboard keyboard{screen};
-
-    SimMachine() {
-        // Every Windows profile has an autostart key.
-        KeyHandle run = 0;
-        registry.Create(kHKeyCurrentUser, kRunPath, &run);
-        registry.Close(run);
-    }
 };
 
 // What start-up reads: the password as the program stores it, and the options.

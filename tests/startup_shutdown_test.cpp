@@ -11,7 +11,7 @@ class StartupShutdown : public ProgramTest {
 protected:
     void ExitWhileFree() { ASSERT_TRUE(m.user.Click("frmTrap", "cmdExit")); }
     std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
-    std::optional<std::string> Autostart() { return m.registry.GetText(kRunPath, "Kestrune"); }
+    std::optional<std::string> Autostart() { return m.autostart.Command(); }
 };
 
 TEST_F(StartupShutdown, FirstRunShowsTheWindowAtTheCentreWithNothingSet) {
@@ -73,7 +73,6 @@ TEST_F(StartupShutdown, ExitWritesEverySettingEvenWhenNothingChanged) {
     EXPECT_EQ(Setting("LoadWithWin"), "0");
     EXPECT_TRUE(m.screen.TrayIcons().empty());
     EXPECT_FALSE(m.runtime.AnyFormLoaded());
-    EXPECT_EQ(m.registry.OpenHandleCount(), 0u);
 }
 
 TEST_F(StartupShutdown, ExitWritesTheChosenOptions) {
@@ -91,20 +90,19 @@ TEST_F(StartupShutdown, StartWhenWindowsLoadsWritesAQuotedAutostartCommandAndCle
     Start();
     ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
     ExitWhileFree();
-    const auto value = m.registry.Get(kRunPath, "Kestrune");
+    const auto value = m.autostart.Get();
     ASSERT_TRUE(value);
-    EXPECT_EQ(value->type, kRegSz);
+    EXPECT_TRUE(value->isText);
     EXPECT_EQ(Autostart(), "\"C:\\Program Files\\Kestrune\\kestrune.exe\"");
 
     SimMachine next;
-    next.registry.PutText(kRunPath, "Kestrune", *Autostart());
+    next.autostart.PutCommand(*Autostart());
     next.settings.PutText("LoadWithWin", "1");
     Program run(next.runtime);
     run.Start();
     ASSERT_TRUE(next.user.Click("frmTrap", "chkLoadWithWin"));
     ASSERT_TRUE(next.user.Click("frmTrap", "cmdExit"));
-    EXPECT_FALSE(next.registry.Get(kRunPath, "Kestrune"));
-    EXPECT_TRUE(next.registry.KeyExists(kRunPath));
+    EXPECT_FALSE(next.autostart.Get());
 }
 
 // The Run value names the program's own file, so the uninstall's cleanup,
@@ -123,7 +121,7 @@ TEST_F(StartupShutdown, TheAutostartCommandIsTheProgramsOwnFileWhateverItIsNamed
         SCOPED_TRACE(c.exe);
         Fresh();
         m.host.SetExePath(c.exe);
-        m.registry.PutText(kRunPath, "Kestrune", "\"C:\\old\\kestrune.exe\"");
+        m.autostart.PutCommand("\"C:\\old\\kestrune.exe\"");
         Start();
         ExitWhileFree();
         EXPECT_EQ(Autostart(), c.command);

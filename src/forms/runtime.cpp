@@ -18,8 +18,9 @@ void ForEachTimer(Form& form, const std::function<void(Control&)>& action) {
 
 }  // namespace
 
-Runtime::Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings)
-    : host_(&host), desktop_(&desktop), settings_(&settings) {
+Runtime::Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings,
+                 AutostartEntry& autostart)
+    : host_(&host), desktop_(&desktop), settings_(&settings), autostart_(&autostart) {
     host_->Attach(*this);
 }
 

@@ -1,6 +1,6 @@
 // The form runtime: loads, shows and unloads forms, delivers their events
 // one at a time, and offers the services the handlers use (event pump,
-// message box, per-user settings, the program's own file).
+// message box, per-user settings, the autostart entry, the program's own file).
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "platform/autostart_entry.h"
 #include "platform/desktop.h"
 #include "platform/form_host.h"
 #include "platform/settings_store.h"
@@ -19,11 +20,12 @@ inline constexpr const char* kAppTitle = "Kestrune";
 
 class Runtime {
 public:
-    Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings);
+    Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings, AutostartEntry& autostart);
 
     FormHost& Host() { return *host_; }
     Desktop& Api() { return *desktop_; }
     SettingsStore& Settings() { return *settings_; }
+    AutostartEntry& Autostart() { return *autostart_; }
 
     // Lifecycle.
     void Load(Form& form);
@@ -99,6 +101,7 @@ private:
     FormHost* host_;
     Desktop* desktop_;
     SettingsStore* settings_;
+    AutostartEntry* autostart_;
     std::vector<Form*> loaded_;
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;

@@ -12,7 +12,6 @@
 #include "dialogs/frm_pass.h"
 #include "forms/ansi_text.h"
 #include "forms/conversions.h"
-#include "lock/autostart.h"
 #include "lock/frm_trap.h"
 #include "protect/settings.h"
 #include "protect/stored_password.h"
@@ -93,7 +92,7 @@ void FrmTrap::Form_Load() {
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
     Step("whether it starts with Windows could not be read", [&] {
-        const AutostartEntry::State entry = AutostartEntry(Api()).Read().state;
+        const AutostartEntry::State entry = rt.Autostart().Read().state;
         chkLoadWithWin.SetValue(entry == AutostartEntry::State::Present ? 1 : 0);
         if (entry == AutostartEntry::State::Unreadable)
             throw std::runtime_error("the Run key cannot be read");
@@ -170,7 +169,7 @@ void FrmTrap::RunShutdown() {
     if (!storedPasswordUnreadable_ || Lock().HasPassword())
         save(kSettingPassword, [&] { StorePassword(rt, *this, Lock().CurrentPassword()); });
     txtCipher.WipeText();
-    AutostartEntry autostart(Api());
+    AutostartEntry& autostart = rt.Autostart();
     const bool entryAsChosen =
         chkLoadWithWin.Value() == 1 ? autostart.Set(rt.ExePath()) : autostart.Remove();
     if (!entryAsChosen) unsaved.push_back(chkLoadWithWin.Design().caption);

@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "platform/win32/popup_menu.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
@@ -29,8 +30,9 @@ class OnWindows : public ::testing::Test {
 protected:
     Win32Desktop desktop;
     Win32Settings settings;
+    Win32AutostartEntry autostart;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop, settings};
+    Runtime runtime{host, desktop, settings, autostart};
 };
 
 // --- The popup menu's items ----------------------------------------------------

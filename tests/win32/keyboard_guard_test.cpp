@@ -24,6 +24,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_guard.h"
 #include "platform/win32/one_copy.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
@@ -517,8 +518,9 @@ private:
 TEST_F(GuardOnWindows, TheSessionOrPowerComingBackSetsADeadGuardAgain) {
     Win32Desktop desktop;
     Win32Settings settings;
+    Win32AutostartEntry autostart;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop, settings};
+    Runtime runtime{host, desktop, settings, autostart};
     SessionComebacks comebacks{guard};
     host.Attach(comebacks);
     int& resumed = comebacks.count;

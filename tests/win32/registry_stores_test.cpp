@@ -1,12 +1,14 @@
-// The settings store in the registry, as another program finds it there:
-// string values with their closing NUL under a key made when missing, and
-// values of other types read as no setting. Under a key of the tests' own,
-// so the user's settings are never touched.
+// The settings store and the autostart entry in the registry, as another
+// program finds them there: string values with their closing NUL, values of
+// other types read as no setting or command, and nothing else touched.
+// Under keys of the tests' own, so the user's own are never touched.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "lock/autostart.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kTestRoot = "Software\\Olvenmark\\KestruneTests";
 constexpr const char* kTestSettings = "Software\\Olvenmark\\KestruneTests\\Settings";
+constexpr const char* kTestRun = "Software\\Olvenmark\\KestruneTests\\Run";
+constexpr const char* kExe = "C:\\Program Files\\Kestrune\\kestrune.exe";
 
 // A value as another program reads it: its type and raw bytes.
 struct RawValue {
@@ -57,10 +61,23 @@ bool KeyExists(const char* path) {
 
 class RegistryStores : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot); }
+    void SetUp() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot);
+        MakeRunKey();
+    }
     void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot); }
 
+    // Every profile has a Run key.
+    void MakeRunKey() {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestRun, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
     Win32Settings settings{kTestSettings};
+    Win32AutostartEntry entry{kTestRun};
 };
 
 TEST_F(RegistryStores, ASavedSettingIsAStringValueWithItsNulAndReadsBack) {
@@ -75,7 +92,7 @@ TEST_F(RegistryStores, ASavedSettingIsAStringValueWithItsNulAndReadsBack) {
 }
 
 TEST_F(RegistryStores, SavingASettingMakesItsKey) {
-    ASSERT_FALSE(KeyExists(kTestRoot));
+    ASSERT_FALSE(KeyExists(kTestSettings));
     ASSERT_TRUE(settings.Write("Name", "value"));
     EXPECT_TRUE(KeyExists(kTestSettings));
     EXPECT_EQ(ReadRaw(kTestSettings, "Name"), (RawValue{REG_SZ, std::string("value", 6)}));
@@ -113,6 +130,39 @@ TEST_F(RegistryStores, WhatIsStoredReadsAsMissingTextOrAnotherType) {
         EXPECT_EQ(stored.kind, c.kind);
         EXPECT_EQ(stored.text, c.text);
     }
+}
+
+TEST_F(RegistryStores, TheEntryIsReadSetAndRemovedAndNothingElseIsTouched) {
+    PutRaw(kTestRun, "Other", RawValue{REG_SZ, std::string("other.exe", 10)});
+    EXPECT_EQ(entry.Read().state, AutostartEntry::State::Missing);
+    EXPECT_TRUE(entry.Remove());  // nothing there is already gone
+    ASSERT_TRUE(entry.Set(kExe));
+    EXPECT_EQ(ReadRaw(kTestRun, kAutostartValueName),
+              (RawValue{REG_SZ, AutostartCommand(kExe) + '\0'}));
+    const AutostartEntry::Reading reading = entry.Read();
+    EXPECT_EQ(reading.state, AutostartEntry::State::Present);
+    EXPECT_TRUE(reading.isText);
+    EXPECT_TRUE(AutostartStarts(reading.command, kExe));
+    EXPECT_TRUE(entry.Remove());
+    EXPECT_FALSE(ReadRaw(kTestRun, kAutostartValueName));
+    EXPECT_TRUE(KeyExists(kTestRun));
+    EXPECT_EQ(ReadRaw(kTestRun, "Other"), (RawValue{REG_SZ, std::string("other.exe", 10)}));
+}
+
+TEST_F(RegistryStores, AnEntryOfAnotherTypeIsThereButIsNoCommand) {
+    PutRaw(kTestRun, kAutostartValueName, RawValue{REG_DWORD, std::string("\1\0\0\0", 4)});
+    const AutostartEntry::Reading reading = entry.Read();
+    EXPECT_EQ(reading.state, AutostartEntry::State::Present);
+    EXPECT_FALSE(reading.isText);
+}
+
+// A Run key that cannot be opened: unreadable, and neither set nor removed.
+TEST_F(RegistryStores, AnEntryWhoseKeyCannotBeOpenedIsUnreadableAndStaysSo) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestRoot);
+    EXPECT_EQ(entry.Read().state, AutostartEntry::State::Unreadable);
+    EXPECT_FALSE(entry.Set(kExe));
+    EXPECT_FALSE(entry.Remove());
+    EXPECT_FALSE(KeyExists(kTestRun));
 }
 
 }  // namespace

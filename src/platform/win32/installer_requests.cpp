@@ -6,7 +6,7 @@
 #include "lock/autostart.h"
 #include "platform/win32/app_files.h"
 #include "platform/win32/one_copy.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
@@ -33,8 +33,7 @@ int EndRunningCopy(bool quiet) {
 // The installer's uninstall: the entry goes only when it starts this very
 // file; another copy's entry, or a value this program never wrote, stays.
 int RemoveOwnAutostart() {
-    Win32Desktop desktop;
-    AutostartEntry entry(desktop);
+    Win32AutostartEntry entry;
     const AutostartEntry::Reading reading = entry.Read();
     if (reading.state == AutostartEntry::State::Missing) return 0;
     if (reading.state == AutostartEntry::State::Unreadable) return 1;
@@ -47,8 +46,7 @@ int RemoveOwnAutostart() {
 int RestoreOwnAutostart(const std::string& command) {
     const std::string exe = ExecutablePath();
     if (!AutostartStarts(command, exe)) return 0;
-    Win32Desktop desktop;
-    AutostartEntry entry(desktop);
+    Win32AutostartEntry entry;
     switch (entry.Read().state) {
         case AutostartEntry::State::Present:
             return 0;  // there still, or set again meanwhile: it stays as it is

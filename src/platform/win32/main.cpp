@@ -7,6 +7,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/installer_requests.h"
 #include "platform/win32/one_copy.h"
+#include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
@@ -24,8 +25,9 @@ void LoadCommonControls() {
 int Run(HINSTANCE instance) {
     kestrune::Win32Desktop desktop;
     kestrune::Win32Settings settings;
+    kestrune::Win32AutostartEntry autostart;
     kestrune::Win32Host host(instance);
-    kestrune::Runtime runtime(host, desktop, settings);
+    kestrune::Runtime runtime(host, desktop, settings, autostart);
     kestrune::Program program(runtime);
     host.Attach(program);
     program.Start();
