@@ -89,8 +89,7 @@ TEST(SimDesktop, SetWindowPosActivatesAShownWindowUnlessToldNotTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim::SimScreen screen;
-        sim::SimRegistry registry;
-        sim::SimDesktop desktop(screen, registry);
+        sim::SimDesktop desktop(screen);
         const WindowHandle a = screen.AddWindow("a", Rect{100, 100, 200, 150}, nullptr);
         const WindowHandle b = screen.AddWindow("b", Rect{0, 0, 50, 50}, nullptr);
         screen.SetVisible(a, c.visible);

@@ -15,7 +15,6 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_keyboard.h"
-#include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/sim/sim_user.h"
@@ -24,8 +23,7 @@ namespace kestrune::testing {
 
 struct SimMachine {
     sim::SimScreen screen;
-    sim::SimRegistry registry;
-    sim::SimDesktop desktop{screen, registry};
+    sim::SimDesktop desktop{screen};
     sim::SimSettings settings;
     sim::SimAutostart autostart;
     sim::SimHost host{screen};

@@ -95,7 +95,7 @@ void FrmTrap::Form_Load() {
         const AutostartEntry::State entry = rt.Autostart().Read().state;
         chkLoadWithWin.SetValue(entry == AutostartEntry::State::Present ? 1 : 0);
         if (entry == AutostartEntry::State::Unreadable)
-            throw std::runtime_error("the Run key cannot be read");
+            throw std::runtime_error("the autostart entry cannot be read");
     });
     Step("the tray icon could not be added", [&] {
         FillTrayIconData();

@@ -4,9 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "lock/placement.h"
 #include "platform/types.h"
@@ -57,20 +54,6 @@ public:
     virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
     // How long ago the person last used the keyboard or the mouse, anywhere.
     virtual std::uint32_t MillisecondsSinceInput() = 0;
-
-    // Registry. Results are the platform's error codes (0 is success).
-    virtual long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
-                               std::uint32_t access, KeyHandle* result) = 0;
-    virtual long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
-                                 KeyHandle* result) = 0;
-    virtual long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
-                                std::uint32_t type, const std::uint8_t* data,
-                                std::uint32_t length) = 0;
-    // Reads a value's type and raw bytes.
-    virtual long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
-                                  std::vector<std::uint8_t>* data) = 0;
-    virtual long RegDeleteValueA(KeyHandle key, const std::string& valueName) = 0;
-    virtual long RegCloseKey(KeyHandle key) = 0;
 };
 
 }  // namespace kestrune

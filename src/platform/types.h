@@ -12,11 +12,6 @@ namespace kestrune {
 // unchanged. They are pointer-sized so that a 64-bit Windows handle survives.
 using WindowHandle = std::uintptr_t;
 using IconHandle = std::uintptr_t;
-using KeyHandle = std::uintptr_t;
-
-// HKEY_CURRENT_USER: 0x80000001, sign-extended as Windows does on 64 bits.
-inline constexpr KeyHandle kHKeyCurrentUser =
-    static_cast<KeyHandle>(static_cast<std::intptr_t>(static_cast<std::int32_t>(0x80000001u)));
 
 // A rectangle in screen pixels, right and bottom exclusive, as GetWindowRect gives it.
 struct Rect {
@@ -67,16 +62,6 @@ inline constexpr std::uint32_t kWmRButtonUp = 0x205;
 // of the window can be taken for one of the icon's.
 inline constexpr std::uint32_t kWmApp = 0x8000;
 inline constexpr std::uint32_t kTrayIconCallbackMessage = kWmApp + 0x20;
-
-// Registry
-inline constexpr std::uint32_t kRegSz = 1;
-inline constexpr std::uint32_t kRegDword = 4;
-inline constexpr std::uint32_t kKeyAccess0x3F =
-    0x3F;  // query, set, create sub key, enumerate, notify, create link
-inline constexpr long kErrorSuccess = 0;
-inline constexpr long kErrorFileNotFound = 2;
-inline constexpr long kErrorAccessDenied = 5;
-inline constexpr long kErrorInvalidHandle = 6;
 
 // The size of the notification-area icon record in the platform's layout:
 // 88 bytes on 32-bit Windows, 104 on 64-bit, where handles are 8 bytes wide.

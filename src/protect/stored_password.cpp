@@ -36,7 +36,7 @@ bool SurvivesStorage(const std::string& plain) {
     std::string text = plain;
     for (const char* key : kCipherKeys)
         text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
-    // A NUL would end the stored string value early.
+    // A NUL would end the stored text early.
     if (text.find('\0') != std::string::npos) return false;
     for (const char* key : kCipherKeys)
         text = CipherPass(text, FoldKey(key), CipherDirection::Decipher);

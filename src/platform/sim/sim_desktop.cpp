@@ -1,4 +1,4 @@
-// The simulated desktop operations, over the simulated screen and registry.
+// The simulated desktop operations, over the simulated screen.
 #include "platform/sim/sim_desktop.h"
 
 namespace kestrune::sim {
@@ -55,33 +55,6 @@ void SimDesktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& 
     if (message == kNimAdd) screen_->AddTrayIcon(data);
     if (message == kNimDelete) screen_->DeleteTrayIcon(data);
 }
-
-long SimDesktop::RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t,
-                               std::uint32_t, KeyHandle* result) {
-    return registry_->Open(root, subKey, result);
-}
-
-long SimDesktop::RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t,
-                                 KeyHandle* result) {
-    return registry_->Create(root, subKey, result);
-}
-
-long SimDesktop::RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t,
-                                std::uint32_t type, const std::uint8_t* data,
-                                std::uint32_t length) {
-    return registry_->SetValue(key, valueName, type, data, length);
-}
-
-long SimDesktop::RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
-                                  std::vector<std::uint8_t>* data) {
-    return registry_->QueryValue(key, valueName, type, data);
-}
-
-long SimDesktop::RegDeleteValueA(KeyHandle key, const std::string& valueName) {
-    return registry_->DeleteValue(key, valueName);
-}
-
-long SimDesktop::RegCloseKey(KeyHandle key) { return registry_->Close(key); }
 
 bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {

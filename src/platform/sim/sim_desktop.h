@@ -1,15 +1,14 @@
-// The desktop operations on the simulated screen and registry.
+// The desktop operations on the simulated screen.
 #pragma once
 
 #include "platform/desktop.h"
-#include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_screen.h"
 
 namespace kestrune::sim {
 
 class SimDesktop : public Desktop {
 public:
-    SimDesktop(SimScreen& screen, SimRegistry& registry) : screen_(&screen), registry_(&registry) {}
+    explicit SimDesktop(SimScreen& screen) : screen_(&screen) {}
 
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
@@ -30,21 +29,8 @@ public:
     void UnregisterHotKey(WindowHandle window, int id) override;
     std::uint32_t MillisecondsSinceInput() override;
 
-    long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
-                       std::uint32_t access, KeyHandle* result) override;
-    long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
-                         KeyHandle* result) override;
-    long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
-                        std::uint32_t type, const std::uint8_t* data,
-                        std::uint32_t length) override;
-    long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
-                          std::vector<std::uint8_t>* data) override;
-    long RegDeleteValueA(KeyHandle key, const std::string& valueName) override;
-    long RegCloseKey(KeyHandle key) override;
-
 private:
     SimScreen* screen_;
-    SimRegistry* registry_;
 };
 
 }  // namespace kestrune::sim

@@ -11,8 +11,6 @@ namespace kestrune {
 
 inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 inline WindowHandle FromHwnd(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-inline HKEY ToHkey(KeyHandle key) { return reinterpret_cast<HKEY>(key); }
-inline KeyHandle FromHkey(HKEY key) { return reinterpret_cast<KeyHandle>(key); }
 inline HICON ToHicon(IconHandle icon) { return reinterpret_cast<HICON>(icon); }
 inline IconHandle FromHicon(HICON icon) { return reinterpret_cast<IconHandle>(icon); }
 

@@ -32,19 +32,6 @@ public:
     void UnregisterHotKey(WindowHandle window, int id) override;
     std::uint32_t MillisecondsSinceInput() override;
 
-    // Registry (win32_registry.cpp).
-    long RegOpenKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t options,
-                       std::uint32_t access, KeyHandle* result) override;
-    long RegCreateKeyExA(KeyHandle root, const std::string& subKey, std::uint32_t access,
-                         KeyHandle* result) override;
-    long RegSetValueExA(KeyHandle key, const std::string& valueName, std::uint32_t reserved,
-                        std::uint32_t type, const std::uint8_t* data,
-                        std::uint32_t length) override;
-    long RegQueryValueExA(KeyHandle key, const std::string& valueName, std::uint32_t* type,
-                          std::vector<std::uint8_t>* data) override;
-    long RegDeleteValueA(KeyHandle key, const std::string& valueName) override;
-    long RegCloseKey(KeyHandle key) override;
-
 private:
     CursorClip clip_;
     // Gone with the desktop, so no way out of the program leaves the keys held back.
