@@ -1,5 +1,5 @@
-// The autostart entry in the registry: the string value "Kestrune" under
-// the user's Run key, a command line Windows runs when the user logs on.
+// The autostart entry in the registry: a string value under the user's Run
+// key, a command line Windows runs when the user logs on.
 // The program at start and at exit, and the installer's requests, reach
 // the entry through it alone.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace kestrune {
 
-// HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run
+// The user's Run key, below HKEY_CURRENT_USER, and the program's value there.
 inline constexpr const char* kRunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* kAutostartValueName = "Kestrune";
 

@@ -9,7 +9,7 @@
 
 namespace kestrune {
 
-// HKEY_CURRENT_USER\Software\Olvenmark\Kestrune
+// The program's key, below HKEY_CURRENT_USER.
 inline constexpr const char* kSettingsKeyPath = "Software\\Olvenmark\\Kestrune";
 
 class Win32Settings : public SettingsStore {
