@@ -240,5 +240,38 @@ TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillE
     EXPECT_TRUE(m.screen.TrayIcons().empty());
 }
 
+// The autostart entry refusing the owner's choice, either way, is named at
+// exit, and the entry stays as it was.
+TEST_F(StartupShutdown, AnAutostartEntryThatRefusesTheChoiceIsReportedAndKeptAsItWas) {
+    const struct {
+        const char* name;
+        std::optional<std::string> before;  // the entry's command before the run
+        bool startsOnLogon;                 // what the owner leaves chosen
+    } cases[] = {{"chosen, refused", std::nullopt, true},
+                 {"cleared, refused", "\"C:\\Kestrune\\kestrune.exe\"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        m.host.SetExePath("C:\\Kestrune\\kestrune.exe");
+        StorePassword("secret");
+        if (c.before) {
+            m.autostart.PutCommand(*c.before);
+            StoreSetting("LoadWithWin", "1");
+        }
+        Start();
+        ASSERT_EQ(Main().chkLoadWithWin.Value(), c.before ? 1 : 0);
+        ASSERT_TRUE(m.user.Click("frmTrap", "chkLoadWithWin"));
+        m.autostart.FailWrites(true);
+        const std::string caption = Main().chkLoadWithWin.Design().caption;
+        ExitWhileFree();
+        ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
+        EXPECT_EQ(m.host.MessageBoxes()[0],
+                  "Kestrune: These settings could not be saved and keep their earlier values: " +
+                      caption + ".");
+        EXPECT_EQ(m.autostart.Command(), c.before);
+        EXPECT_EQ(Setting("LoadWithWin"), c.startsOnLogon ? "1" : "0");
+    }
+}
+
 }  // namespace
 }  // namespace kestrune::testing
