@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing Kestrune needs on Debian 12: the native
-# toolchains (GCC and Clang) and GoogleTest, the code checkers (clang-tidy,
+# toolchains (GCC and Clang) and GoogleTest, Ninja and ccache, the code checkers (clang-tidy,
 # cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
 # X server (Xvfb) to run the Windows build, and what packs and signs the
 # installer and the zip. Installs only missing packages,
@@ -11,6 +11,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(
   cmake g++ make python3
+  # Ninja builds every folder; ccache keeps compiled units in ~/.cache/ccache.
+  ninja-build ccache
   googletest libgtest-dev libgmock-dev
   clang clang-tidy clang-format cppcheck
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
