@@ -4,11 +4,9 @@
 #   default). Its cache is the user's (~/.cache/ccache unless CCACHE_DIR says
 #   otherwise), outside the clone, so a second build of the same sources in
 #   another clone on the same machine compiles almost nothing: paths are hashed
-#   relative to the source tree, and the PCH sloppiness lets it cache units
-#   built with the precompiled headers below.
-# - kestrune_precompile(<target> <header>...): precompiles the heavy headers a
-#   target's units share (GoogleTest, the standard library, the Windows
-#   headers), so each unit no longer parses them anew.
+#   relative to the source tree.
+# - kestrune_unity_tests(<target>): a test program compiled in a few batches
+#   (a unity build), so that each batch parses the heavy headers once.
 
 option(KESTRUNE_CCACHE "Compile through ccache when it is installed" ON)
 
@@ -20,27 +18,22 @@ if(KESTRUNE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(kestrune_launcher ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
       ${KESTRUNE_CCACHE_PROGRAM})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${kestrune_launcher})
     set(CMAKE_C_COMPILER_LAUNCHER ${kestrune_launcher})
   endif()
 endif()
 
-option(KESTRUNE_PCH "Precompile the headers that many units share" ON)
+option(KESTRUNE_UNITY_TESTS "Compile the test programs' units in batches" ON)
 
-# The standard headers most units include.
-set(KESTRUNE_STD_PCH <algorithm> <cstdint> <functional> <map> <memory> <optional>
-  <sstream> <stdexcept> <string> <vector>)
-
-function(kestrune_precompile target)
-  if(NOT KESTRUNE_PCH)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE ${ARGN})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without it Clang stamps the PCH with its build time and ccache cannot
-    # reuse the units that include it.
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+# kestrune_unity_tests(<target>): compiles a test program's sources in batches
+# of six, each batch one unit, so that GoogleTest's headers and the standard
+# library are parsed once a batch instead of once a test file. (Precompiled
+# headers were tried: GCC's are 60 to 140 MB each and cost more to load than
+# they save here.)
+function(kestrune_unity_tests target)
+  if(KESTRUNE_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   endif()
 endfunction()
