@@ -51,6 +51,7 @@ std::vector<std::size_t> NativeCreationOrder(const std::vector<const ControlDesi
     }
     std::sort(keys.begin(), keys.end());
     std::vector<std::size_t> order;
+    order.reserve(keys.size() + frames.size());
     for (const OrderKey& key : keys) order.push_back(key.designIndex);
     order.insert(order.end(), frames.begin(), frames.end());
     return order;

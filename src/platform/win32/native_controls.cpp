@@ -150,6 +150,7 @@ void PushText(FormWindow& window, NativeControl& native) {
 void CreateNativeControls(FormWindow& window, HINSTANCE instance) {
     const auto& controls = window.form->Controls();
     std::vector<const ControlDesign*> designs;
+    designs.reserve(controls.size());
     for (const auto& control : controls) designs.push_back(&control->Design());
 
     bool afterOption = false;
