@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# The code checks beside the ordinary build, each of which fails on a finding:
+# The code checks beside the ordinary GCC build, each of which fails on a finding:
 #   format    every tracked C++ file laid out as .clang-format says
 #             (scripts/check-format.sh);
-#   sanitize  the scenario tests built with AddressSanitizer and
-#             UndefinedBehaviorSanitizer (build/asan), halting on the first report;
-#   clang     the scenario tests built and run with Clang (build/clang);
-#   tidy      clang-tidy with the checks in .clang-tidy over build/clang's sources;
-#   cppcheck  cppcheck over the same sources, then over the Windows layer
-#             (src/platform/win32) as code for 64-bit Windows.
-# With no arguments all five run in that order; name some to run only those:
+#   sanitize  the scenario tests built with Clang and -Werror, under
+#             AddressSanitizer and UndefinedBehaviorSanitizer (build/clang),
+#             halting on the first report: Clang's warnings and the sanitizers
+#             in one build;
+#   tidy      clang-tidy with the checks in .clang-tidy over build/clang's
+#             sources, and over the Windows layer (src/platform/win32) as
+#             MinGW-w64 code for 64-bit Windows, from build/windows's flags
+#             (scripts/tidy.py: in parallel, the findings of an unchanged
+#             unit kept in ~/.cache/kestrune-tidy);
+#   cppcheck  cppcheck over build/clang's sources, then over the Windows layer
+#             as code for 64-bit Windows.
+# With no arguments all four run in that order; name some to run only those:
 #   scripts/check-code.sh tidy cppcheck
 # Only the native test targets are built; the Windows layer is compiled by its
-# own build with the same warnings (scripts/build-windows.sh).
+# own build with the same warnings (scripts/build-windows.sh). ("clang" names
+# the sanitize step too.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 steps=("$@")
-[ "${#steps[@]}" -gt 0 ] || steps=(format sanitize clang tidy cppcheck)
+[ "${#steps[@]}" -gt 0 ] || steps=(format sanitize tidy cppcheck)
 
 configure_clang() {
-    CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON
+    CXX=clang++ scripts/configure.sh build/clang -DCMAKE_BUILD_TYPE=Debug \
+        -DKESTRUNE_WARNINGS_AS_ERRORS=ON -DKESTRUNE_SANITIZE=ON
 }
 
 for step in "${steps[@]}"; do
@@ -29,27 +36,26 @@ for step in "${steps[@]}"; do
         echo "== Layout"
         scripts/check-format.sh
         ;;
-    sanitize)
-        echo "== Scenario tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-        cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON \
-            -DKESTRUNE_SANITIZE=ON
-        cmake --build build/asan -j"$jobs" --target kestrune_tests
-        ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
-            UBSAN_OPTIONS=print_stacktrace=1 \
-            ctest --test-dir build/asan --output-on-failure -j"$jobs"
-        ;;
-    clang)
-        echo "== Scenario tests built with Clang"
+    sanitize | clang)
+        echo "== Scenario tests built with Clang, under AddressSanitizer and UndefinedBehaviorSanitizer"
         configure_clang
         cmake --build build/clang -j"$jobs" --target kestrune_tests
-        ctest --test-dir build/clang --output-on-failure -j"$jobs"
+        ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+            UBSAN_OPTIONS=print_stacktrace=1 \
+            ctest --test-dir build/clang --output-on-failure -j"$jobs"
         ;;
     tidy)
         echo "== clang-tidy"
         [ -f build/clang/compile_commands.json ] || configure_clang
-        # Only the findings are shown; pipefail still fails the step on any.
-        run-clang-tidy -p build/clang -quiet -j"$jobs" "$PWD/(src|tests)/" 2>&1 \
-            | { grep -v -E '^[0-9]+ warnings? generated\.$|^clang-tidy-[0-9]+ .* -quiet ' || true; }
+        # The Windows layer's flags: configuring is enough, nothing is built.
+        [ -f build/windows/compile_commands.json ] ||
+            scripts/configure.sh build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+                -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_WARNINGS_AS_ERRORS=ON >/dev/null
+        # One entry per source, not per batch of the tests' unity build.
+        scripts/split-unity.py build/clang build/clang/split/compile_commands.json
+        scripts/tidy.py --jobs "$jobs" \
+            'build/clang/split/compile_commands.json=^(src|tests)/.*\.cpp$' \
+            'build/windows=^src/platform/win32/.*\.cpp$'
         ;;
     cppcheck)
         echo "== cppcheck"
@@ -61,7 +67,8 @@ for step in "${steps[@]}"; do
             --suppress=useStlAlgorithm --suppress=constParameter --suppress=constVariable
             --inline-suppr --error-exitcode=1 --quiet -j"$jobs")
         mkdir -p build/cppcheck build/cppcheck-win32
-        cppcheck --project=build/clang/compile_commands.json --library=googletest "${common[@]}" \
+        scripts/split-unity.py build/clang build/clang/split/compile_commands.json
+        cppcheck --project=build/clang/split/compile_commands.json --library=googletest "${common[@]}" \
             --cppcheck-build-dir=build/cppcheck
         # The Windows layer is in no native build. cppcheck's own knowledge of
         # the Windows calls stands in for the system headers, which it does
@@ -70,7 +77,7 @@ for step in "${steps[@]}"; do
             -Isrc "${common[@]}" --cppcheck-build-dir=build/cppcheck-win32 src/platform/win32
         ;;
     *)
-        echo "check-code: unknown step '$step' (sanitize, clang, tidy, cppcheck)" >&2
+        echo "check-code: unknown step '$step' (format, sanitize, tidy, cppcheck)" >&2
         exit 2
         ;;
     esac
