@@ -1,46 +1,125 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the scenario tests on the simulated desktop (native build);
-#   2. the code checks (scripts/check-code.sh): the layout, the scenario tests under
-#      AddressSanitizer + UndefinedBehaviorSanitizer and built with Clang,
-#      then clang-tidy and cppcheck;
-#   3. the Windows build: the same tests as Windows programs under Wine,
-#      then the end-to-end walk through the real kestrune.exe, on one
-#      monitor and on desks of two;
-#   4. the packages, signed with a throwaway certificate, installed,
-#      upgraded and removed under Wine.
+#   1. the layout of every C++ file, and the Windows build (MinGW-w64);
+#   2. while the compilers work, on the side at low priority, each in a
+#      display and Wine prefix of its own: the packages, signed with a
+#      throwaway certificate, then installed, upgraded and removed under Wine
+#      (the install walk);
+#   3. the scenario tests on the simulated desktop, built with GCC; then
+#      built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
+#      then clang-tidy (also over the Windows layer) and cppcheck
+#      (scripts/check-code.sh);
+#   4. on a quiet machine, nothing compiling beside them: the Windows tests
+#      under Wine, the end-to-end walk through the real kestrune.exe, and the
+#      walk on desks of two monitors; these check timing (the foreground back
+#      within one tick, the clip refreshed), so nothing runs beside them.
+# Every Wine session starts from a copy of one clean prefix, made once per run.
+# Compilers run through ccache (~/.cache/ccache) and clang-tidy's findings are
+# kept per unit (~/.cache/kestrune-tidy), so a second run compiles and checks
+# almost nothing anew. Ends with each phase's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+mkdir -p build
+times=build/phase-times.txt
+: >"$times"
+run_started=$SECONDS
 
-echo "== Scenario tests on the simulated desktop"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON
-cmake --build build/native -j"$(nproc)"
-ctest --test-dir build/native --output-on-failure
+# phase <name> <command...>: runs one phase and notes its time and outcome.
+# The command runs as a job of its own so that set -e holds inside it.
+phase() {
+    local name=$1 started=$SECONDS status=0
+    shift
+    echo "== $name"
+    "$@" &
+    wait $! || status=$?
+    printf '%s\t%s\t%s\n' "$name" "$((SECONDS - started))" \
+        "$([ "$status" -eq 0 ] && echo ok || echo "FAILED ($status)")" >>"$times"
+    return "$status"
+}
 
-scripts/check-code.sh
+print_times() {
+    local status=$?
+    # A run that stops early stops its side work too.
+    if [ -n "${side_pid:-}" ] && kill -0 "$side_pid" 2>/dev/null; then
+        pkill -TERM -P "$side_pid" 2>/dev/null || true
+        kill "$side_pid" 2>/dev/null || true
+    fi
+    echo
+    echo "== Phase times (s)"
+    awk -F'\t' '{ printf "  %-44s %5d  %s\n", $1, $2, $3 }' "$times"
+    printf '  %-44s %5d  %s\n' "whole run" "$((SECONDS - run_started))" \
+        "$([ "$status" -eq 0 ] && echo ok || echo FAILED)"
+    return "$status"
+}
+trap print_times EXIT
 
-echo "== The Windows program, its tests under Wine, and the end-to-end walk"
-scripts/build-windows.sh
-scripts/wine-session.sh build/windows/wineprefix bash -c '
-    set -e
+clean_prefix=build/wine/clean
+# fresh_prefix <dir>: a copy of the run's clean Wine prefix.
+fresh_prefix() {
+    rm -rf "$1"
+    cp -a "$clean_prefix" "$1"
+}
+
+make_clean_prefix() {
+    rm -rf "$clean_prefix"
+    scripts/wine-session.sh "$clean_prefix" true
+}
+
+packages_and_install_walk() {
+    # The project's version and three later ones, for the upgrades.
+    local major minor patch step versions=()
+    IFS=. read -r major minor patch <build/windows/kestrune-version.txt
+    for step in 0 1 2 3; do versions+=("$major.$minor.$((patch + step))"); done
+    tests/packaging/signed-packages.sh build/packages/ci "${versions[@]}"
+    fresh_prefix build/wine/install
+    scripts/wine-session.sh build/wine/install \
+        tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe "${versions[@]}"
+}
+
+# The side work: none of it checks timing, and it never runs beside a walk
+# that does (it is waited for before them).
+side_work() {
+    phase "side: clean Wine prefix" make_clean_prefix
+    phase "side: packages, signed, and the install walk" packages_and_install_walk
+}
+
+phase "install what is missing" scripts/install-deps.sh
+phase "layout (clang-format)" scripts/check-code.sh format
+phase "Windows build (MinGW-w64)" scripts/build-windows.sh
+
+mkdir -p build/logs
+side_log=build/logs/side-work.log
+echo "== On the side, at low priority (output in $side_log): the clean Wine prefix, the packages and the install walk"
+(
+    renice -n 10 -p "$BASHPID" >/dev/null
+    trap - EXIT
+    side_work
+) >"$side_log" 2>&1 &
+side_pid=$!
+
+phase "native build (GCC)" bash -c '
+    scripts/configure.sh build/native -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WARNINGS_AS_ERRORS=ON
+    cmake --build build/native -j"$(nproc)"'
+phase "native scenario tests" ctest --test-dir build/native --output-on-failure -j"$(nproc)"
+phase "Clang build and tests under ASan + UBSan" scripts/check-code.sh sanitize
+phase "clang-tidy (native and Windows layer)" scripts/check-code.sh tidy
+phase "cppcheck" scripts/check-code.sh cppcheck
+
+echo "== Waiting for the side work"
+side_status=0
+wait "$side_pid" || side_status=$?
+cat "$side_log"
+[ "$side_status" -eq 0 ] || { echo "test: the side work failed ($side_status)" >&2; exit 1; }
+
+echo "== Nothing compiles from here on: the checks that time the program"
+fresh_prefix build/wine/tests
+phase "Windows tests under Wine" scripts/wine-session.sh build/wine/tests \
     ctest --test-dir build/windows --output-on-failure
+fresh_prefix build/wine/walk
+phase "end-to-end walk" scripts/wine-session.sh build/wine/walk \
     tests/e2e/walk.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe build/screenshots
-'
-
-echo "== The end-to-end walk on desks of two monitors"
-KESTRUNE_SCREEN=2304x1024x24 scripts/wine-session.sh build/windows/wineprefix \
+fresh_prefix build/wine/monitors
+phase "end-to-end walk on two monitors" \
+    env KESTRUNE_SCREEN=2304x1024x24 scripts/wine-session.sh build/wine/monitors \
     tests/e2e/monitors.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe
-
-echo "== The packages: signed with a throwaway certificate, installed, upgraded and removed"
-# The project's version and three later ones, for the upgrades.
-IFS=. read -r major minor patch <build/windows/kestrune-version.txt
-versions=()
-for step in 0 1 2 3; do versions+=("$major.$minor.$((patch + step))"); done
-tests/packaging/signed-packages.sh build/packages/ci "${versions[@]}"
-# A prefix of its own, where nothing was installed yet: a copy of the one above.
-rm -rf build/windows/wineprefix-install
-[ -d build/windows/wineprefix ] && cp -a build/windows/wineprefix build/windows/wineprefix-install
-scripts/wine-session.sh build/windows/wineprefix-install \
-    tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe "${versions[@]}"
