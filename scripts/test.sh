@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 #   1. the layout of every C++ file, and the Windows build (MinGW-w64);
-#   2. while the compilers work, on the side at low priority, each in a
-#      display and Wine prefix of its own: the packages, signed with a
-#      throwaway certificate, then installed, upgraded and removed under Wine
-#      (the install walk);
+#   2. while the compilers work, on the side at low priority: the run's clean
+#      Wine prefix (in a display of its own), and the packages, signed with a
+#      throwaway certificate and verified;
 #   3. the scenario tests on the simulated desktop, built with GCC; then
 #      built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
 #      then clang-tidy (also over the Windows layer) and cppcheck
 #      (scripts/check-code.sh);
 #   4. on a quiet machine, nothing compiling beside them: the Windows tests
-#      under Wine, the end-to-end walk through the real kestrune.exe, and the
-#      walk on desks of two monitors; these check timing (the foreground back
-#      within one tick, the clip refreshed), so nothing runs beside them.
+#      under Wine, the end-to-end walk through the real kestrune.exe, the
+#      walk on desks of two monitors, and the install walk (installed,
+#      upgraded and removed under Wine); these check timing (the foreground
+#      back within one tick, the clip refreshed, the pointer held through a
+#      refused upgrade), so nothing runs beside them.
 # Every Wine session starts from a copy of one clean prefix, made once per run.
 # Compilers run through ccache (~/.cache/ccache) and clang-tidy's findings are
 # kept per unit (~/.cache/kestrune-tidy), so a second run compiles and checks
@@ -66,22 +67,19 @@ make_clean_prefix() {
     scripts/wine-session.sh "$clean_prefix" true
 }
 
-packages_and_install_walk() {
-    # The project's version and three later ones, for the upgrades.
-    local major minor patch step versions=()
+# The project's version and three later ones, for the upgrades.
+versions() {
+    local major minor patch step
     IFS=. read -r major minor patch <build/windows/kestrune-version.txt
-    for step in 0 1 2 3; do versions+=("$major.$minor.$((patch + step))"); done
-    tests/packaging/signed-packages.sh build/packages/ci "${versions[@]}"
-    fresh_prefix build/wine/install
-    scripts/wine-session.sh build/wine/install \
-        tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe "${versions[@]}"
+    for step in 0 1 2 3; do echo "$major.$minor.$((patch + step))"; done
 }
 
 # The side work: none of it checks timing, and it never runs beside a walk
 # that does (it is waited for before them).
 side_work() {
     phase "side: clean Wine prefix" make_clean_prefix
-    phase "side: packages, signed, and the install walk" packages_and_install_walk
+    # shellcheck disable=SC2046
+    phase "side: packages, signed and verified" tests/packaging/signed-packages.sh build/packages/ci $(versions)
 }
 
 phase "install what is missing" scripts/install-deps.sh
@@ -90,7 +88,7 @@ phase "Windows build (MinGW-w64)" scripts/build-windows.sh
 
 mkdir -p build/logs
 side_log=build/logs/side-work.log
-echo "== On the side, at low priority (output in $side_log): the clean Wine prefix, the packages and the install walk"
+echo "== On the side, at low priority (output in $side_log): the clean Wine prefix and the packages"
 (
     renice -n 10 -p "$BASHPID" >/dev/null
     trap - EXIT
@@ -123,3 +121,9 @@ fresh_prefix build/wine/monitors
 phase "end-to-end walk on two monitors" \
     env KESTRUNE_SCREEN=2304x1024x24 scripts/wine-session.sh build/wine/monitors \
     tests/e2e/monitors.sh build/windows/kestrune.exe build/windows/kestrune-driver.exe
+# The install walk holds a trapped copy through a refused upgrade and checks
+# that the pointer stays held: it checks timing too.
+fresh_prefix build/wine/install
+# shellcheck disable=SC2046
+phase "install walk" scripts/wine-session.sh build/wine/install \
+    tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe $(versions)
