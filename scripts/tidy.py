@@ -11,8 +11,7 @@ cross-checked as Windows code: clang-tidy gets --target=x86_64-w64-mingw32 and
 the include folders the MinGW-w64 compiler itself searches, with Clang's own
 built-in headers in place of GCC's.
 
-Precompiled headers are included as the headers they were made from, so every
-unit reads as plain text. A unit's findings are kept in the user's cache
+A unit's findings are kept in the user's cache
 (~/.cache/kestrune-tidy, or $KESTRUNE_TIDY_CACHE), keyed on its preprocessed
 text with comments (where NOLINT stands), its flags, .clang-tidy and the
 version of clang-tidy; a unit whose key is there is not checked again, and its
@@ -71,25 +70,8 @@ def unit_args(entry, mingw_dirs):
         if a in ("-o", "-MF", "-MT", "-MQ"):
             i += 2
             continue
-        if a in ("-c", "-MD", "-MMD", "-Winvalid-pch") or a == entry["file"]:
+        if a in ("-c", "-MD", "-MMD") or a == entry["file"]:
             i += 1
-            continue
-        if a == "-Xclang" and i + 1 < len(args):
-            inner = args[i + 1]
-            if inner == "-include-pch":  # Clang's PCH: the header itself is included below.
-                i += 4
-                continue
-            if inner == "-fno-pch-timestamp":
-                i += 2
-                continue
-            if inner == "-include":  # already a plain inclusion
-                out += args[i:i + 4]
-                i += 4
-                continue
-        if a == "-include" and i + 1 < len(args):
-            # GCC's PCH: include the header as text, past the driver's .gch lookup.
-            out += ["-Xclang", "-include", "-Xclang", args[i + 1]]
-            i += 2
             continue
         if mingw_dirs is not None and a == "-Werror":
             # Clang's warnings on code only GCC builds are not this check's to judge.
