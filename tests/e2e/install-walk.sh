@@ -27,7 +27,21 @@ reg_value() {
 reg_missing() { ! win reg query "$1" /v "$2" >/dev/null; }
 key_missing() { ! win reg query "$1" >/dev/null; }
 same() { [ "$1" = "$2" ] || { echo "  wanted [$2], found [$1]" >&2; false; }; }
-msi() { win msiexec "$@" /qn; }
+# msiexec, without its window. Windows Installer answers 1618 (82 once Wine
+# hands it to the shell as 8 bits) while another installation holds its lock,
+# as the last one's server may for a moment after it returned: that is asked
+# again, for up to 10 s. Any other failure is told with its code.
+msi() {
+    local status tries
+    for ((tries = 0; tries < 10; tries++)); do
+        status=0
+        win msiexec "$@" /qn || status=$?
+        [ "$status" -eq 82 ] || break
+        sleep 1
+    done
+    [ "$status" -eq 0 ] || echo "  msiexec $1 answered $status" >&2
+    return "$status"
+}
 refused() { ! msi "$@"; }
 msi_of() { echo "$(win winepath -w "$packages/kestrune-$1.msi")"; }
 product_code() {
