@@ -1,0 +1,19 @@
+// The user's config folder, chosen from the environment's values.
+#include "platform/x11/config_home.h"
+
+#include "platform/x11/posix_file.h"
+
+namespace kestrune::x11 {
+namespace {
+
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+}  // namespace
+
+std::optional<std::string> ConfigHome(const char* xdgConfigHome, const char* home) {
+    if (IsAbsolute(xdgConfigHome)) return std::string(xdgConfigHome);
+    if (IsAbsolute(home)) return JoinPath(home, ".config");
+    return std::nullopt;
+}
+
+}  // namespace kestrune::x11

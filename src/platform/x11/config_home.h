@@ -1,0 +1,16 @@
+// Where the user's config folder is: the folder under which the program
+// keeps its settings and the system looks for autostart entries.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kestrune::x11 {
+
+// The config folder from the values of $XDG_CONFIG_HOME and $HOME (nullptr
+// when unset): $XDG_CONFIG_HOME, else $HOME/.config. A value that is empty
+// or not an absolute path counts as unset, as the XDG base directory rules
+// ask. None when neither gives a folder.
+std::optional<std::string> ConfigHome(const char* xdgConfigHome, const char* home);
+
+}  // namespace kestrune::x11

@@ -1,0 +1,38 @@
+// The user's config folder as the environment names it.
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/config_home.h"
+
+namespace kestrune::x11 {
+namespace {
+
+TEST(ConfigHome, XdgConfigHomeElseHomeDotConfig) {
+    struct Case {
+        const char* xdgConfigHome;
+        const char* home;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"/home/ann/cfg", "/home/ann", "/home/ann/cfg"},
+        {nullptr, "/home/ann", "/home/ann/.config"},
+        {"", "/home/ann", "/home/ann/.config"},
+        {"relative/cfg", "/home/ann", "/home/ann/.config"},
+        {nullptr, "/home/ann/", "/home/ann/.config"},
+        {nullptr, "/", "/.config"},
+        {"/cfg", nullptr, "/cfg"},
+        {nullptr, nullptr, std::nullopt},
+        {"", "", std::nullopt},
+        {"cfg", "home/ann", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "(unset)") + " / " +
+                     (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(ConfigHome(c.xdgConfigHome, c.home), c.folder);
+    }
+}
+
+}  // namespace
+}  // namespace kestrune::x11
