@@ -3,6 +3,7 @@
 // that is not the written value kept as it was.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -239,6 +240,12 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadReadsAsMissingAndStaysAsItWas) {
              MakeFolder(File(config));
          },
          [](const std::string&) {}},
+        {"a FIFO in its place",
+         [](const std::string& config) {
+             MakeFolder(Folder(config));
+             ASSERT_EQ(::mkfifo(File(config).c_str(), 0600), 0);
+         },
+         [](const std::string&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +258,7 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadReadsAsMissingAndStaysAsItWas) {
         EXPECT_FALSE(settings.Write("Password", "y"));
         c.reopen(config);
         EXPECT_EQ(Names(Folder(config)), std::vector<std::string>{"kestrune.conf"});
-        if (ModeOf(File(config)) == 0600) {
+        if (std::filesystem::is_regular_file(File(config))) {
             EXPECT_EQ(FileBytes(File(config)), "Password=x\n");
         }
     }

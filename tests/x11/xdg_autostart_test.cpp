@@ -1,6 +1,8 @@
 // The autostart entry as the desktop session finds it: the Desktop Entry
 // file's bytes and mode, read, set and removed, and entries written by
 // another hand read for their Exec line.
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -163,6 +165,12 @@ TEST_F(XdgAutostartTest, AnEntryThatCannotBeReadIsUnreadable) {
              MakeFolder(File(config));
          },
          [](const std::string&) {}},
+        {"a FIFO in its place",
+         [](const std::string& config) {
+             MakeFolder(Folder(config));
+             ASSERT_EQ(::mkfifo(File(config).c_str(), 0600), 0);
+         },
+         [](const std::string&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,6 +184,20 @@ TEST_F(XdgAutostartTest, AnEntryThatCannotBeReadIsUnreadable) {
         c.reopen(config);
         EXPECT_EQ(Names(Folder(config)), std::vector<std::string>{"kestrune.desktop"});
     }
+}
+
+// The new file is written, but cannot take the place of a folder: Set
+// fails, the new file goes again, and the folder stays.
+TEST_F(XdgAutostartTest, SetOverAFolderInItsPlaceFailsAndLeavesNoNewFile) {
+    const std::string config = Config();
+    MakeFolder(Folder(config));
+    MakeFolder(File(config));
+    PutFile(File(config) + "/inside", "kept");
+    XdgAutostart entry(config);
+    EXPECT_FALSE(entry.Set("/usr/bin/kestrune"));
+    EXPECT_FALSE(entry.Remove());
+    EXPECT_EQ(Names(Folder(config)), std::vector<std::string>{"kestrune.desktop"});
+    EXPECT_EQ(FileBytes(File(config) + "/inside"), "kept");
 }
 
 // An entry that cannot be changed: Set and Remove say so and leave it.
