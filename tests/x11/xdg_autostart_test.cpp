@@ -121,6 +121,7 @@ TEST_F(XdgAutostartTest, AnEntryWrittenByAnotherHandReadsForItsExecLine) {
          "/usr/bin/kestrune --x"},
         {"blanks around '='", "[Desktop Entry]\nExec = \"/a b\"\n", true, "\"/a b\""},
         {"an empty Exec", "[Desktop Entry]\nExec=\n", true, ""},
+        {"blank lines and comments", "\n[Desktop Entry]\n\n# Exec=no\n\nExec=yes\n\n", true, "yes"},
         {"the last of two", "[Desktop Entry]\nExec=a\nExec=b\n", true, "b"},
         {"a NUL in it", std::string("[Desktop Entry]\nExec=a\0b\n", 24), true, "a"},
         {"no Exec line", "[Desktop Entry]\nType=Application\nName=Kestrune\n", false, ""},

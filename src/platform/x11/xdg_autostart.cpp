@@ -34,7 +34,7 @@ std::optional<std::string> ExecLine(const std::string& bytes) {
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (!inEntry || line.front() == '#' || equals == std::string::npos) continue;
+        if (!inEntry || equals == std::string::npos || line.front() == '#') continue;
         // Blanks around '=' do not count, as the format has it.
         if (TrimBlanks(line.substr(0, equals)) != "Exec") continue;
         const std::size_t value = line.find_first_not_of(" \t", equals + 1);
