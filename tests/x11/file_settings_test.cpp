@@ -23,7 +23,7 @@ class FileSettingsTest : public InTempFolder {
 protected:
     // A config folder of the test's own, one for each case of a table.
     std::string Config(const std::string& name = "config") {
-        const std::string config = In(name);
+        std::string config = In(name);
         if (!ModeOf(config)) MakeFolder(config);
         return config;
     }

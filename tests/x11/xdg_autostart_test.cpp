@@ -22,7 +22,7 @@ using State = AutostartEntry::State;
 class XdgAutostartTest : public InTempFolder {
 protected:
     std::string Config(const std::string& name = "config") {
-        const std::string config = In(name);
+        std::string config = In(name);
         if (!ModeOf(config)) MakeFolder(config);
         return config;
     }
