@@ -1,9 +1,9 @@
 // The Exec key of a Desktop Entry file, which names the program the system
-// starts, and the path it names. As the Desktop Entry Specification has
-// it, the path is quoted in double quotes with '"', '`', '$' and '\'
-// escaped by a backslash, and '%' written "%%"; then, as for every string
-// value, each backslash is doubled and a tab, newline or CR written \t,
-// \n, \r. So a '$' in the path stands as \\$ in the file, a '\' as \\\\.
+// starts, and the path it names. As the Desktop Entry format has it, the
+// path is quoted in double quotes with '"', '`', '$' and '\' escaped by a
+// backslash, and '%' written "%%"; then, as for every string value, each
+// backslash is doubled and a tab, newline or CR written \t, \n, \r. So a
+// '$' in the path stands as \\$ in the file, a '\' as \\\\.
 #pragma once
 
 #include <optional>
