@@ -216,47 +216,16 @@ TEST_F(FileSettingsTest, WhatTheFileHoldsReadsAsMissingTextOrAnotherType) {
 // As the registry store reads a key it cannot open; and a file that cannot
 // be read is not written over, which would lose what is in it.
 TEST_F(FileSettingsTest, AFileThatCannotBeReadReadsAsMissingAndStaysAsItWas) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& config)> arrange;
-        std::function<void(const std::string& config)> reopen;
-    };
-    const Case cases[] = {
-        {"no read permission",
-         [](const std::string& config) {
-             PutConf(config, "Password=x\n");
-             ChangeMode(File(config), 0200);
-         },
-         [](const std::string& config) { ChangeMode(File(config), 0600); }},
-        {"its folder closed",
-         [](const std::string& config) {
-             PutConf(config, "Password=x\n");
-             ChangeMode(Folder(config), 0);
-         },
-         [](const std::string& config) { ChangeMode(Folder(config), 0700); }},
-        {"a folder in its place",
-         [](const std::string& config) {
-             MakeFolder(Folder(config));
-             MakeFolder(File(config));
-         },
-         [](const std::string&) {}},
-        {"a FIFO in its place",
-         [](const std::string& config) {
-             MakeFolder(Folder(config));
-             ASSERT_EQ(::mkfifo(File(config).c_str(), 0600), 0);
-         },
-         [](const std::string&) {}},
-    };
-    for (const Case& c : cases) {
+    for (const UnreadablePlace& c : UnreadablePlaces()) {
         SCOPED_TRACE(c.what);
         const std::string config = Config(c.what);
-        c.arrange(config);
+        c.make(Folder(config), File(config), "Password=x\n");
         FileSettings settings(config);
         const StoredValue stored = settings.Read("Password");
         EXPECT_EQ(stored.kind, StoredValue::Kind::Missing);
         EXPECT_EQ(stored.text, "");
         EXPECT_FALSE(settings.Write("Password", "y"));
-        c.reopen(config);
+        c.reopen(Folder(config), File(config));
         EXPECT_EQ(Names(Folder(config)), std::vector<std::string>{"kestrune.conf"});
         if (std::filesystem::is_regular_file(File(config))) {
             EXPECT_EQ(FileBytes(File(config)), "Password=x\n");

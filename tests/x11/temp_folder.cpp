@@ -96,4 +96,35 @@ std::vector<std::string> Names(const std::string& dir) {
     return names;
 }
 
+const std::vector<UnreadablePlace>& UnreadablePlaces() {
+    static const std::vector<UnreadablePlace> places{
+        {"no read permission",
+         [](const std::string& folder, const std::string& file, const std::string& bytes) {
+             MakeFolder(folder);
+             PutFile(file, bytes, 0200);
+         },
+         [](const std::string&, const std::string& file) { ChangeMode(file, 0600); }},
+        {"its folder closed",
+         [](const std::string& folder, const std::string& file, const std::string& bytes) {
+             MakeFolder(folder);
+             PutFile(file, bytes);
+             ChangeMode(folder, 0);
+         },
+         [](const std::string& folder, const std::string&) { ChangeMode(folder, 0700); }},
+        {"a folder in its place",
+         [](const std::string& folder, const std::string& file, const std::string&) {
+             MakeFolder(folder);
+             MakeFolder(file);
+         },
+         [](const std::string&, const std::string&) {}},
+        {"a FIFO in its place",
+         [](const std::string& folder, const std::string& file, const std::string&) {
+             MakeFolder(folder);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         [](const std::string&, const std::string&) {}},
+    };
+    return places;
+}
+
 }  // namespace kestrune::x11::testing

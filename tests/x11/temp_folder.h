@@ -40,4 +40,13 @@ std::optional<mode_t> ModeOf(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::string& dir);
 
+// The ways a store's file can be there and yet not be read: each is made at
+// file, in folder, holding bytes; reopen lets the test look at it again.
+struct UnreadablePlace {
+    const char* what;
+    void (*make)(const std::string& folder, const std::string& file, const std::string& bytes);
+    void (*reopen)(const std::string& folder, const std::string& file);
+};
+const std::vector<UnreadablePlace>& UnreadablePlaces();
+
 }  // namespace kestrune::x11::testing

@@ -142,47 +142,16 @@ TEST_F(XdgAutostartTest, AnEntryWrittenByAnotherHandReadsForItsExecLine) {
 }
 
 TEST_F(XdgAutostartTest, AnEntryThatCannotBeReadIsUnreadable) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& config)> arrange;
-        std::function<void(const std::string& config)> reopen;
-    };
-    const Case cases[] = {
-        {"no read permission",
-         [](const std::string& config) {
-             PutEntry(config, "[Desktop Entry]\nExec=x\n");
-             ChangeMode(File(config), 0200);
-         },
-         [](const std::string&) {}},
-        {"its folder closed",
-         [](const std::string& config) {
-             PutEntry(config, "[Desktop Entry]\nExec=x\n");
-             ChangeMode(Folder(config), 0);
-         },
-         [](const std::string& config) { ChangeMode(Folder(config), 0700); }},
-        {"a folder in its place",
-         [](const std::string& config) {
-             MakeFolder(Folder(config));
-             MakeFolder(File(config));
-         },
-         [](const std::string&) {}},
-        {"a FIFO in its place",
-         [](const std::string& config) {
-             MakeFolder(Folder(config));
-             ASSERT_EQ(::mkfifo(File(config).c_str(), 0600), 0);
-         },
-         [](const std::string&) {}},
-    };
-    for (const Case& c : cases) {
+    for (const UnreadablePlace& c : UnreadablePlaces()) {
         SCOPED_TRACE(c.what);
         const std::string config = Config(c.what);
-        c.arrange(config);
+        c.make(Folder(config), File(config), "[Desktop Entry]\nExec=x\n");
         XdgAutostart entry(config);
         const AutostartEntry::Reading reading = entry.Read();
         EXPECT_EQ(reading.state, State::Unreadable);
         EXPECT_FALSE(reading.isText);
         EXPECT_EQ(reading.command, "");
-        c.reopen(config);
+        c.reopen(Folder(config), File(config));
         EXPECT_EQ(Names(Folder(config)), std::vector<std::string>{"kestrune.desktop"});
     }
 }
