@@ -18,6 +18,8 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64
   xvfb x11-utils xdotool imagemagick
+  # Xlib, for the X display's outside observer in the Linux walks (kestrune_xprobe).
+  libx11-dev
   # xrandr splits the virtual display into several monitors for the end-to-end walk.
   x11-xserver-utils
   # Wine loads these X libraries at run time; they are only "Recommends",

@@ -1,0 +1,536 @@
+// kestrune_xprobe: looks at an X display from outside, as any other client
+// can, for the walks through the Linux program. Each command prints one line
+// on stdout:
+//
+//   pointer                    "X Y", the pointer on the root window
+//   grab-pointer               "free" when another client could grab the
+//                              pointer (confined to the root), "held" when
+//                              someone holds it; a free grab is let go at once
+//   grab-keyboard              the same for the keyboard
+//   unconfine COUNT MS         COUNT tries, MS apart, to grab the pointer with
+//                              no confinement, which would free a pointer
+//                              confined by another client: "refused N"
+//   thief MS SECONDS           a window of its own, "kestrune-thief", takes
+//                              the focus every MS for SECONDS: "keys N", the
+//                              key presses it got
+//   keys-down                  the names of the keys down, or "none"
+//   window NAME                "X Y W H" of the mapped window named NAME, in
+//                              root coordinates, or "none" (exit 1)
+//   focus                      the name of the window with the focus (or of
+//                              its nearest named ancestor), "none",
+//                              "pointer-root", "root" or "unnamed"
+//
+// Exits 0 when it could look, whatever it saw; 1 when `window` finds nothing;
+// 2, with the reason on stderr, when an X call failed or the command line is
+// wrong. A free grab confines to the root window, never to None: a grab with
+// no confinement is exactly what frees another client's confined pointer.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFailed = 2;
+constexpr int kNotFound = 1;
+constexpr const char* kThiefName = "kestrune-thief";
+
+using Words = std::span<const std::string_view>;
+using Clock = std::chrono::steady_clock;
+
+// The last error the X server sent, kept for the call that caused it.
+struct XFailure {
+    bool happened = false;
+    unsigned char code = 0;
+    unsigned char request = 0;
+};
+XFailure g_lastError;
+
+int KeepXError(Display*, XErrorEvent* event) {
+    g_lastError = {true, event->error_code, event->request_code};
+    return 0;
+}
+
+int LostDisplay(Display*) {
+    std::fputs("kestrune_xprobe: the connection to the X display broke\n", stderr);
+    std::_Exit(kFailed);
+}
+
+// The kept X error as text, forgotten once taken; empty when there was none.
+std::string TakeXError(Display* display) {
+    if (!g_lastError.happened) return {};
+    std::array<char, 256> text{};
+    XGetErrorText(display, g_lastError.code, text.data(), static_cast<int>(text.size()));
+    std::string said =
+        std::string(text.data()) + " (request " + std::to_string(g_lastError.request) + ")";
+    g_lastError = {};
+    return said;
+}
+
+// Reports on stderr that what failed; returns the exit status for it.
+int Failed(Display* display, const std::string& what) {
+    const std::string error = display != nullptr ? TakeXError(display) : std::string();
+    std::fprintf(stderr, "kestrune_xprobe: %s%s%s\n", what.c_str(), error.empty() ? "" : ": ",
+                 error.c_str());
+    return kFailed;
+}
+
+// Waits until the server has done every request sent; false when one failed.
+bool Synced(Display* display) {
+    XSync(display, False);
+    return !g_lastError.happened;
+}
+
+// Prints the command's one line; a failed write is a failure too.
+int Say(const std::string& line) {
+    if (std::printf("%s\n", line.c_str()) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kestrune_xprobe: could not write to stdout: %s\n",
+                     std::strerror(errno));
+        return kFailed;
+    }
+    return 0;
+}
+
+// A whole number >= minimum from words[index], or none with the reason on stderr.
+std::optional<int> Number(Words words, std::size_t index, const char* what, int minimum) {
+    const std::string_view text = words[index];
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < minimum) {
+        std::fprintf(stderr,
+                     "kestrune_xprobe: %s must be a whole number of at least %d, not '%.*s'\n",
+                     what, minimum, static_cast<int>(text.size()), text.data());
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct XFreer {
+    void operator()(void* data) const { XFree(data); }
+};
+
+// A window's property as Xlib returns it; type is None when the window has
+// no such property. Format 32 items are longs, as Xlib gives them.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    std::unique_ptr<unsigned char, XFreer> data;
+};
+
+// The property, up to 64 KiB of it; none when the call failed (the window
+// gone, say).
+std::optional<Property> ReadProperty(Display* display, Window window, Atom name) {
+    Property property;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, name, 0, 16384, False, AnyPropertyType, &property.type,
+                           &property.format, &property.count, &after, &data) != Success)
+        return std::nullopt;
+    property.data.reset(data);
+    return property;
+}
+
+struct Atoms {
+    Atom netWmName = None;
+    Atom wmName = None;
+    Atom utf8String = None;
+    Atom netSupported = None;
+    Atom netActiveWindow = None;
+};
+
+std::optional<Atoms> InternAtoms(Display* display) {
+    Atoms atoms;
+    const std::array<std::pair<const char*, Atom*>, 5> names{{
+        {"_NET_WM_NAME", &atoms.netWmName},
+        {"WM_NAME", &atoms.wmName},
+        {"UTF8_STRING", &atoms.utf8String},
+        {"_NET_SUPPORTED", &atoms.netSupported},
+        {"_NET_ACTIVE_WINDOW", &atoms.netActiveWindow},
+    }};
+    for (const auto& [name, atom] : names) {
+        *atom = XInternAtom(display, name, False);
+        if (*atom == None || g_lastError.happened) {
+            Failed(display, std::string("XInternAtom ") + name);
+            return std::nullopt;
+        }
+    }
+    return atoms;
+}
+
+// The window's names as bytes, _NET_WM_NAME before WM_NAME, those it has;
+// none when a call failed (the window gone, say).
+std::optional<std::vector<std::string>> NamesOf(Display* display, Window window,
+                                                const Atoms& atoms) {
+    std::vector<std::string> names;
+    for (Atom name : {atoms.netWmName, atoms.wmName}) {
+        const std::optional<Property> property = ReadProperty(display, window, name);
+        if (!property) return std::nullopt;
+        if (property->type != None && property->format == 8 && property->data)
+            names.emplace_back(reinterpret_cast<const char*>(property->data.get()),
+                               property->count);
+    }
+    return names;
+}
+
+// The window's children, bottom first; none when the call failed.
+std::optional<std::vector<Window>> ChildrenOf(Display* display, Window window) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
+    const std::unique_ptr<Window, XFreer> kept(children);
+    return std::vector<Window>(children, children + count);
+}
+
+std::optional<Window> ParentOf(Display* display, Window window) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
+    const std::unique_ptr<Window, XFreer> kept(children);
+    return parent;
+}
+
+std::string GrabStatusName(int status) {
+    switch (status) {
+        case GrabSuccess:
+            return "free";
+        case AlreadyGrabbed:
+        case GrabFrozen:
+            return "held";
+        case GrabInvalidTime:
+            return "invalid-time";
+        case GrabNotViewable:
+            return "not-viewable";
+        default:
+            return "status-" + std::to_string(status);
+    }
+}
+
+// Grabs the pointer, confined to the root; the GrabSuccess-style status, or
+// none when the call failed (Xlib then says GrabSuccess).
+std::optional<int> GrabPointerConfined(Display* display, Window confineTo) {
+    const Window root = XDefaultRootWindow(display);
+    const int status = XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync,
+                                    confineTo, None, CurrentTime);
+    if (g_lastError.happened) return std::nullopt;
+    return status;
+}
+
+std::optional<int> GrabKeyboard(Display* display) {
+    const int status = XGrabKeyboard(display, XDefaultRootWindow(display), False, GrabModeAsync,
+                                     GrabModeAsync, CurrentTime);
+    if (g_lastError.happened) return std::nullopt;
+    return status;
+}
+
+int Pointer(Display* display, Words) {
+    Window root = None;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display, XDefaultRootWindow(display), &root, &child, &x, &y, &windowX,
+                      &windowY, &buttons) == 0)
+        return Failed(display, "XQueryPointer: the pointer is on another screen");
+    if (g_lastError.happened) return Failed(display, "XQueryPointer");
+    return Say(std::to_string(x) + " " + std::to_string(y));
+}
+
+int TryGrabPointer(Display* display, Words) {
+    const std::optional<int> status = GrabPointerConfined(display, XDefaultRootWindow(display));
+    if (!status) return Failed(display, "XGrabPointer");
+    if (*status == GrabSuccess) XUngrabPointer(display, CurrentTime);
+    if (!Synced(display)) return Failed(display, "XUngrabPointer");
+    return Say(GrabStatusName(*status));
+}
+
+int TryGrabKeyboard(Display* display, Words) {
+    const std::optional<int> status = GrabKeyboard(display);
+    if (!status) return Failed(display, "XGrabKeyboard");
+    if (*status == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+    if (!Synced(display)) return Failed(display, "XUngrabKeyboard");
+    return Say(GrabStatusName(*status));
+}
+
+int Unconfine(Display* display, Words words) {
+    const std::optional<int> count = Number(words, 0, "COUNT", 1);
+    const std::optional<int> interval = Number(words, 1, "INTERVAL_MS", 0);
+    if (!count || !interval) return kFailed;
+    int refused = 0;
+    for (int attempt = 0; attempt < *count; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(*interval));
+        const std::optional<int> status = GrabPointerConfined(display, None);
+        if (!status) return Failed(display, "XGrabPointer");
+        if (*status == GrabSuccess)
+            XUngrabPointer(display, CurrentTime);
+        else
+            ++refused;
+        if (!Synced(display)) return Failed(display, "XUngrabPointer");
+    }
+    return Say("refused " + std::to_string(refused));
+}
+
+// Whether the window manager, if any, takes _NET_ACTIVE_WINDOW requests.
+std::optional<bool> ManagerActivates(Display* display, const Atoms& atoms) {
+    const std::optional<Property> supported =
+        ReadProperty(display, XDefaultRootWindow(display), atoms.netSupported);
+    if (!supported) return std::nullopt;
+    if (supported->type == None || supported->format != 32 || !supported->data) return false;
+    const auto* listed = reinterpret_cast<const Atom*>(supported->data.get());
+    for (unsigned long i = 0; i < supported->count; ++i)
+        if (listed[i] == atoms.netActiveWindow) return true;
+    return false;
+}
+
+// Raises the window and gives it the focus, once it is on screen; false when
+// a call failed.
+bool TakeFocus(Display* display, Window window, const Atoms& atoms, bool askManager) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+    if (attributes.map_state != IsViewable) return true;
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    if (askManager) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = atoms.netActiveWindow;
+        message.xclient.format = 32;
+        // Source 2, as a pager would send it: no focus-stealing rule holds it back.
+        message.xclient.data.l[0] = 2;
+        message.xclient.data.l[1] = CurrentTime;
+        if (XSendEvent(display, XDefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &message) == 0)
+            return false;
+    }
+    return Synced(display);
+}
+
+int Thief(Display* display, Words words) {
+    const std::optional<int> interval = Number(words, 0, "INTERVAL_MS", 1);
+    const std::optional<int> seconds = Number(words, 1, "SECONDS", 0);
+    if (!interval || !seconds) return kFailed;
+    const std::optional<Atoms> atoms = InternAtoms(display);
+    if (!atoms) return kFailed;
+    const std::optional<bool> askManager = ManagerActivates(display, *atoms);
+    if (!askManager) return Failed(display, "XGetWindowProperty _NET_SUPPORTED");
+
+    const int screen = XDefaultScreen(display);
+    const Window window =
+        XCreateSimpleWindow(display, XDefaultRootWindow(display), 10, 10, 160, 60, 0,
+                            XBlackPixel(display, screen), XWhitePixel(display, screen));
+    XSelectInput(display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    if (XStoreName(display, window, kThiefName) == 0) return Failed(display, "XStoreName");
+    XChangeProperty(display, window, atoms->netWmName, atoms->utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kThiefName),
+                    static_cast<int>(std::strlen(kThiefName)));
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, window, &hints);
+    XMapRaised(display, window);
+    if (!Synced(display)) return Failed(display, "creating the thief's window");
+
+    const int connection = XConnectionNumber(display);
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(*seconds);
+    Clock::time_point nextTake = Clock::now();
+    int keys = 0;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if (event.type == KeyPress) ++keys;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= end) break;
+        if (now >= nextTake) {
+            if (!TakeFocus(display, window, *atoms, *askManager))
+                return Failed(display, "taking the focus");
+            nextTake = now + std::chrono::milliseconds(*interval);
+            continue;
+        }
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::min(nextTake, end) - now);
+        pollfd readable{connection, POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(wait.count()) + 1) < 0 && errno != EINTR)
+            return Failed(nullptr, std::string("poll: ") + std::strerror(errno));
+    }
+    XDestroyWindow(display, window);
+    if (!Synced(display)) return Failed(display, "XDestroyWindow");
+    return Say("keys " + std::to_string(keys));
+}
+
+int KeysDown(Display* display, Words) {
+    std::array<char, 32> keymap{};
+    XQueryKeymap(display, keymap.data());
+    if (g_lastError.happened) return Failed(display, "XQueryKeymap");
+    std::string down;
+    for (unsigned int code = 0; code < keymap.size() * 8; ++code) {
+        const auto byte = static_cast<unsigned char>(keymap[code / 8]);
+        if (((byte >> (code % 8)) & 1U) == 0) continue;
+        const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+        const char* name = symbol == NoSymbol ? nullptr : XKeysymToString(symbol);
+        if (!down.empty()) down += ' ';
+        down += name != nullptr ? std::string(name) : "keycode-" + std::to_string(code);
+    }
+    return Say(down.empty() ? "none" : down);
+}
+
+int FindWindow(Display* display, Words words) {
+    const std::string wanted(words[0]);
+    const std::optional<Atoms> atoms = InternAtoms(display);
+    if (!atoms) return kFailed;
+    const Window root = XDefaultRootWindow(display);
+    if (!ChildrenOf(display, root)) return Failed(display, "XQueryTree on the root");
+
+    // Breadth first, so a top-level window comes before anything inside it;
+    // under a window manager the program's window is a child of its frame.
+    // Windows may go away while they are looked at: their calls fail and
+    // they are passed over, the errors they brought forgotten.
+    std::deque<Window> toSee{root};
+    while (!toSee.empty()) {
+        const Window parent = toSee.front();
+        toSee.pop_front();
+        const std::optional<std::vector<Window>> children = ChildrenOf(display, parent);
+        if (!children) continue;
+        for (Window child : *children) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, child, &attributes) == 0) continue;
+            if (attributes.map_state != IsViewable) continue;
+            const std::optional<std::vector<std::string>> names = NamesOf(display, child, *atoms);
+            if (!names) continue;
+            bool named = false;
+            for (const std::string& name : *names) named = named || name == wanted;
+            int x = 0;
+            int y = 0;
+            Window below = None;
+            if (named && XTranslateCoordinates(display, child, root, 0, 0, &x, &y, &below) != 0) {
+                g_lastError = {};
+                return Say(std::to_string(x) + " " + std::to_string(y) + " " +
+                           std::to_string(attributes.width) + " " +
+                           std::to_string(attributes.height));
+            }
+            toSee.push_back(child);
+        }
+    }
+    g_lastError = {};
+    const int said = Say("none");
+    return said != 0 ? said : kNotFound;
+}
+
+int Focus(Display* display, Words) {
+    const std::optional<Atoms> atoms = InternAtoms(display);
+    if (!atoms) return kFailed;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (g_lastError.happened) return Failed(display, "XGetInputFocus");
+    if (focus == None) return Say("none");
+    if (focus == PointerRoot) return Say("pointer-root");
+    const Window root = XDefaultRootWindow(display);
+    if (focus == root) return Say("root");
+    for (Window window = focus; window != root && window != None;) {
+        const std::optional<std::vector<std::string>> names = NamesOf(display, window, *atoms);
+        if (!names) return Failed(display, "reading the focused window's name");
+        if (!names->empty()) return Say(names->front());
+        const std::optional<Window> parent = ParentOf(display, window);
+        if (!parent) return Failed(display, "XQueryTree on the focused window");
+        window = *parent;
+    }
+    return Say("unnamed");
+}
+
+// For the probe's own test: holds both grabs, as a locked program would,
+// prints "holding" and lets go after SECONDS.
+int HoldGrabs(Display* display, Words words) {
+    const std::optional<int> seconds = Number(words, 0, "SECONDS", 0);
+    if (!seconds) return kFailed;
+    const std::optional<int> pointer = GrabPointerConfined(display, XDefaultRootWindow(display));
+    if (!pointer) return Failed(display, "XGrabPointer");
+    if (*pointer != GrabSuccess)
+        return Failed(display, "the pointer could not be grabbed: " + GrabStatusName(*pointer));
+    const std::optional<int> keyboard = GrabKeyboard(display);
+    if (!keyboard) return Failed(display, "XGrabKeyboard");
+    if (*keyboard != GrabSuccess)
+        return Failed(display, "the keyboard could not be grabbed: " + GrabStatusName(*keyboard));
+    if (const int said = Say("holding"); said != 0) return said;
+    std::this_thread::sleep_for(std::chrono::seconds(*seconds));
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    if (!Synced(display)) return Failed(display, "letting go of the grabs");
+    return 0;
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view arguments;  // as the usage shows them
+    std::size_t argumentCount;
+    int (*run)(Display*, Words);
+    bool listed;  // in the usage; the probe's own test helpers are not
+};
+
+constexpr std::array kCommands{
+    Command{"pointer", "", 0, Pointer, true},
+    Command{"grab-pointer", "", 0, TryGrabPointer, true},
+    Command{"grab-keyboard", "", 0, TryGrabKeyboard, true},
+    Command{"unconfine", "COUNT INTERVAL_MS", 2, Unconfine, true},
+    Command{"thief", "INTERVAL_MS SECONDS", 2, Thief, true},
+    Command{"keys-down", "", 0, KeysDown, true},
+    Command{"window", "NAME", 1, FindWindow, true},
+    Command{"focus", "", 0, Focus, true},
+    Command{"hold-grabs", "SECONDS", 1, HoldGrabs, false},
+};
+
+int Usage() {
+    std::fputs("usage:\n", stderr);
+    for (const Command& command : kCommands)
+        if (command.listed)
+            std::fprintf(stderr, "  kestrune_xprobe %.*s%s%.*s\n",
+                         static_cast<int>(command.name.size()), command.name.data(),
+                         command.arguments.empty() ? "" : " ",
+                         static_cast<int>(command.arguments.size()), command.arguments.data());
+    return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    if (words.empty()) return Usage();
+    const Command* command = nullptr;
+    for (const Command& candidate : kCommands)
+        if (candidate.name == words[0]) command = &candidate;
+    if (command == nullptr || words.size() - 1 != command->argumentCount) return Usage();
+
+    XSetErrorHandler(KeepXError);
+    XSetIOErrorHandler(LostDisplay);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return Failed(nullptr, std::string("cannot open the X display ") + XDisplayName(nullptr));
+    const int status = command->run(display, Words(words).subspan(1));
+    XCloseDisplay(display);
+    return status;
+}
