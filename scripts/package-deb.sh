@@ -31,6 +31,10 @@ done
 
 # Installing builds only what is installed: the package needs no test program.
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" >/dev/null
+if ! ninja -C "$build" -t targets all | grep '^kestrune:' >/dev/null; then
+  echo "package-deb: this build has no kestrune program to package" >&2
+  exit 1
+fi
 cmake --build "$build" -j"$(nproc)" --target kestrune kestrune_icons
 
 mkdir -p "$out"
