@@ -3,7 +3,7 @@
 # toolchains (GCC and Clang) and GoogleTest, Ninja and ccache, the code checkers (clang-tidy,
 # cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
 # X server (Xvfb) to run the Windows build, and what packs and signs the
-# installer and the zip. Installs only missing packages,
+# installer and the zip, and what builds the Debian package. Installs only missing packages,
 # so it is cheap to run on every CI start.
 set -euo pipefail
 
@@ -31,6 +31,8 @@ packages=(
   fonts-wine
   # The MSI (wixl; msiextract looks inside it), the portable zip, signing.
   wixl msitools zip osslsigncode openssl
+  # The Debian package: cpack lists its dependencies with dpkg-shlibdeps.
+  dpkg-dev
 )
 
 is_installed() {

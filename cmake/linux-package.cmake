@@ -1,0 +1,67 @@
+# What a Linux install of Kestrune is, and the Debian package made of it:
+#
+#   bin/kestrune                                    the program
+#   share/applications/kestrune.desktop             its menu entry
+#   share/icons/hicolor/<N>x<N>/apps/kestrune.png   its icon, drawn at build time
+#
+# under /usr in the package (`cpack -G DEB`, see scripts/package-deb.sh) and
+# under CMAKE_INSTALL_PREFIX for `cmake --install`. Nothing starts it for every
+# user: the program writes the user's own autostart entry when asked to.
+# Included after src/, where the kestrune target is defined; a build without
+# that target has nothing to install.
+
+if(NOT TARGET kestrune)
+    message(STATUS "No kestrune program in this build: nothing to install or package")
+    return()
+endif()
+
+include(GNUInstallDirs)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The name of the command, the package, the icon and the menu entry's file.
+string(TOLOWER "${PROJECT_NAME}" kestrune_id)
+
+install(TARGETS kestrune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The menu entry: the program's name and summary as project() states them.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/kestrune.desktop.in
+    ${CMAKE_BINARY_DIR}/packaging/${kestrune_id}.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${kestrune_id}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon, from the text art kestrune.ico is made of, at the sizes the
+# desktops look for (48 is the one every menu wants).
+set(icon_art ${PROJECT_SOURCE_DIR}/src/platform/win32/resources/kestrune-icon.txt)
+set(icon_pngs)
+foreach(size IN ITEMS 16 32 48 64 128 256)
+    set(png ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${kestrune_id}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/make-icon-png.py ${icon_art} ${size} ${png}
+        DEPENDS ${icon_art} ${PROJECT_SOURCE_DIR}/scripts/make-icon-png.py ${PROJECT_SOURCE_DIR}/scripts/make-icon.py
+        COMMENT "Drawing the ${size}x${size} icon"
+        VERBATIM)
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(kestrune_icons ALL DEPENDS ${icon_pngs})
+
+# The Debian package: kestrune_<version>_<arch>.deb, the version project()'s.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${kestrune_id})
+set(CPACK_PACKAGE_VENDOR "Olvenmark")
+set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <${kestrune_id}@olvenmark.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines of the long description as Debian shows them, under 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION
+    "A tray program for the moments you step away from your desk: it holds\n"
+    "the mouse pointer inside its own window, so nobody can click around\n"
+    "your desktop while you are gone, and only your password frees it.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links to (Qt, the C++ runtime) as dpkg-shlibdeps
+# finds them, with the versions the build machine's packages require.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
