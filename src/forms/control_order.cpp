@@ -1,5 +1,5 @@
 // Which designed controls become native windows, and in which order.
-#include "platform/win32/control_order.h"
+#include "forms/control_order.h"
 
 #include <algorithm>
 #include <climits>

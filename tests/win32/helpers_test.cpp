@@ -13,7 +13,7 @@
 #include "forms/control.h"
 #include "platform/types.h"
 #include "platform/win32/app_files.h"
-#include "platform/win32/control_order.h"
+#include "forms/control_order.h"
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/notify_icon.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/win32/control_order.h"
+#include "forms/control_order.h"
 #include "platform/win32/password_box.h"
 
 namespace kestrune {

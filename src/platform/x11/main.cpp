@@ -1,0 +1,105 @@
+// Kestrune on Linux: the program's forms on an X11 desktop.
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "forms/runtime.h"
+#include "lock/program.h"
+#include "platform/x11/config_home.h"
+#include "platform/x11/file_settings.h"
+#include "platform/x11/qt_host.h"
+#include "platform/x11/qt_text.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/xdg_autostart.h"
+
+namespace {
+
+// SIGTERM (as the session ends, or from kill) is turned into an event of the
+// loop through this pair: a signal handler may do nothing but write.
+int signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+void ShowError(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, kestrune::kAppTitle, kestrune::FromAnsi(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir) {
+    kestrune::x11::FileSettings settings(configDir);
+    kestrune::x11::XdgAutostart autostart(configDir);
+    // The twips of the designs become pixels at the desktop's DPI; Qt's own
+    // scaling stays off, so a pixel here is a pixel of the screen.
+    kestrune::QtHost host(kestrune::ScreenDpi(connection));
+    kestrune::X11Desktop desktop(host, connection);
+    app.installNativeEventFilter(&desktop);
+    kestrune::Runtime runtime(host, desktop, settings, autostart);
+    kestrune::Program program(runtime);
+    host.Attach(program);
+
+    QSocketNotifier terminate(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&terminate, &QSocketNotifier::activated, [&runtime] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
+        runtime.SessionEnded(true);
+    });
+    // The session manager ends the session: as Windows' WM_ENDSESSION.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
+
+    program.Start();
+    runtime.Run();
+    app.removeNativeEventFilter(&desktop);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Holding the pointer and the keyboard takes X11: Qt is asked for it even
+    // where it would choose Wayland, and Qt's own scaling stays off.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        std::cerr << "kestrune: cannot set up its signal handling\n";
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName("kestrune");
+    QApplication::setApplicationDisplayName(kestrune::kAppTitle);
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) {
+        std::cerr << "kestrune: needs an X11 display\n";
+        return 1;
+    }
+    const auto configDir = kestrune::x11::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!configDir) {
+        ShowError("Kestrune cannot find your config folder: set HOME or XDG_CONFIG_HOME.");
+        return 1;
+    }
+    try {
+        return Run(app, x11->connection(), *configDir);
+    } catch (const std::exception& error) {
+        // Only start-up can get here: the runtime reports a handler's errors itself.
+        ShowError(error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,251 @@
+// The controls of a form under Qt, made from their designs and kept in step
+// with their properties; what the user does to them goes to the runtime.
+#include "platform/x11/qt_form.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <vector>
+
+#include "forms/control_order.h"
+#include "forms/runtime.h"
+#include "platform/x11/qt_host.h"
+#include "platform/x11/qt_text.h"
+
+namespace kestrune {
+
+namespace {
+
+int Pixels(int twips, int dpi) {
+    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / 1440.0));
+}
+
+Qt::CheckState CheckStateOf(int value) {
+    switch (value) {
+        case 1:
+            return Qt::Checked;
+        case 2:
+            return Qt::PartiallyChecked;
+        default:
+            return Qt::Unchecked;
+    }
+}
+
+QWidget* MakeWidget(const Control& control, QWidget* parent) {
+    const ControlDesign& design = control.Design();
+    const QString text = FromAnsi(control.Text());
+    switch (design.kind) {
+        case ControlKind::Button: {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(false);
+            button->setDefault(design.isDefault);
+            return button;
+        }
+        case ControlKind::TextBox: {
+            auto* box = new QLineEdit(text, parent);
+            if (design.passwordChar != 0) box->setEchoMode(QLineEdit::Password);
+            if (design.maxLength > 0) box->setMaxLength(design.maxLength);
+            // What the box holds is the program's to read: no context menu copies it out.
+            if (design.passwordChar != 0) box->setContextMenuPolicy(Qt::NoContextMenu);
+            return box;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(text, parent);
+            box->setTristate(control.Value() == 2);
+            box->setCheckState(CheckStateOf(control.Value()));
+            return box;
+        }
+        case ControlKind::OptionButton: {
+            auto* option = new QRadioButton(text, parent);
+            // The runtime selects and clears the options of a group.
+            option->setAutoExclusive(false);
+            option->setChecked(control.Value() == 1);
+            return option;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(text, parent);
+            label->setAlignment((design.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        }
+        case ControlKind::Frame:
+            return new QGroupBox(text, parent);
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setPixmap(ProgramIcon().pixmap(32, 32));
+            picture->setAlignment(Qt::AlignCenter);
+            return picture;
+        }
+        case ControlKind::Timer:
+        case ControlKind::MenuItem:
+            break;
+    }
+    return nullptr;
+}
+
+// A check box or an option button shows what the program holds, not what a
+// click toggled it to: the runtime decides the new value.
+void ShowValue(QWidget* widget, int value) {
+    if (auto* box = dynamic_cast<QCheckBox*>(widget)) {
+        if (value == 2) box->setTristate(true);
+        box->setCheckState(CheckStateOf(value));
+    } else if (auto* option = dynamic_cast<QRadioButton*>(widget)) {
+        option->setChecked(value == 1);
+    }
+}
+
+Control* FirstButtonWhere(const Form& form, bool ControlDesign::*flag) {
+    for (const auto& control : form.Controls())
+        if (control->Kind() == ControlKind::Button && control->Design().*flag &&
+            HasNativeWindow(control->Design()))
+            return control.get();
+    return nullptr;
+}
+
+}  // namespace
+
+FormWidget::FormWidget(QtForm& record, Qt::WindowFlags flags)
+    : QFrame(nullptr, flags), record_(&record) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(kFramePixels);
+}
+
+bool FormWidget::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            record_->host->FormActivated(*record_);
+            break;
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            record_->host->FormWindowChanged();
+            break;
+        case QEvent::WindowStateChange: {
+            const int state = isMinimized() ? kWindowStateMinimized : kWindowStateNormal;
+            if (state != record_->windowState) {
+                record_->windowState = state;
+                if (Runtime* runtime = record_->host->Rt()) runtime->Resized(*record_->form);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QFrame::event(event);
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+    Runtime* runtime = record_->host->Rt();
+    Control* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        target = record_->DefaultButton();
+        for (const auto& [control, widget] : record_->widgets)
+            if (widget->hasFocus() && control->Kind() == ControlKind::Button)
+                target = const_cast<Control*>(control);
+    } else if (event->key() == Qt::Key_Escape) {
+        target = record_->CancelButton();
+    }
+    QWidget* widget = target ? record_->For(*target) : nullptr;
+    if (!runtime || !widget || !widget->isVisible() || !widget->isEnabled()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    runtime->UserClicked(*record_->form, *target);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    // Whether it closes is the program's to decide.
+    event->ignore();
+    record_->host->FormCloseRequested(*record_);
+}
+
+QWidget* QtForm::For(const Control& control) const {
+    const auto found = widgets.find(&control);
+    return found == widgets.end() ? nullptr : found->second;
+}
+
+Control* QtForm::DefaultButton() const { return FirstButtonWhere(*form, &ControlDesign::isDefault); }
+
+Control* QtForm::CancelButton() const { return FirstButtonWhere(*form, &ControlDesign::isCancel); }
+
+void QtForm::CreateControls(int dpi) {
+    const auto& controls = form->Controls();
+    std::vector<const ControlDesign*> designs;
+    designs.reserve(controls.size());
+    for (const auto& control : controls) designs.push_back(&control->Design());
+    QWidget* previous = nullptr;
+    for (std::size_t index : NativeCreationOrder(designs)) {
+        Control& control = *controls[index];
+        const ControlDesign& design = control.Design();
+        QWidget* made = MakeWidget(control, widget.get());
+        if (!made) continue;
+        const int frame = FormWidget::kFramePixels;
+        made->setGeometry(frame + Pixels(design.left, dpi), frame + Pixels(design.top, dpi),
+                          Pixels(design.width, dpi), Pixels(design.height, dpi));
+        made->setVisible(control.Visible());
+        made->setEnabled(control.Enabled());
+        made->setFocusPolicy(TakesFocus(design.kind) && design.tabIndex >= 0 ? Qt::StrongFocus
+                                                                              : Qt::NoFocus);
+        if (design.kind == ControlKind::Frame) {
+            made->lower();
+        } else if (made->focusPolicy() != Qt::NoFocus) {
+            if (previous) QWidget::setTabOrder(previous, made);
+            previous = made;
+        }
+        widgets[&control] = made;
+        Form* owner = form;
+        QtHost* owningHost = host;
+        if (auto* button = dynamic_cast<QAbstractButton*>(made)) {
+            QObject::connect(button, &QAbstractButton::clicked, [owningHost, owner, &control, made] {
+                ShowValue(made, control.Value());
+                if (Runtime* runtime = owningHost->Rt()) runtime->UserClicked(*owner, control);
+            });
+        } else if (auto* box = dynamic_cast<QLineEdit*>(made)) {
+            QObject::connect(box, &QLineEdit::textEdited, [owningHost, owner, &control](const QString& text) {
+                if (Runtime* runtime = owningHost->Rt())
+                    runtime->UserTyped(*owner, control, ToAnsi(text));
+            });
+        }
+    }
+}
+
+void QtForm::Push(const Control& control, ControlProperty property) {
+    QWidget* native = For(control);
+    if (!native) return;
+    switch (property) {
+        case ControlProperty::Enabled:
+            native->setEnabled(control.Enabled());
+            break;
+        case ControlProperty::Visible:
+            native->setVisible(control.Visible());
+            break;
+        case ControlProperty::Text:
+            if (auto* box = dynamic_cast<QLineEdit*>(native)) {
+                // Only when it differs: setting the same text moves the cursor.
+                if (ToAnsi(box->text()) != control.Text()) box->setText(FromAnsi(control.Text()));
+            } else if (auto* button = dynamic_cast<QAbstractButton*>(native)) {
+                button->setText(FromAnsi(control.Text()));
+            } else if (auto* label = dynamic_cast<QLabel*>(native);
+                       label && control.Kind() == ControlKind::Label) {
+                label->setText(FromAnsi(control.Text()));
+            } else if (auto* group = dynamic_cast<QGroupBox*>(native)) {
+                group->setTitle(FromAnsi(control.Text()));
+            }
+            break;
+        case ControlProperty::Value:
+            ShowValue(native, control.Value());
+            break;
+        case ControlProperty::Interval:
+            break;  // timers have no widget
+    }
+}
+
+}  // namespace kestrune

@@ -1,0 +1,54 @@
+// A form's window under Qt: a frameless top-level widget with a thin raised
+// frame, one Qt widget per control that has a native window, and one Qt
+// timer per timer. Enter clicks the focused button or else the default one,
+// Esc the cancel button, as in a dialog box.
+#pragma once
+
+#include <QFrame>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "forms/form.h"
+
+namespace kestrune {
+
+class QtHost;
+struct QtForm;
+
+class FormWidget : public QFrame {
+public:
+    FormWidget(QtForm& record, Qt::WindowFlags flags);
+
+    // The frame around the client area, in pixels.
+    static constexpr int kFramePixels = 2;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QtForm* record_;
+};
+
+struct QtForm {
+    QtHost* host = nullptr;
+    Form* form = nullptr;
+    std::unique_ptr<FormWidget> widget;
+    std::map<const Control*, QWidget*> widgets;  // owned by widget
+    std::map<const Control*, std::unique_ptr<QTimer>> timers;
+    bool placed = false;
+    int windowState = kWindowStateNormal;
+
+    QWidget* For(const Control& control) const;
+    // Makes the controls' widgets inside widget, in tab order, at dpi.
+    void CreateControls(int dpi);
+    // Shows a property the program changed on the control's widget.
+    void Push(const Control& control, ControlProperty property);
+    // The button Enter clicks when the focus is on no button, and the one Esc clicks.
+    Control* DefaultButton() const;
+    Control* CancelButton() const;
+};
+
+}  // namespace kestrune

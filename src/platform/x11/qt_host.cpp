@@ -1,0 +1,388 @@
+// The Qt host: the forms' windows made, shown, placed and destroyed, their
+// timers, the popup menu, message boxes, the tray icon and the event loop.
+#include "platform/x11/qt_host.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "lock/placement.h"
+#include "platform/x11/qt_form.h"
+#include "platform/x11/qt_text.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+Rect RectOf(const QRect& rect) {
+    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+}  // namespace
+
+// The notification-area icon: clicks on it reach the form that added it as
+// the mouse messages the form knows from Windows.
+class QtTray {
+public:
+    QtTray(QtHost& host, WindowHandle owner) : owner_(owner) {
+        icon_.setIcon(ProgramIcon());
+        QObject::connect(&icon_, &QSystemTrayIcon::activated,
+                         [&host, this](QSystemTrayIcon::ActivationReason reason) {
+                             const int message = MessageOf(reason);
+                             Form* form = host.FormOf(owner_);
+                             if (message == 0 || !form || !host.Rt()) return;
+                             host.Rt()->TrayIconMessage(*form, message);
+                         });
+    }
+    void Show(WindowHandle owner, const std::string& tip) {
+        owner_ = owner;
+        icon_.setToolTip(FromAnsi(tip));
+        icon_.show();
+    }
+
+private:
+    static int MessageOf(QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+            case QSystemTrayIcon::Trigger:
+                return static_cast<int>(kWmLButtonUp);
+            case QSystemTrayIcon::DoubleClick:
+                return static_cast<int>(kWmLButtonDblClk);
+            case QSystemTrayIcon::Context:
+                return static_cast<int>(kWmRButtonUp);
+            default:
+                return 0;
+        }
+    }
+
+    WindowHandle owner_;
+    QSystemTrayIcon icon_;
+};
+
+QtHost::QtHost(int dpi) : dpi_(dpi) {
+    // Losing the foreground to another program is heard by the program only
+    // through this: no form is told when the foreground moves elsewhere.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState) {
+        FormWindowChanged();
+    });
+}
+
+QtHost::~QtHost() {
+    tray_.reset();
+    forms_.clear();
+}
+
+QtForm* QtHost::Find(const Form& form) const {
+    const auto found = forms_.find(&form);
+    return found == forms_.end() ? nullptr : found->second.get();
+}
+
+Form* QtHost::FormOf(WindowHandle handle) const {
+    for (const auto& [form, record] : forms_)
+        if (static_cast<WindowHandle>(record->widget->winId()) == handle)
+            return const_cast<Form*>(form);
+    return nullptr;
+}
+
+QWidget* QtHost::WidgetOf(WindowHandle handle) const {
+    for (const auto& [form, record] : forms_)
+        if (static_cast<WindowHandle>(record->widget->winId()) == handle) return record->widget.get();
+    return nullptr;
+}
+
+bool QtHost::IsOurs(WindowHandle xWindow) const {
+    if (xWindow == 0) return false;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && static_cast<WindowHandle>(window->winId()) == xWindow) return true;
+    return false;
+}
+
+WindowHandle QtHost::CreateFormWindow(Form& form) {
+    const FormDesign& design = form.Design();
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (!design.showInTaskbar) flags |= Qt::Tool;
+    auto record = std::make_unique<QtForm>();
+    record->host = this;
+    record->form = &form;
+    record->widget = std::make_unique<FormWidget>(*record, flags);
+    FormWidget& widget = *record->widget;
+    widget.setWindowTitle(kAppTitle);
+    // Other programs (and the tests) tell the forms apart by their role.
+    widget.setWindowRole(QString::fromLatin1(form.Name().c_str()));
+    if (design.hasIcon) widget.setWindowIcon(ProgramIcon());
+    const int frame = 2 * FormWidget::kFramePixels;
+    widget.setFixedSize(
+        static_cast<int>(std::lround(static_cast<double>(design.clientWidth) * dpi_ / kTwipsPerInch)) +
+            frame,
+        static_cast<int>(std::lround(static_cast<double>(design.clientHeight) * dpi_ / kTwipsPerInch)) +
+            frame);
+    record->CreateControls(dpi_);
+    for (const auto& control : form.Controls()) {
+        if (control->Kind() != ControlKind::Timer) continue;
+        auto timer = std::make_unique<QTimer>();
+        Control* ticking = control.get();
+        QObject::connect(timer.get(), &QTimer::timeout, [this, &form, ticking] {
+            if (runtime_) runtime_->TimerTicked(form, *ticking);
+        });
+        record->timers[ticking] = std::move(timer);
+    }
+    const auto handle = static_cast<WindowHandle>(widget.winId());
+    if (handle == 0) throw std::runtime_error("The window " + form.Name() + " could not be created");
+    forms_[&form] = std::move(record);
+    return handle;
+}
+
+void QtHost::DestroyFormWindow(Form& form) {
+    const auto found = forms_.find(&form);
+    if (found == forms_.end()) return;
+    std::unique_ptr<QtForm> record = std::move(found->second);
+    forms_.erase(found);
+    for (auto& [control, timer] : record->timers) timer->stop();
+    record->widget->hide();
+    // Deleted from the event loop: a handler of its own widgets may be running.
+    record->widget.release()->deleteLater();
+    record->widgets.clear();
+}
+
+void QtHost::Place(QtForm& window, Form* owner) {
+    const FormDesign& design = window.form->Design();
+    QWidget& widget = *window.widget;
+    QtForm* ownerWindow = owner ? Find(*owner) : nullptr;
+    const bool onOwner = design.startPosition == StartPosition::CenterOwner && ownerWindow;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect work = primary ? primary->availableGeometry() : QRect(0, 0, 640, 480);
+    const QRect area = onOwner ? ownerWindow->widget->frameGeometry() : work;
+    const QSize size = widget.frameSize();
+    const int left = area.left() + (area.width() - size.width()) / 2;
+    const int top = area.top() + (area.height() - size.height()) / 2;
+    Rect placed{left, top, left + size.width(), top + size.height()};
+    if (onOwner) {
+        QScreen* screen = QGuiApplication::screenAt(area.center());
+        if (!screen) screen = primary;
+        if (screen) placed = PlacedWithin(placed, RectOf(screen->availableGeometry()));
+    }
+    widget.move(placed.left, placed.top);
+    window.placed = true;
+}
+
+void QtHost::ShowFormWindow(Form& form, Form* owner) {
+    QtForm* window = Find(form);
+    if (!window) return;
+    QWidget& widget = *window->widget;
+    QtForm* ownerWindow = owner ? Find(*owner) : nullptr;
+    if (ownerWindow && widget.windowHandle())
+        widget.windowHandle()->setTransientParent(ownerWindow->widget->windowHandle());
+    const bool firstShow = !window->placed;
+    if (firstShow) Place(*window, owner);
+    widget.show();
+    if (firstShow && runtime_) runtime_->Resized(form);
+    widget.raise();
+    widget.activateWindow();
+}
+
+void QtHost::HideFormWindow(Form& form) {
+    if (QtForm* window = Find(form)) window->widget->hide();
+}
+
+void QtHost::RefreshFormWindow(Form& form) {
+    if (QtForm* window = Find(form)) window->widget->repaint();
+}
+
+void QtHost::EnableFormWindow(Form& form, bool enabled) {
+    if (QtForm* window = Find(form)) window->widget->setEnabled(enabled);
+}
+
+void QtHost::ControlChanged(Form& form, Control& control, ControlProperty property) {
+    QtForm* window = Find(form);
+    if (!window) return;
+    if (property == ControlProperty::Interval && control.Kind() == ControlKind::Timer) {
+        const auto timer = window->timers.find(&control);
+        if (timer != window->timers.end() && timer->second->isActive()) StartTimer(form, control);
+        return;
+    }
+    window->Push(control, property);
+}
+
+void QtHost::SetFocusTo(Form& form, Control& control) {
+    QtForm* window = Find(form);
+    QWidget* native = window ? window->For(control) : nullptr;
+    if (native && native->isEnabled() && native->isVisibleTo(window->widget.get()))
+        native->setFocus(Qt::OtherFocusReason);
+}
+
+float QtHost::FormTop(Form& form) {
+    const QtForm* window = Find(form);
+    return window ? static_cast<float>(window->widget->y()) * TwipsPerPixelX() : 0.0f;
+}
+
+float QtHost::FormLeft(Form& form) {
+    const QtForm* window = Find(form);
+    return window ? static_cast<float>(window->widget->x()) * TwipsPerPixelX() : 0.0f;
+}
+
+void QtHost::MoveForm(Form& form, float leftTwips, float topTwips) {
+    QtForm* window = Find(form);
+    if (!window) return;
+    const float perPixel = TwipsPerPixelX();
+    window->widget->move(static_cast<int>(std::lround(leftTwips / perPixel)),
+                         static_cast<int>(std::lround(topTwips / perPixel)));
+}
+
+int QtHost::FormWindowState(Form& form) {
+    const QtForm* window = Find(form);
+    return window ? window->windowState : kWindowStateNormal;
+}
+
+void QtHost::SetFormWindowState(Form& form, int state) {
+    QtForm* window = Find(form);
+    if (!window || window->windowState == state) return;
+    if (state == kWindowStateMinimized)
+        window->widget->showMinimized();
+    else
+        window->widget->showNormal();
+    // Told at once, as Windows tells a window it was minimized or restored.
+    if (window->windowState != state) {
+        window->windowState = state;
+        if (runtime_) runtime_->Resized(form);
+    }
+}
+
+float QtHost::TwipsPerPixelX() { return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_); }
+
+long long QtHost::NowMs() {
+    using std::chrono::steady_clock;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void QtHost::StartTimer(Form& form, Control& timer) {
+    QtForm* window = Find(form);
+    if (!window) return;
+    const auto found = window->timers.find(&timer);
+    if (found == window->timers.end()) return;
+    found->second->start(std::max(timer.Interval(), kTimerFloorMs));
+}
+
+void QtHost::StopTimer(Form& form, Control& timer) {
+    QtForm* window = Find(form);
+    if (!window) return;
+    const auto found = window->timers.find(&timer);
+    if (found != window->timers.end()) found->second->stop();
+}
+
+std::string QtHost::TrackPopupMenu(Form& form, const std::string& menuName,
+                                   const std::string& defaultItem) {
+    (void)menuName;
+    QMenu menu;
+    std::map<QAction*, std::string> names;
+    for (const auto& control : form.Controls()) {
+        if (control->Kind() != ControlKind::MenuItem || !control->Visible()) continue;
+        if (control->Text() == "-") {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(FromAnsi(control->Text()));
+        action->setEnabled(control->Enabled());
+        if (control->Name() == defaultItem) {
+            QFont bold = action->font();
+            bold.setBold(true);
+            action->setFont(bold);
+        }
+        names[action] = control->Name();
+    }
+    ++modalUi_;
+    QAction* chosen = menu.exec(QCursor::pos());
+    ModalUiEnded();
+    const auto found = names.find(chosen);
+    return found == names.end() ? std::string() : found->second;
+}
+
+void QtHost::PumpPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtHost::RunUntil(const std::function<bool()>& done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::Post(std::function<void()> work) {
+    posted_.push_back(std::move(work));
+    QMetaObject::invokeMethod(qApp, [this] { RunNextPostedWork(); }, Qt::QueuedConnection);
+}
+
+void QtHost::RunNextPostedWork() {
+    if (posted_.empty()) return;
+    std::function<void()> work = std::move(posted_.front());
+    posted_.pop_front();
+    work();
+}
+
+void QtHost::MessageBox(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::NoIcon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    ++modalUi_;
+    box.exec();
+    ModalUiEnded();
+}
+
+void QtHost::ModalUiEnded() {
+    --modalUi_;
+    if (modalUiEnded_) modalUiEnded_();
+}
+
+std::string QtHost::ExePath() {
+    std::vector<char> path(PATH_MAX + 1);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) throw std::runtime_error("The program's own file cannot be found");
+    return std::string(path.data(), static_cast<std::size_t>(length));
+}
+
+void QtHost::ShowTrayIcon(WindowHandle owner, const std::string& tip) {
+    if (!tray_) tray_ = std::make_unique<QtTray>(*this, owner);
+    tray_->Show(owner, tip);
+}
+
+void QtHost::RemoveTrayIcon() { tray_.reset(); }
+
+void QtHost::FormActivated(QtForm& window) {
+    if (!runtime_) return;
+    // A form waiting on a modal one is of no use to the person: the
+    // activation goes on to the modal form.
+    if (!window.widget->isEnabled()) {
+        for (const auto& [form, record] : forms_)
+            if (form->ModalOwner() == window.form && record->widget->isVisible()) {
+                QPointer<QWidget> modal(record->widget.get());
+                QMetaObject::invokeMethod(
+                    qApp, [modal] { if (modal) modal->activateWindow(); }, Qt::QueuedConnection);
+            }
+        runtime_->WindowChanged();
+        return;
+    }
+    runtime_->Activated(*window.form);
+}
+
+void QtHost::FormCloseRequested(QtForm& window) {
+    if (runtime_) runtime_->CloseRequested(*window.form, kUnloadFromControlMenu);
+}
+
+void QtHost::FormWindowChanged() {
+    if (runtime_) runtime_->WindowChanged();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,107 @@
+// The forms on a Linux desktop, with Qt Widgets: one top-level widget per
+// form, Qt widgets for its controls, Qt timers, the popup menu, the tray icon
+// and the event loop that reports what the user does to the runtime.
+// Nothing outside this face sees a Qt type.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "forms/runtime.h"
+#include "platform/form_host.h"
+#include "platform/system_events.h"
+
+class QWidget;
+
+namespace kestrune {
+
+struct QtForm;
+class QtTray;
+
+class QtHost : public FormHost {
+public:
+    // dpi: the screen's dots per inch, which turns the designs' twips into pixels.
+    explicit QtHost(int dpi);
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    void Attach(Runtime& runtime) override { runtime_ = &runtime; }
+    void Attach(SystemEvents& events) { events_ = &events; }
+    SystemEvents* Events() const { return events_; }
+    Runtime* Rt() const { return runtime_; }
+
+    WindowHandle CreateFormWindow(Form& form) override;
+    void DestroyFormWindow(Form& form) override;
+    void ShowFormWindow(Form& form, Form* owner) override;
+    void HideFormWindow(Form& form) override;
+    void RefreshFormWindow(Form& form) override;
+    void EnableFormWindow(Form& form, bool enabled) override;
+    void ControlChanged(Form& form, Control& control, ControlProperty property) override;
+    void SetFocusTo(Form& form, Control& control) override;
+
+    float FormTop(Form& form) override;
+    float FormLeft(Form& form) override;
+    void MoveForm(Form& form, float leftTwips, float topTwips) override;
+    int FormWindowState(Form& form) override;
+    void SetFormWindowState(Form& form, int state) override;
+
+    IconHandle AppIcon() override { return kAppIconHandle; }
+    float TwipsPerPixelX() override;
+
+    long long NowMs() override;
+    void StartTimer(Form& form, Control& timer) override;
+    void StopTimer(Form& form, Control& timer) override;
+
+    std::string TrackPopupMenu(Form& form, const std::string& menuName,
+                               const std::string& defaultItem) override;
+
+    void PumpPending() override;
+    void RunUntil(const std::function<bool()>& done) override;
+    void Post(std::function<void()> work) override;
+
+    void MessageBox(const std::string& text, const std::string& title) override;
+    std::string ExePath() override;
+
+    // For the desktop: the form whose window has this handle (its X window
+    // id), and that form's widget; null when none.
+    Form* FormOf(WindowHandle handle) const;
+    QWidget* WidgetOf(WindowHandle handle) const;
+    // Whether this X window is one of the forms' windows or inside one.
+    bool IsOurs(WindowHandle xWindow) const;
+    // The tray icon, as the program adds and removes it.
+    void ShowTrayIcon(WindowHandle owner, const std::string& tip);
+    void RemoveTrayIcon();
+    // A popup menu or a message box is up: it holds its own grabs, so the
+    // desktop takes its own again once it is gone.
+    bool InModalUi() const { return modalUi_ > 0; }
+    void OnModalUiEnded(std::function<void()> handler) { modalUiEnded_ = std::move(handler); }
+
+    // Reported by the forms' widgets (qt_form.cpp).
+    void FormActivated(QtForm& form);
+    void FormCloseRequested(QtForm& form);
+    void FormWindowChanged();
+
+    // The one icon handle there is: the program's own icon.
+    static constexpr IconHandle kAppIconHandle = 1;
+
+private:
+    QtForm* Find(const Form& form) const;
+    void Place(QtForm& window, Form* owner);
+    void ModalUiEnded();
+    void RunNextPostedWork();
+
+    int dpi_;
+    Runtime* runtime_ = nullptr;
+    SystemEvents* events_ = nullptr;
+    std::map<const Form*, std::unique_ptr<QtForm>> forms_;
+    std::deque<std::function<void()>> posted_;
+    std::unique_ptr<QtTray> tray_;
+    int modalUi_ = 0;
+    std::function<void()> modalUiEnded_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,476 @@
+// The desktop operations on X11.
+//
+// The pointer is held the way the X server confines it: an active grab whose
+// confine_to is an input-only window at the rectangle. Another client's
+// XGrabPointer with no confine_to frees a confined pointer even though that
+// grab fails (the server lets the pointer go before it refuses), and nothing
+// says so; but this grab still stands, so the pointer's next motion comes
+// here, and a motion outside the rectangle grabs again at once, which puts
+// the pointer back. No polling: every way out is an event.
+//
+// The keyboard is grabbed with owner_events: what is typed goes to this
+// program's window that has the focus, and to no other program or window
+// manager whatever has the focus.
+#include "platform/x11/x11_desktop.h"
+
+#include <unistd.h>
+#include <xcb/randr.h>
+#include <xcb/screensaver.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "forms/runtime.h"
+#include "platform/x11/qt_form.h"
+#include "platform/x11/qt_host.h"
+#include "platform/x11/x11_rules.h"
+
+namespace kestrune {
+
+namespace {
+
+// How often and how far apart a refused keyboard grab is tried again: another
+// program (an open menu) may hold the keyboard for a moment.
+constexpr int kKeyboardGrabTries = 10;
+constexpr useconds_t kKeyboardGrabPauseUs = 100'000;
+
+constexpr std::uint32_t kNimModify = 1;
+constexpr std::uint32_t kNetWmStateRemove = 0;
+constexpr std::uint32_t kNetWmStateAdd = 1;
+// _NET_ACTIVE_WINDOW from a pager or a program acting for the user: the
+// window manager does not hold it back as it may a request from an application.
+constexpr std::uint32_t kSourceIndicationPager = 2;
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+ReplyPtr<Reply> Owned(Reply* reply) {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+Rect RectOf(const QRect& rect) {
+    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int index = 0; screens.rem > 0 && index < screenNumber; ++index) xcb_screen_next(&screens);
+    if (screens.rem == 0) screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.data->root;
+}
+
+// Adds events to what this client hears from a window, keeping what Qt asked for.
+void AlsoSelect(xcb_connection_t* connection, xcb_window_t window, std::uint32_t events) {
+    auto attributes = Owned(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes) return;
+    const std::uint32_t mask = attributes->your_event_mask | events;
+    if (mask != attributes->your_event_mask)
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+}  // namespace
+
+X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection)
+    : host_(&host), connection_(connection), root_(RootOf(connection)) {
+    AlsoSelect(connection_, root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+    if (randr && randr->present) {
+        randrEvents_ = randr->first_event;
+        xcb_randr_select_input(connection_, root_, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
+    }
+    // A popup menu or a message box takes the grabs for itself while it is
+    // up and lets them go when it closes: take them back then.
+    host_->OnModalUiEnded([this] {
+        if (clip_) GrabPointer();
+        if (keyboardWanted_) GrabKeyboardOnce();
+    });
+    xcb_flush(connection_);
+}
+
+X11Desktop::~X11Desktop() {
+    host_->OnModalUiEnded(nullptr);
+    ReleaseCursorClip();
+    SetKeyboardGuard(false);
+}
+
+xcb_atom_t X11Desktop::Atom(const char* name) {
+    const auto found = atoms_.find(name);
+    if (found != atoms_.end()) return found->second;
+    auto reply = Owned(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    if (atom != XCB_ATOM_NONE) atoms_[name] = atom;
+    return atom;
+}
+
+bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
+    auto reply = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!reply || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int index = 0; index < count; ++index)
+        if (atoms[index] == atom) return true;
+    return false;
+}
+
+Rect X11Desktop::GetWindowRect(WindowHandle window) {
+    QWidget* widget = host_->WidgetOf(window);
+    return widget ? RectOf(widget->frameGeometry()) : Rect{};
+}
+
+Rect X11Desktop::ClientRectOnScreen(WindowHandle window) {
+    QWidget* widget = host_->WidgetOf(window);
+    if (!widget) return Rect{};
+    const int frame = FormWidget::kFramePixels;
+    const QRect outer = widget->geometry();
+    return Rect{outer.left() + frame, outer.top() + frame, outer.left() + outer.width() - frame,
+                outer.top() + outer.height() - frame};
+}
+
+MonitorList X11Desktop::Monitors() {
+    std::optional<Rect> workArea;
+    auto area = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, Atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (area && area->format == 32 && xcb_get_property_value_length(area.get()) >= 16) {
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(area.get()));
+        const auto at = [values](int index) { return static_cast<std::int32_t>(values[index]); };
+        workArea = Rect{at(0), at(1), at(0) + at(2), at(1) + at(3)};
+    }
+    MonitorList monitors;
+    auto reply = Owned(xcb_randr_get_monitors_reply(
+        connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+    if (reply) {
+        for (auto each = xcb_randr_get_monitors_monitors_iterator(reply.get()); each.rem > 0;
+             xcb_randr_monitor_info_next(&each)) {
+            const xcb_randr_monitor_info_t& info = *each.data;
+            const Rect rect{info.x, info.y, info.x + info.width, info.y + info.height};
+            const Monitor monitor{rect, WorkAreaOn(rect, workArea)};
+            if (info.primary)
+                monitors.insert(monitors.begin(), monitor);
+            else
+                monitors.push_back(monitor);
+        }
+    }
+    if (monitors.empty()) {
+        // No RandR monitors: the screen as one.
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        const Rect rect{0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels};
+        monitors.push_back(Monitor{rect, WorkAreaOn(rect, workArea)});
+    }
+    return monitors;
+}
+
+bool X11Desktop::IsWindowVisible(WindowHandle window) {
+    QWidget* widget = host_->WidgetOf(window);
+    return widget && widget->isVisible();
+}
+
+bool X11Desktop::GrabPointer() {
+    if (clipWindow_ == 0) return false;
+    const std::uint16_t events = XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_PRESS |
+                                 XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
+                                 XCB_EVENT_MASK_LEAVE_WINDOW;
+    auto reply = Owned(xcb_grab_pointer_reply(
+        connection_,
+        xcb_grab_pointer(connection_, 1, clipWindow_, events, XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+    pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    return pointerHeld_;
+}
+
+void X11Desktop::ClipCursor(const Rect& rect) {
+    if (clip_ == rect && pointerHeld_) return;
+    if (clipWindow_ == 0) {
+        clipWindow_ = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(connection_, clipWindow_);
+    }
+    // Beneath every other window: it must take none of the clicks.
+    const std::uint32_t geometry[] = {static_cast<std::uint32_t>(rect.left),
+                                      static_cast<std::uint32_t>(rect.top),
+                                      static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
+                                      static_cast<std::uint32_t>(std::max(rect.Height(), 1)),
+                                      XCB_STACK_MODE_BELOW};
+    xcb_configure_window(connection_, clipWindow_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
+                         geometry);
+    clip_ = rect;
+    // Not while a popup menu or a message box holds the pointer: taken when it closes.
+    if (!host_->InModalUi()) GrabPointer();
+    xcb_flush(connection_);
+}
+
+void X11Desktop::ReleaseCursorClip() {
+    clip_.reset();
+    pointerHeld_ = false;
+    if (clipWindow_ == 0) return;
+    xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    xcb_destroy_window(connection_, clipWindow_);
+    clipWindow_ = 0;
+    xcb_flush(connection_);
+}
+
+void X11Desktop::OnMotion(std::int16_t rootX, std::int16_t rootY) {
+    if (!clip_ || clip_->Contains(rootX, rootY) || host_->InModalUi()) return;
+    GrabPointer();
+    xcb_flush(connection_);
+}
+
+void X11Desktop::SendNetWmState(xcb_window_t window, bool add, xcb_atom_t state) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = add ? kNetWmStateAdd : kNetWmStateRemove;
+    message.data.data32[1] = state;
+    message.data.data32[3] = kSourceIndicationPager;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+void X11Desktop::KeepAbove(xcb_window_t window) {
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, int, int, int,
+                              std::uint32_t) {
+    const auto xWindow = static_cast<xcb_window_t>(window);
+    if (insertAfter != kHwndTopmost && insertAfter != kHwndNoTopmost) return;
+    const bool topmost = insertAfter == kHwndTopmost;
+    above_[xWindow] = topmost;
+    if (topmost) AlsoSelect(connection_, xWindow, XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    const xcb_atom_t state = Atom("_NET_WM_STATE_ABOVE");
+    if (WindowManagerSupports(state)) SendNetWmState(xWindow, topmost, state);
+    if (topmost) KeepAbove(xWindow);
+    xcb_flush(connection_);
+}
+
+void X11Desktop::SetForegroundWindow(WindowHandle window) {
+    QWidget* widget = host_->WidgetOf(window);
+    if (!widget || !widget->isVisible()) return;
+    const auto xWindow = static_cast<xcb_window_t>(window);
+    const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
+    if (WindowManagerSupports(active)) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xWindow;
+        message.type = active;
+        message.data.data32[0] = kSourceIndicationPager;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    } else {
+        // No window manager: the focus is set here, and the window raised.
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xWindow, XCB_CURRENT_TIME);
+        KeepAbove(xWindow);
+    }
+    xcb_flush(connection_);
+}
+
+bool X11Desktop::ForegroundIsOurs() {
+    auto reply = Owned(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return reply && host_->IsOurs(reply->focus);
+}
+
+bool X11Desktop::GrabKeyboardOnce() {
+    auto reply = Owned(xcb_grab_keyboard_reply(
+        connection_,
+        xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr));
+    keyboardHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    return keyboardHeld_;
+}
+
+bool X11Desktop::SetKeyboardGuard(bool on) {
+    keyboardWanted_ = on;
+    if (!on) {
+        keyboardHeld_ = false;
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        return true;
+    }
+    if (host_->InModalUi()) return true;  // taken when the menu or message box closes
+    if (GrabKeyboardOnce()) return true;
+    // Another program holds it, as an open menu does: the focus to the
+    // pointer's window closes most menus, and the grab is tried again.
+    for (int attempt = 1; attempt < kKeyboardGrabTries; ++attempt) {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+        usleep(kKeyboardGrabPauseUs);
+        if (GrabKeyboardOnce()) return true;
+    }
+    return false;
+}
+
+void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
+    if (message == kNimDelete) {
+        host_->RemoveTrayIcon();
+        return;
+    }
+    if (message != kNimAdd && message != kNimModify) return;
+    const std::string& tip = data.szTip;
+    host_->ShowTrayIcon(data.hWnd, tip.substr(0, tip.find('\0')));
+}
+
+bool X11Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                                std::uint32_t key) {
+    UnregisterHotKey(window, id);
+    const std::uint32_t keysym = KeysymOfVirtualKey(key);
+    if (keysym == 0) return false;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
+    if (!symbols) return false;
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t keycode = codes ? codes[0] : XCB_NO_SYMBOL;
+    std::free(codes);
+    xcb_key_symbols_free(symbols);
+    if (keycode == XCB_NO_SYMBOL) return false;
+    const std::uint16_t xModifiers = XModifiersOf(modifiers);
+    std::vector<std::uint16_t> grabbed;
+    for (std::uint16_t variant : WithLockVariants(xModifiers)) {
+        auto error = Owned(xcb_request_check(
+            connection_, xcb_grab_key_checked(connection_, 1, root_, variant, keycode,
+                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+        if (error) {
+            // Another program holds the chord (BadAccess): none of it is ours.
+            for (std::uint16_t done : grabbed) xcb_ungrab_key(connection_, keycode, root_, done);
+            xcb_flush(connection_);
+            return false;
+        }
+        grabbed.push_back(variant);
+    }
+    hotKeys_[{window, id}] = HotKey{window, id, keycode, WithoutLocks(xModifiers)};
+    return true;
+}
+
+void X11Desktop::UnregisterHotKey(WindowHandle window, int id) {
+    const auto found = hotKeys_.find({window, id});
+    if (found == hotKeys_.end()) return;
+    for (std::uint16_t variant : WithLockVariants(found->second.modifiers))
+        xcb_ungrab_key(connection_, found->second.keycode, root_, variant);
+    hotKeys_.erase(found);
+    xcb_flush(connection_);
+}
+
+int ScreenDpi(xcb_connection_t* connection) {
+    auto reply = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, RootOf(connection), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                         1 << 16),
+        nullptr));
+    if (!reply || reply->format != 8) return DpiFromResources("");
+    const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return DpiFromResources(
+        std::string(text, static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+}
+
+std::uint32_t X11Desktop::MillisecondsSinceInput() {
+    auto reply = Owned(xcb_screensaver_query_info_reply(
+        connection_, xcb_screensaver_query_info(connection_, root_), nullptr));
+    // Without the extension nobody is ever idle: the idle trap never comes.
+    return reply ? reply->ms_since_user_input : 0;
+}
+
+void X11Desktop::OnKeyPress(const xcb_key_press_event_t& event) {
+    if (event.event != root_) return;
+    const std::uint16_t modifiers = WithoutLocks(event.state);
+    for (const auto& [key, hotKey] : hotKeys_) {
+        if (hotKey.keycode != event.detail || hotKey.modifiers != modifiers) continue;
+        const WindowHandle window = hotKey.window;
+        const int id = hotKey.id;
+        // As WM_HOTKEY is posted: seen when the program next takes its events.
+        host_->Post([this, window, id] {
+            Form* form = host_->FormOf(window);
+            if (form && host_->Rt()) host_->Rt()->HotKeyPressed(*form, id);
+        });
+    }
+}
+
+bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+    switch (type) {
+        case XCB_MOTION_NOTIFY: {
+            const auto& motion = *reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+            OnMotion(motion.root_x, motion.root_y);
+            break;
+        }
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY: {
+            const auto& crossing = *reinterpret_cast<const xcb_enter_notify_event_t*>(event);
+            // The grab ended without this program letting go: taken again.
+            if (crossing.mode == XCB_NOTIFY_MODE_UNGRAB && crossing.event == clipWindow_ && clip_ &&
+                !host_->InModalUi()) {
+                GrabPointer();
+                xcb_flush(connection_);
+            }
+            break;
+        }
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
+            if (focus.mode == XCB_NOTIFY_MODE_UNGRAB && keyboardWanted_ && !host_->InModalUi())
+                GrabKeyboardOnce();
+            break;
+        }
+        case XCB_VISIBILITY_NOTIFY: {
+            const auto& visibility = *reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+            const auto found = above_.find(visibility.window);
+            if (found != above_.end() && found->second &&
+                visibility.state != XCB_VISIBILITY_UNOBSCURED) {
+                KeepAbove(visibility.window);
+                xcb_flush(connection_);
+            }
+            break;
+        }
+        case XCB_KEY_PRESS:
+            OnKeyPress(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& property = *reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
+                host_->Events() && host_->Rt())
+                host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            break;
+        }
+        default:
+            if (randrEvents_ != 0 && type == randrEvents_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY &&
+                host_->Events() && host_->Rt())
+                host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            break;
+    }
+    return false;
+}
+
+}  // namespace kestrune

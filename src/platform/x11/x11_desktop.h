@@ -1,0 +1,90 @@
+// The desktop operations on X11, on Qt's own connection to the X server:
+// the pointer held with a confining grab, the keyboard with a grab of its
+// own, the foreground, the topmost band, monitors, the hotkey and idle time.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/desktop.h"
+
+namespace kestrune {
+
+class QtHost;
+
+// The screen's DPI, as the desktop set it in the X resources.
+int ScreenDpi(xcb_connection_t* connection);
+
+class X11Desktop : public Desktop, public QAbstractNativeEventFilter {
+public:
+    X11Desktop(QtHost& host, xcb_connection_t* connection);
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    Rect GetWindowRect(WindowHandle window) override;
+    Rect ClientRectOnScreen(WindowHandle window) override;
+    MonitorList Monitors() override;
+    bool IsWindowVisible(WindowHandle window) override;
+    void ClipCursor(const Rect& rect) override;
+    void ReleaseCursorClip() override;
+    void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                      std::uint32_t flags) override;
+    void SetForegroundWindow(WindowHandle window) override;
+    bool ForegroundIsOurs() override;
+    // The task-switching keys belong to the window manager, which sees no key
+    // while the keyboard is grabbed: there is no switch of their own to turn.
+    void SystemParametersInfoA(std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t) override {}
+    bool SetKeyboardGuard(bool on) override;
+    void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                        std::uint32_t key) override;
+    void UnregisterHotKey(WindowHandle window, int id) override;
+    std::uint32_t MillisecondsSinceInput() override;
+
+    // Sees every X event before Qt does.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct HotKey {
+        WindowHandle window = 0;
+        int id = 0;
+        xcb_keycode_t keycode = 0;
+        std::uint16_t modifiers = 0;
+    };
+
+    xcb_atom_t Atom(const char* name);
+    bool WindowManagerSupports(xcb_atom_t atom);
+    // Grabs the pointer confined to clipWindow_; true when it holds.
+    bool GrabPointer();
+    bool GrabKeyboardOnce();
+    void OnMotion(std::int16_t rootX, std::int16_t rootY);
+    void KeepAbove(xcb_window_t window);
+    void SendNetWmState(xcb_window_t window, bool add, xcb_atom_t state);
+    void OnKeyPress(const xcb_key_press_event_t& event);
+
+    QtHost* host_;
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    std::uint8_t randrEvents_ = 0;  // the first RandR event's number, 0 without RandR
+    std::map<std::string, xcb_atom_t> atoms_;
+
+    // The pointer: an input-only window at the rectangle, beneath every
+    // other window, which the grab confines the pointer to.
+    xcb_window_t clipWindow_ = 0;
+    std::optional<Rect> clip_;
+    bool pointerHeld_ = false;
+
+    bool keyboardWanted_ = false;
+    bool keyboardHeld_ = false;
+
+    std::map<xcb_window_t, bool> above_;  // windows kept above the others
+    std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,78 @@
+#include "platform/x11/x11_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::uint32_t kVkF1 = 0x70;
+constexpr std::uint32_t kVkF12 = 0x7B;
+constexpr std::uint32_t kKeysymF1 = 0xFFBE;
+constexpr std::uint32_t kKeysymLowerA = 0x61;
+constexpr int kDefaultDpi = 96;
+constexpr int kLowestDpi = 48;
+constexpr int kHighestDpi = 480;
+
+}  // namespace
+
+std::uint32_t KeysymOfVirtualKey(std::uint32_t virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return kKeysymLowerA + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
+    if (virtualKey >= kVkF1 && virtualKey <= kVkF12) return kKeysymF1 + (virtualKey - kVkF1);
+    return 0;
+}
+
+std::uint16_t XModifiersOf(std::uint32_t hotkeyModifiers) {
+    std::uint16_t modifiers = 0;
+    if (hotkeyModifiers & 1) modifiers |= kXMod1Mask;
+    if (hotkeyModifiers & 2) modifiers |= kXControlMask;
+    if (hotkeyModifiers & 4) modifiers |= kXShiftMask;
+    if (hotkeyModifiers & 8) modifiers |= kXMod4Mask;
+    return modifiers;
+}
+
+std::array<std::uint16_t, 4> WithLockVariants(std::uint16_t modifiers) {
+    const std::uint16_t bare = WithoutLocks(modifiers);
+    return {bare, static_cast<std::uint16_t>(bare | kXLockMask),
+            static_cast<std::uint16_t>(bare | kXMod2Mask),
+            static_cast<std::uint16_t>(bare | kXLockMask | kXMod2Mask)};
+}
+
+std::uint16_t WithoutLocks(std::uint16_t state) {
+    // The low eight bits are the modifiers; above them the pointer buttons.
+    return static_cast<std::uint16_t>(state & 0xFF & ~(kXLockMask | kXMod2Mask));
+}
+
+int DpiFromResources(const std::string& resources) {
+    std::istringstream lines(resources);
+    std::string line;
+    int dpi = kDefaultDpi;
+    while (std::getline(lines, line)) {
+        static constexpr std::string_view kName = "Xft.dpi:";
+        if (line.compare(0, kName.size(), kName) != 0) continue;
+        const std::string value = line.substr(kName.size());
+        char* end = nullptr;
+        const double read = std::strtod(value.c_str(), &end);
+        if (end == value.c_str()) continue;
+        while (*end == ' ' || *end == '\t') ++end;
+        if (*end != '\0' || !(read >= kLowestDpi && read <= kHighestDpi)) continue;
+        dpi = static_cast<int>(read + 0.5);
+    }
+    return dpi;
+}
+
+Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea) {
+    if (!desktopWorkArea) return monitor;
+    const Rect area{std::max(monitor.left, desktopWorkArea->left),
+                    std::max(monitor.top, desktopWorkArea->top),
+                    std::min(monitor.right, desktopWorkArea->right),
+                    std::min(monitor.bottom, desktopWorkArea->bottom)};
+    if (area.Width() <= 0 || area.Height() <= 0) return monitor;
+    return area;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,47 @@
+// The Linux face's rules, apart from the X calls that ask them: how a
+// Windows hotkey chord becomes an X key grab, the screen's DPI from the X
+// resources, and a monitor's work area from the desktop's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace kestrune {
+
+// The X modifier masks these rules use.
+inline constexpr std::uint16_t kXShiftMask = 1;
+inline constexpr std::uint16_t kXLockMask = 2;
+inline constexpr std::uint16_t kXControlMask = 4;
+inline constexpr std::uint16_t kXMod1Mask = 8;   // Alt
+inline constexpr std::uint16_t kXMod2Mask = 16;  // NumLock
+inline constexpr std::uint16_t kXMod4Mask = 64;  // Super
+
+// The keysym of a hotkey's virtual key (a letter, a digit or F1 to F12),
+// or 0 for any other key.
+std::uint32_t KeysymOfVirtualKey(std::uint32_t virtualKey);
+
+// The X modifiers of a hotkey's modifiers (Alt 1, Ctrl 2, Shift 4, Windows 8).
+std::uint16_t XModifiersOf(std::uint32_t hotkeyModifiers);
+
+// A key grab matches the modifiers exactly, and CapsLock and NumLock count:
+// the chord is grabbed with each of them on and off.
+std::array<std::uint16_t, 4> WithLockVariants(std::uint16_t modifiers);
+
+// The modifiers of a key event as the grab was made: without CapsLock,
+// NumLock and the pointer buttons.
+std::uint16_t WithoutLocks(std::uint16_t state);
+
+// The screen's DPI from the X resources (the RESOURCE_MANAGER text), as
+// desktops set it with Xft.dpi; 96 without it, and for a value no screen has.
+int DpiFromResources(const std::string& resources);
+
+// The part of the monitor that windows may use: the desktop's work area (one
+// rectangle over all monitors, from _NET_WORKAREA) within the monitor, or the
+// whole monitor when there is no work area or it leaves nothing of the monitor.
+Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea);
+
+}  // namespace kestrune
