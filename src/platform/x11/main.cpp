@@ -4,16 +4,17 @@
 #include <exception>
 #include <iostream>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "forms/runtime.h"
 #include "lock/program.h"
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
+#include "platform/x11/one_copy_lock.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
 #include "platform/x11/x11_desktop.h"
@@ -36,7 +37,8 @@ void ShowError(const std::string& text) {
     box.exec();
 }
 
-int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir) {
+int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir,
+        kestrune::x11::OneCopyLock& oneCopy) {
     kestrune::x11::FileSettings settings(configDir);
     kestrune::x11::XdgAutostart autostart(configDir);
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
@@ -57,6 +59,13 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     // The session manager ends the session: as Windows' WM_ENDSESSION.
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
                      [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
+
+    // Another copy started and knocked: as on Windows, it is handed over to this one.
+    QSocketNotifier knocks(oneCopy.WatchFd(), QSocketNotifier::Read);
+    QObject::connect(&knocks, &QSocketNotifier::activated, [&oneCopy, &runtime, &program] {
+        if (oneCopy.TakeKnocks().comeForward > 0)
+            runtime.Deliver([&program] { program.AnotherCopyStarted(); });
+    });
 
     program.Start();
     runtime.Run();
@@ -90,13 +99,29 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune: needs an X11 display\n";
         return 1;
     }
-    const auto configDir = kestrune::x11::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const auto configDir =
+        kestrune::x11::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!configDir) {
         ShowError("Kestrune cannot find your config folder: set HOME or XDG_CONFIG_HOME.");
         return 1;
     }
+    // Held until the process ends; a copy that finds it taken hands over and
+    // ends before it reads or writes anything.
+    const kestrune::x11::LockFolder folder =
+        kestrune::x11::FindLockFolder(std::getenv("XDG_RUNTIME_DIR"), geteuid());
+    kestrune::x11::OneCopyLock oneCopy(folder, kestrune::x11::DisplayKey(std::getenv("DISPLAY")),
+                                       geteuid());
+    switch (oneCopy.Outcome()) {
+        case kestrune::OneCopyStart::Refuse:
+            ShowError(std::string(kestrune::x11::kOneCopyRefusedMessage) + " " + oneCopy.Problem());
+            return 1;
+        case kestrune::OneCopyStart::HandOver:
+            return 0;
+        case kestrune::OneCopyStart::Run:
+            break;
+    }
     try {
-        return Run(app, x11->connection(), *configDir);
+        return Run(app, x11->connection(), *configDir, oneCopy);
     } catch (const std::exception& error) {
         // Only start-up can get here: the runtime reports a handler's errors itself.
         ShowError(error.what());

@@ -23,6 +23,9 @@ namespace kestrune {
 
 namespace {
 
+// A label this tall holds two lines of the dialog font.
+constexpr int kTwoLinesTwips = 390;
+
 int Pixels(int twips, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / 1440.0));
 }
@@ -71,8 +74,10 @@ QWidget* MakeWidget(const Control& control, QWidget* parent) {
         }
         case ControlKind::Label: {
             auto* label = new QLabel(text, parent);
-            label->setAlignment((design.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-            label->setWordWrap(true);
+            label->setAlignment((design.centered ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                Qt::AlignTop);
+            // Wrapped only where the design leaves room for more than one line.
+            label->setWordWrap(design.height >= kTwoLinesTwips);
             label->setTextFormat(Qt::PlainText);
             return label;
         }
@@ -172,7 +177,9 @@ QWidget* QtForm::For(const Control& control) const {
     return found == widgets.end() ? nullptr : found->second;
 }
 
-Control* QtForm::DefaultButton() const { return FirstButtonWhere(*form, &ControlDesign::isDefault); }
+Control* QtForm::DefaultButton() const {
+    return FirstButtonWhere(*form, &ControlDesign::isDefault);
+}
 
 Control* QtForm::CancelButton() const { return FirstButtonWhere(*form, &ControlDesign::isCancel); }
 
@@ -193,7 +200,7 @@ void QtForm::CreateControls(int dpi) {
         made->setVisible(control.Visible());
         made->setEnabled(control.Enabled());
         made->setFocusPolicy(TakesFocus(design.kind) && design.tabIndex >= 0 ? Qt::StrongFocus
-                                                                              : Qt::NoFocus);
+                                                                             : Qt::NoFocus);
         if (design.kind == ControlKind::Frame) {
             made->lower();
         } else if (made->focusPolicy() != Qt::NoFocus) {
@@ -204,15 +211,18 @@ void QtForm::CreateControls(int dpi) {
         Form* owner = form;
         QtHost* owningHost = host;
         if (auto* button = dynamic_cast<QAbstractButton*>(made)) {
-            QObject::connect(button, &QAbstractButton::clicked, [owningHost, owner, &control, made] {
-                ShowValue(made, control.Value());
-                if (Runtime* runtime = owningHost->Rt()) runtime->UserClicked(*owner, control);
-            });
+            QObject::connect(button, &QAbstractButton::clicked,
+                             [owningHost, owner, &control, made] {
+                                 ShowValue(made, control.Value());
+                                 if (Runtime* runtime = owningHost->Rt())
+                                     runtime->UserClicked(*owner, control);
+                             });
         } else if (auto* box = dynamic_cast<QLineEdit*>(made)) {
-            QObject::connect(box, &QLineEdit::textEdited, [owningHost, owner, &control](const QString& text) {
-                if (Runtime* runtime = owningHost->Rt())
-                    runtime->UserTyped(*owner, control, ToAnsi(text));
-            });
+            QObject::connect(box, &QLineEdit::textEdited,
+                             [owningHost, owner, &control](const QString& text) {
+                                 if (Runtime* runtime = owningHost->Rt())
+                                     runtime->UserTyped(*owner, control, ToAnsi(text));
+                             });
         }
     }
 }

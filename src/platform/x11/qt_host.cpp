@@ -30,6 +30,7 @@ namespace kestrune {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+constexpr double kDialogFontPixelsAt96Dpi = 10.0;
 
 Rect RectOf(const QRect& rect) {
     return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -76,11 +77,16 @@ private:
 };
 
 QtHost::QtHost(int dpi) : dpi_(dpi) {
+    // The designs are laid out for the dialog font of Windows, 8 points:
+    // the same size here, so every caption fits its control.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font = QApplication::font();
+    font.setPixelSize(static_cast<int>(std::lround(kDialogFontPixelsAt96Dpi * dpi / 96.0)));
+    QApplication::setFont(font);
     // Losing the foreground to another program is heard by the program only
     // through this: no form is told when the foreground moves elsewhere.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState) {
-        FormWindowChanged();
-    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
+                     [this](Qt::ApplicationState) { FormWindowChanged(); });
 }
 
 QtHost::~QtHost() {
@@ -102,7 +108,8 @@ Form* QtHost::FormOf(WindowHandle handle) const {
 
 QWidget* QtHost::WidgetOf(WindowHandle handle) const {
     for (const auto& [form, record] : forms_)
-        if (static_cast<WindowHandle>(record->widget->winId()) == handle) return record->widget.get();
+        if (static_cast<WindowHandle>(record->widget->winId()) == handle)
+            return record->widget.get();
     return nullptr;
 }
 
@@ -127,11 +134,12 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     widget.setWindowRole(QString::fromLatin1(form.Name().c_str()));
     if (design.hasIcon) widget.setWindowIcon(ProgramIcon());
     const int frame = 2 * FormWidget::kFramePixels;
-    widget.setFixedSize(
-        static_cast<int>(std::lround(static_cast<double>(design.clientWidth) * dpi_ / kTwipsPerInch)) +
-            frame,
-        static_cast<int>(std::lround(static_cast<double>(design.clientHeight) * dpi_ / kTwipsPerInch)) +
-            frame);
+    widget.setFixedSize(static_cast<int>(std::lround(static_cast<double>(design.clientWidth) *
+                                                     dpi_ / kTwipsPerInch)) +
+                            frame,
+                        static_cast<int>(std::lround(static_cast<double>(design.clientHeight) *
+                                                     dpi_ / kTwipsPerInch)) +
+                            frame);
     record->CreateControls(dpi_);
     for (const auto& control : form.Controls()) {
         if (control->Kind() != ControlKind::Timer) continue;
@@ -143,7 +151,8 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
         record->timers[ticking] = std::move(timer);
     }
     const auto handle = static_cast<WindowHandle>(widget.winId());
-    if (handle == 0) throw std::runtime_error("The window " + form.Name() + " could not be created");
+    if (handle == 0)
+        throw std::runtime_error("The window " + form.Name() + " could not be created");
     forms_[&form] = std::move(record);
     return handle;
 }
@@ -154,7 +163,9 @@ void QtHost::DestroyFormWindow(Form& form) {
     std::unique_ptr<QtForm> record = std::move(found->second);
     forms_.erase(found);
     for (auto& [control, timer] : record->timers) timer->stop();
+    const bool wasActive = record->widget->isActiveWindow();
     record->widget->hide();
+    if (wasActive) ActivateAnotherThan(form);
     // Deleted from the event loop: a handler of its own widgets may be running.
     record->widget.release()->deleteLater();
     record->widgets.clear();
@@ -197,7 +208,25 @@ void QtHost::ShowFormWindow(Form& form, Form* owner) {
 }
 
 void QtHost::HideFormWindow(Form& form) {
-    if (QtForm* window = Find(form)) window->widget->hide();
+    QtForm* window = Find(form);
+    if (!window) return;
+    const bool wasActive = window->widget->isActiveWindow();
+    window->widget->hide();
+    if (wasActive) ActivateAnotherThan(form);
+}
+
+// Windows passes the activation of a window that goes away on to its owner,
+// else to the top-most window left; X leaves the focus nowhere (without a
+// window manager) or where the window manager likes.
+void QtHost::ActivateAnotherThan(const Form& form) {
+    QtForm* next = form.ModalOwner() ? Find(*form.ModalOwner()) : nullptr;
+    if (!next || !next->widget->isVisible()) {
+        next = nullptr;
+        for (const auto& [other, record] : forms_)
+            if (other != &form && record->widget->isVisible() && !record->widget->isMinimized())
+                next = record.get();
+    }
+    if (next) next->widget->activateWindow();
 }
 
 void QtHost::RefreshFormWindow(Form& form) {
@@ -263,7 +292,9 @@ void QtHost::SetFormWindowState(Form& form, int state) {
     }
 }
 
-float QtHost::TwipsPerPixelX() { return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_); }
+float QtHost::TwipsPerPixelX() {
+    return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_);
+}
 
 long long QtHost::NowMs() {
     using std::chrono::steady_clock;
@@ -322,7 +353,8 @@ void QtHost::RunUntil(const std::function<bool()>& done) {
 
 void QtHost::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
-    QMetaObject::invokeMethod(qApp, [this] { RunNextPostedWork(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [this] { RunNextPostedWork(); }, Qt::QueuedConnection);
 }
 
 void QtHost::RunNextPostedWork() {
@@ -369,7 +401,11 @@ void QtHost::FormActivated(QtForm& window) {
             if (form->ModalOwner() == window.form && record->widget->isVisible()) {
                 QPointer<QWidget> modal(record->widget.get());
                 QMetaObject::invokeMethod(
-                    qApp, [modal] { if (modal) modal->activateWindow(); }, Qt::QueuedConnection);
+                    qApp,
+                    [modal] {
+                        if (modal) modal->activateWindow();
+                    },
+                    Qt::QueuedConnection);
             }
         runtime_->WindowChanged();
         return;

@@ -91,6 +91,7 @@ public:
 private:
     QtForm* Find(const Form& form) const;
     void Place(QtForm& window, Form* owner);
+    void ActivateAnotherThan(const Form& form);
     void ModalUiEnded();
     void RunNextPostedWork();
 

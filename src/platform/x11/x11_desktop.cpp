@@ -109,7 +109,8 @@ xcb_atom_t X11Desktop::Atom(const char* name) {
     const auto found = atoms_.find(name);
     if (found != atoms_.end()) return found->second;
     auto reply = Owned(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr));
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     if (atom != XCB_ATOM_NONE) atoms_[name] = atom;
@@ -201,18 +202,18 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     if (clip_ == rect && pointerHeld_) return;
     if (clipWindow_ == 0) {
         clipWindow_ = xcb_generate_id(connection_);
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        const std::uint32_t values[] = {1,
+                                        XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
         xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         xcb_map_window(connection_, clipWindow_);
     }
     // Beneath every other window: it must take none of the clicks.
-    const std::uint32_t geometry[] = {static_cast<std::uint32_t>(rect.left),
-                                      static_cast<std::uint32_t>(rect.top),
-                                      static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
-                                      static_cast<std::uint32_t>(std::max(rect.Height(), 1)),
-                                      XCB_STACK_MODE_BELOW};
+    const std::uint32_t geometry[] = {
+        static_cast<std::uint32_t>(rect.left), static_cast<std::uint32_t>(rect.top),
+        static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
+        static_cast<std::uint32_t>(std::max(rect.Height(), 1)), XCB_STACK_MODE_BELOW};
     xcb_configure_window(connection_, clipWindow_,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
@@ -296,17 +297,17 @@ void X11Desktop::SetForegroundWindow(WindowHandle window) {
 }
 
 bool X11Desktop::ForegroundIsOurs() {
-    auto reply = Owned(
-        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    auto reply =
+        Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     return reply && host_->IsOurs(reply->focus);
 }
 
 bool X11Desktop::GrabKeyboardOnce() {
-    auto reply = Owned(xcb_grab_keyboard_reply(
-        connection_,
-        xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        nullptr));
+    auto reply =
+        Owned(xcb_grab_keyboard_reply(connection_,
+                                      xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                      nullptr));
     keyboardHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     return keyboardHeld_;
 }
@@ -385,8 +386,8 @@ void X11Desktop::UnregisterHotKey(WindowHandle window, int id) {
 int ScreenDpi(xcb_connection_t* connection) {
     auto reply = Owned(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, RootOf(connection), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
-                         1 << 16),
+        xcb_get_property(connection, 0, RootOf(connection), XCB_ATOM_RESOURCE_MANAGER,
+                         XCB_ATOM_STRING, 0, 1 << 16),
         nullptr));
     if (!reply || reply->format != 8) return DpiFromResources("");
     const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));

@@ -39,7 +39,8 @@ public:
     bool ForegroundIsOurs() override;
     // The task-switching keys belong to the window manager, which sees no key
     // while the keyboard is grabbed: there is no switch of their own to turn.
-    void SystemParametersInfoA(std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t) override {}
+    void SystemParametersInfoA(std::uint32_t, std::uint32_t, std::uint32_t*,
+                               std::uint32_t) override {}
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
