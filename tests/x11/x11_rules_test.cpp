@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -260,6 +261,31 @@ TEST(X11Dpi, FromTheXftDpiResource) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DpiFromResources(c.resources), c.dpi);
     }
+}
+
+// Qt sets the C library's locale from the session's (setlocale(LC_ALL, ""))
+// before the program reads the resources; in a locale that writes a decimal
+// comma the resources still write a point.
+TEST(X11Dpi, AFractionalValueReadsTheSameInALocaleWithADecimalComma) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    bool found = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                             "ru_RU.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) &&
+            std::string(std::localeconv()->decimal_point) == ",") {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    const int fractional = DpiFromResources("Xft.dpi:\t143.6\n");
+    const int whole = DpiFromResources("Xft.dpi:\t120\n");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(fractional, 144);
+    EXPECT_EQ(whole, 120);
 }
 
 struct WorkAreaCase {

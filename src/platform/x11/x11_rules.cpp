@@ -1,9 +1,10 @@
 #include "platform/x11/x11_rules.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 namespace kestrune {
 
@@ -54,12 +55,17 @@ int DpiFromResources(const std::string& resources) {
     while (std::getline(lines, line)) {
         static constexpr std::string_view kName = "Xft.dpi:";
         if (line.compare(0, kName.size(), kName) != 0) continue;
-        const std::string value = line.substr(kName.size());
-        char* end = nullptr;
-        const double read = std::strtod(value.c_str(), &end);
-        if (end == value.c_str()) continue;
-        while (*end == ' ' || *end == '\t') ++end;
-        if (*end != '\0' || !(read >= kLowestDpi && read <= kHighestDpi)) continue;
+        // The resources write a decimal point whatever the locale, and Qt sets
+        // the C library's locale from the session's: from_chars ignores it.
+        std::string_view value(line);
+        value.remove_prefix(std::min(value.find_first_not_of(" \t", kName.size()), value.size()));
+        if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+        double read = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), read);
+        if (error != std::errc{}) continue;
+        const std::string_view rest = value.substr(static_cast<std::size_t>(end - value.data()));
+        if (rest.find_first_not_of(" \t") != std::string_view::npos) continue;
+        if (!(read >= kLowestDpi && read <= kHighestDpi)) continue;
         dpi = static_cast<int>(read + 0.5);
     }
     return dpi;
