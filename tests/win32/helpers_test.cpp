@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "forms/control.h"
+#include "forms/control_order.h"
 #include "platform/types.h"
 #include "platform/win32/app_files.h"
-#include "forms/control_order.h"
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/notify_icon.h"
