@@ -441,8 +441,19 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         case XCB_FOCUS_IN:
         case XCB_FOCUS_OUT: {
             const auto& focus = *reinterpret_cast<const xcb_focus_in_event_t*>(event);
-            if (focus.mode == XCB_NOTIFY_MODE_UNGRAB && keyboardWanted_ && !host_->InModalUi())
-                GrabKeyboardOnce();
+            // A popup menu's own grabs are Qt's to hear.
+            if (host_->InModalUi()) break;
+            // A keyboard grab (this program's, or the hotkey's while it is
+            // pressed) moves the focus to the grab's window as far as these
+            // events tell, though keys still reach the window that had it:
+            // Qt, told so, would take that window for inactive and let its
+            // buttons' Alt keys do nothing. It is not told.
+            if (focus.mode == XCB_NOTIFY_MODE_GRAB) return true;
+            if (focus.mode == XCB_NOTIFY_MODE_UNGRAB) {
+                // Let go without this program's word: taken again.
+                if (keyboardWanted_) GrabKeyboardOnce();
+                return true;
+            }
             break;
         }
         case XCB_VISIBILITY_NOTIFY: {
