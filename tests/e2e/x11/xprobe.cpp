@@ -14,7 +14,8 @@
 //                              the focus every MS for SECONDS: "keys N", the
 //                              key presses it got
 //   keys-down                  the names of the keys down, or "none"
-//   window NAME                "X Y W H" of the mapped window named NAME, in
+//   window NAME                "X Y W H" of the mapped window named NAME (its title or its role),
+//   in
 //                              root coordinates, or "none" (exit 1)
 //   focus                      the name of the window with the focus (or of
 //                              its nearest named ancestor), "none",
@@ -154,16 +155,18 @@ struct Atoms {
     Atom utf8String = None;
     Atom netSupported = None;
     Atom netActiveWindow = None;
+    Atom wmWindowRole = None;
 };
 
 std::optional<Atoms> InternAtoms(Display* display) {
     Atoms atoms;
-    const std::array<std::pair<const char*, Atom*>, 5> names{{
+    const std::array<std::pair<const char*, Atom*>, 6> names{{
         {"_NET_WM_NAME", &atoms.netWmName},
         {"WM_NAME", &atoms.wmName},
         {"UTF8_STRING", &atoms.utf8String},
         {"_NET_SUPPORTED", &atoms.netSupported},
         {"_NET_ACTIVE_WINDOW", &atoms.netActiveWindow},
+        {"WM_WINDOW_ROLE", &atoms.wmWindowRole},
     }};
     for (const auto& [name, atom] : names) {
         *atom = XInternAtom(display, name, False);
@@ -175,12 +178,13 @@ std::optional<Atoms> InternAtoms(Display* display) {
     return atoms;
 }
 
-// The window's names as bytes, _NET_WM_NAME before WM_NAME, those it has;
-// none when a call failed (the window gone, say).
+// The window's names as bytes, _NET_WM_NAME before WM_NAME, then its role
+// (WM_WINDOW_ROLE, which tells apart windows of one program that share a
+// title), those it has; none when a call failed (the window gone, say).
 std::optional<std::vector<std::string>> NamesOf(Display* display, Window window,
                                                 const Atoms& atoms) {
     std::vector<std::string> names;
-    for (Atom name : {atoms.netWmName, atoms.wmName}) {
+    for (Atom name : {atoms.netWmName, atoms.wmName, atoms.wmWindowRole}) {
         const std::optional<Property> property = ReadProperty(display, window, name);
         if (!property) return std::nullopt;
         if (property->type != None && property->format == 8 && property->data)

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Walks the Linux program as its owner and an intruder would, with real
+# input (xdotool) in a private X display, and looks from outside with
+# kestrune_xprobe: whether another client can grab the pointer and the
+# keyboard, where the pointer is, which window has the focus.
+#
+#   tests/e2e/x11/walk.sh <kestrune> <kestrune_xprobe> [window manager command]
+#
+# Run once with no window manager and once under one (openbox), whose
+# Alt+Tab must do nothing while the pointer is trapped. Prints a PASS or
+# FAIL line per check and ends with "N passed, M failed".
+set -uo pipefail
+
+kestrune=$(realpath "$1")
+xprobe=$(realpath "$2")
+window_manager=${3:-}
+password=Kestrel9
+
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+home=$(mktemp -d)
+runtime="$home/runtime"
+mkdir -m 0700 "$runtime"
+conf="$home/.config/kestrune/kestrune.conf"
+program_pid=""
+wm_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+# The program runs as the owner's session would run it: its own home,
+# config and runtime folders. env execs it, so $! is the program itself.
+as_owner=(env -u XDG_CONFIG_HOME -u WAYLAND_DISPLAY HOME="$home" XDG_RUNTIME_DIR="$runtime"
+    XDG_SESSION_TYPE=x11)
+
+start_program() {
+    "${as_owner[@]}" "$kestrune" >>"$home/program.log" 2>&1 &
+    program_pid=$!
+}
+
+# The program's window with that role (its form) is shown.
+shown() { "$xprobe" window "$1" >/dev/null 2>&1; }
+gone() { ! shown "$1"; }
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# Both grabs are the program's: another client's attempts fail.
+trapped() {
+    [ "$("$xprobe" grab-pointer)" = held ] && [ "$("$xprobe" grab-keyboard)" = held ]
+}
+free() {
+    [ "$("$xprobe" grab-pointer)" = free ] && [ "$("$xprobe" grab-keyboard)" = free ]
+}
+
+# The pointer is within the window with that role.
+pointer_in() {
+    local at
+    at=$("$xprobe" window "$1") || { echo "no window $1"; return 1; }
+    # shellcheck disable=SC2086 # four numbers
+    pointer_inside $at
+}
+
+# The pointer is pushed at every corner and edge of the screen, and clicked
+# there; it must stay in the window.
+push_everywhere() {
+    local spot
+    for spot in "0 0" "1279 0" "0 1023" "1279 1023" "640 0" "0 512" "1279 512" "640 1023"; do
+        # shellcheck disable=SC2086
+        xdotool mousemove $spot click 1 || return 1
+        sleep 0.1
+        pointer_in frmTrap || return 1
+    done
+}
+
+type_into_prompt() {
+    wait_until 50 shown frmPass || { echo "no prompt"; return 1; }
+    xdotool key ctrl+a
+    xdotool type "$1"
+    xdotool key Return
+}
+
+start_xvfb 1280x1024x24 || exit 1
+if [ -n "$window_manager" ]; then
+    # shellcheck disable=SC2086 # the command and its arguments
+    $window_manager >"$home/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+fi
+label=${window_manager:+ under ${window_manager%% *}}
+
+echo "== The owner sets a password and traps the pointer$label"
+start_program
+check "the main window shows" wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+p
+check "Change Password opens" wait_until 50 shown frmChangePass
+xdotool type "$password"
+xdotool key Tab
+xdotool type "$password"
+xdotool key Return
+check "the dialog closes once the password is set" wait_until 50 gone frmChangePass
+check "the password is stored enciphered, in a file only its owner reads" \
+    bash -c "grep -q '^Password=' '$conf' && ! grep -q '$password' '$conf' &&
+             [ \"\$(stat -c %a '$conf')\" = 600 ]"
+check "while free, other programs can grab the pointer and keyboard" free
+if [ -n "$window_manager" ]; then
+    "$xprobe" thief 60000 2 >/dev/null &
+    thief=$!
+    sleep 0.5
+    xdotool key alt+Tab
+    sleep 0.3
+    check_quietly "while free, the window manager's Alt+Tab switches windows" \
+        fails probe_prints kestrune-thief focus
+    wait "$thief"
+fi
+
+"${as_owner[@]}" "$kestrune" >/dev/null 2>&1 &
+second=$!
+check "a second copy ends at once" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
+check "and the first copy runs on" kill -0 "$program_pid"
+
+xdotool key alt+t
+check "Trap Mouse takes the pointer and the keyboard" wait_until 50 trapped
+check_quietly "clicks at every edge and corner leave the pointer in the window" push_everywhere
+
+echo "== An intruder tries$label"
+"$xprobe" unconfine 5 50 >/dev/null
+move_pointer 0 0
+check_quietly "another client's grab unconfines it, and it is back at the next motion" \
+    pointer_in frmTrap
+"$xprobe" thief 20 3 >"$home/thief.txt" &
+thief=$!
+sleep 0.5
+xdotool type --delay 40 taskkill
+xdotool key alt+Tab super ctrl+alt+Delete
+wait "$thief"
+check_quietly "a program that takes the focus every 20 ms gets none of the keys" \
+    prints "keys 0" cat "$home/thief.txt"
+check_quietly "no key is left down" probe_prints none keys-down
+check "the pointer and the keyboard are still held" trapped
+if [ -n "$window_manager" ]; then
+    # Another program's window to switch to: it takes the focus once, at
+    # its start, and Kestrune takes it back.
+    "$xprobe" thief 60000 3 >"$home/thief.txt" &
+    thief=$!
+    sleep 0.5
+    xdotool key alt+Tab
+    sleep 0.3
+    check_quietly "the window manager's Alt+Tab does nothing" probe_prints Kestrune focus
+    wait "$thief"
+fi
+
+echo "== The owner comes back$label"
+xdotool key alt+f
+type_into_prompt wrong
+sleep 0.3
+check "a wrong password keeps the pointer trapped" trapped
+type_into_prompt "$password"
+sleep 0.3
+check "the right one at once, during the guessing delay, is not taken" trapped
+sleep 3
+type_into_prompt "$password"
+check "after the delay the right password frees the pointer" wait_until 50 free
+move_pointer 5 5
+check_quietly "and the pointer goes anywhere" pointer_inside 0 0 20 20
+
+echo "== The hotkey, Exit while trapped, the end of the session$label"
+xdotool key ctrl+alt+shift+F12
+check "Ctrl+Alt+Shift+F12 traps the pointer" wait_until 50 trapped
+xdotool key alt+x
+type_into_prompt "$password"
+check "Exit while trapped asks for the password, then ends the program" wait_until 50 ended
+check "and gives the pointer and the keyboard back" free
+
+start_program
+check "started again, it shows its window" wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+check "trapped again" wait_until 50 trapped
+kill -TERM "$program_pid"
+check "SIGTERM (the session ending) ends it" wait_until 50 ended
+check "and gives everything back" free
+
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+kill -9 "$program_pid"
+check "killed with -9 while trapped, nothing is left held" wait_until 50 free
+program_pid=""
+
+tally
