@@ -1,5 +1,6 @@
 // Trapping without the mouse: the hotkey, the trap after idle time, and the
 // Options dialog that sets them, on the simulated desk's virtual clock.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,6 +447,31 @@ TEST_F(QuickTrap, OptionsIsNotOfferedWhileTrappedAndTrapMouseClosesIt) {
     EXPECT_FALSE(program->frmOptions.Exists());
     EXPECT_TRUE(Trapped());
     EXPECT_TRUE(PointerHeldIn(MainRect()));
+}
+
+// A desk where no program can hold the pointer or the keyboard (a Wayland
+// session): nothing offers a trap that would hold nothing, and nothing traps.
+TEST_F(QuickTrap, WhereNoProgramCanHoldThePointerNothingTraps) {
+    m.desktop.RefuseInputHolds();
+    StorePassword("secret");
+    StoreSetting("TrapOnStart", "True");
+    StoreSetting("TrapAfterIdle", "1");
+    Start();
+    EXPECT_FALSE(Trapped()) << "Trap Mouse on startup";
+    EXPECT_FALSE(Main().C("cmdTrap").Enabled());
+
+    m.host.ChooseFromNextPopup("mnuTrap");
+    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.host.LastPopup());
+    const std::vector<std::string>& items = m.host.LastPopup()->items;
+    EXPECT_EQ(std::find(items.begin(), items.end(), "mnuTrap"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "mnuExit"), items.end());
+
+    Press(kDefaultChord);
+    EXPECT_FALSE(Trapped()) << "the hotkey";
+    AnotherProgramHolds(kDefaultChord);  // the chord was left to other programs
+    m.host.RunFor(2 * kMinute);
+    EXPECT_FALSE(Trapped()) << "the idle trap";
 }
 
 }  // namespace

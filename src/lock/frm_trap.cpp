@@ -28,6 +28,7 @@ FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
 // held, and the keys are held back as the trap keeper sees the change.
 void FrmTrap::cmdTrap_Click() {
     if (Closing()) return;  // the program is ending: nothing is left to trap the pointer in
+    if (!Api().CanHoldInput()) return;  // a trap nothing holds would only look like one
     Lock().Trap();
 }
 
@@ -60,7 +61,7 @@ void FrmTrap::ExitRequest() {
 
 void FrmTrap::ShowLockState() {
     const bool free = !Lock().IsTrapped();
-    cmdTrap.SetEnabled(free && Lock().HasPassword());
+    cmdTrap.SetEnabled(free && Lock().HasPassword() && Api().CanHoldInput());
     cmdFree.SetEnabled(!free);
     cmdHide.SetEnabled(free);
     chkLoadWithWin.SetEnabled(free);

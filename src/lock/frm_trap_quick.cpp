@@ -26,7 +26,7 @@ void FrmTrap::LoadTrapOptions() {
 }
 
 bool FrmTrap::KeepQuickTraps() {
-    const bool armed = Lock().HasPassword();
+    const bool armed = Lock().HasPassword() && Api().CanHoldInput();
     tmrIdle.SetEnabled(armed && trapAfterIdle_ > 0);
     const std::optional<KeyChord> wanted = armed ? trapHotKey_ : std::nullopt;
     if (wanted == registeredHotKey_) return true;

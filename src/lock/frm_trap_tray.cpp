@@ -58,6 +58,7 @@ void FrmTrap::ShowFromTray() {
 
 void FrmTrap::ShowWindowMenus(bool minimized) {
     mnuShow.SetVisible(minimized);
+    mnuTrap.SetVisible(Api().CanHoldInput());
     mnuHide.SetVisible(!minimized && !Lock().IsTrapped());
     mnuOptions.SetVisible(!Lock().IsTrapped());
 }

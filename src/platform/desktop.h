@@ -14,6 +14,11 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
+    // Whether this desktop lets a program hold the pointer and the keyboard
+    // at all: a Wayland session gives no program that hold, so no trap is
+    // offered there.
+    virtual bool CanHoldInput() = 0;
+
     // Windows and the pointer.
     virtual Rect GetWindowRect(WindowHandle window) = 0;
     // The part inside the window's frame, in screen pixels.

@@ -10,6 +10,9 @@ class SimDesktop : public Desktop {
 public:
     explicit SimDesktop(SimScreen& screen) : screen_(&screen) {}
 
+    bool CanHoldInput() override { return canHoldInput_; }
+    // A desk like a Wayland session's, where no program holds the pointer.
+    void RefuseInputHolds() { canHoldInput_ = false; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
@@ -31,6 +34,7 @@ public:
 
 private:
     SimScreen* screen_;
+    bool canHoldInput_ = true;
 };
 
 }  // namespace kestrune::sim

@@ -17,6 +17,7 @@
 #include "platform/x11/one_copy_lock.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
+#include "platform/x11/session_kind.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/xdg_autostart.h"
 
@@ -44,7 +45,9 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
     // scaling stays off, so a pixel here is a pixel of the screen.
     kestrune::QtHost host(kestrune::ScreenDpi(connection));
-    kestrune::X11Desktop desktop(host, connection);
+    const bool wayland = kestrune::x11::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
+                                                         std::getenv("XDG_SESSION_TYPE"));
+    kestrune::X11Desktop desktop(host, connection, !wayland);
     app.installNativeEventFilter(&desktop);
     kestrune::Runtime runtime(host, desktop, settings, autostart);
     kestrune::Program program(runtime);
@@ -68,6 +71,8 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     });
 
     program.Start();
+    if (wayland)
+        runtime.Post([&runtime] { runtime.MsgBox(kestrune::x11::kWaylandSessionMessage); });
     runtime.Run();
     app.removeNativeEventFilter(&desktop);
     return 0;

@@ -82,8 +82,11 @@ void AlsoSelect(xcb_connection_t* connection, xcb_window_t window, std::uint32_t
 
 }  // namespace
 
-X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection)
-    : host_(&host), connection_(connection), root_(RootOf(connection)) {
+X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldInput)
+    : host_(&host),
+      connection_(connection),
+      canHoldInput_(canHoldInput),
+      root_(RootOf(connection)) {
     AlsoSelect(connection_, root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
     if (randr && randr->present) {

@@ -22,11 +22,14 @@ int ScreenDpi(xcb_connection_t* connection);
 
 class X11Desktop : public Desktop, public QAbstractNativeEventFilter {
 public:
-    X11Desktop(QtHost& host, xcb_connection_t* connection);
+    X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldInput);
     ~X11Desktop() override;
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
 
+    // canHoldInput: false in a Wayland session, where X grabs reach only
+    // the programs that run through Xwayland.
+    bool CanHoldInput() override { return canHoldInput_; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
@@ -71,6 +74,7 @@ private:
 
     QtHost* host_;
     xcb_connection_t* connection_;
+    bool canHoldInput_;
     xcb_window_t root_ = 0;
     std::uint8_t randrEvents_ = 0;  // the first RandR event's number, 0 without RandR
     std::map<std::string, xcb_atom_t> atoms_;
