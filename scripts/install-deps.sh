@@ -3,7 +3,9 @@
 # toolchains (GCC and Clang) and GoogleTest, Ninja and ccache, the code checkers (clang-tidy,
 # cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
 # X server (Xvfb) to run the Windows build, and what packs and signs the
-# installer and the zip, and what builds the Debian package. Installs only missing packages,
+# installer and the zip, what builds the Debian package, Qt 6 with the xcb
+# libraries for the Linux program, and a window manager for its walk.
+# Installs only missing packages,
 # so it is cheap to run on every CI start.
 set -euo pipefail
 
@@ -31,8 +33,16 @@ packages=(
   fonts-wine
   # The MSI (wixl; msiextract looks inside it), the portable zip, signing.
   wixl msitools zip osslsigncode openssl
-  # The Debian package: cpack lists its dependencies with dpkg-shlibdeps.
-  dpkg-dev
+  # The Linux program: Qt 6 Widgets for its forms and tray icon, xcb for its
+  # grabs, hotkey, idle time and monitors (found through pkg-config).
+  qt6-base-dev pkg-config libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
+  libxcb-keysyms1-dev
+  # Its walk runs once under a real window manager, whose Alt+Tab must do
+  # nothing while the pointer is trapped.
+  openbox
+  # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
+  # its walk checks the menu entry.
+  dpkg-dev desktop-file-utils
 )
 
 is_installed() {

@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #   1. the layout of every C++ file, and the Windows build (MinGW-w64);
 #   2. while the compilers work, on the side at low priority: the run's clean
-#      Wine prefix (in a display of its own), and the packages, signed with a
-#      throwaway certificate and verified;
+#      Wine prefix (in a display of its own), the packages, signed with a
+#      throwaway certificate and verified, and the Debian package, installed,
+#      started and removed;
 #   3. the scenario tests on the simulated desktop, built with GCC; then
 #      built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
 #      then clang-tidy (also over the Windows layer) and cppcheck
@@ -11,9 +12,10 @@
 #   4. on a quiet machine, nothing compiling beside them: the Windows tests
 #      under Wine, the end-to-end walk through the real kestrune.exe, the
 #      walk on desks of two monitors, and the install walk (installed,
-#      upgraded and removed under Wine); these check timing (the foreground
-#      back within one tick, the clip refreshed, the pointer held through a
-#      refused upgrade), so nothing runs beside them.
+#      upgraded and removed under Wine); then the Linux program's walks in
+#      Xvfb, without and with a window manager; these check timing (the
+#      foreground back within one tick, the clip refreshed, the pointer held
+#      through a refused upgrade), so nothing runs beside them.
 # Every Wine session starts from a copy of one clean prefix, made once per run.
 # Compilers run through ccache (~/.cache/ccache) and clang-tidy's findings are
 # kept per unit (~/.cache/kestrune-tidy), so a second run compiles and checks
@@ -80,6 +82,9 @@ side_work() {
     phase "side: clean Wine prefix" make_clean_prefix
     # shellcheck disable=SC2046
     phase "side: packages, signed and verified" tests/packaging/signed-packages.sh build/packages/ci $(versions)
+    phase "side: Debian package, installed and removed" bash -c '
+        scripts/package-deb.sh --out build/packages/deb
+        tests/packaging/deb-walk.sh build/packages/deb/kestrune_*.deb'
 }
 
 phase "install what is missing" scripts/install-deps.sh
@@ -127,3 +132,9 @@ fresh_prefix build/wine/install
 # shellcheck disable=SC2046
 phase "install walk" scripts/wine-session.sh build/wine/install \
     tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe $(versions)
+# The Linux program, natively: first the observer is shown to see true.
+phase "Linux: the observer's self-test" tests/e2e/x11/probe-selftest.sh build/native/kestrune_xprobe
+phase "Linux walk, no window manager" \
+    tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe
+phase "Linux walk under openbox" \
+    tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe "openbox --sm-disable"
