@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
-# Builds Kestrune for Windows and starts it. On Linux it runs under Wine:
-# on your desktop when there is a display, otherwise in a private virtual
-# display (Xvfb), where you can watch it with a VNC viewer or take screenshots.
+# Builds Kestrune and starts it.
+#
+#   scripts/run.sh             the Linux program, natively (X11)
+#   scripts/run.sh --windows   the Windows program, under Wine
+#
+# On your desktop when there is a display (DISPLAY set); otherwise in a
+# private virtual display (Xvfb), where you can watch it with a VNC viewer
+# or take screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build-windows.sh
 
-if [ -n "${DISPLAY:-}" ]; then
-    export KESTRUNE_USE_DISPLAY=1
-else
-    echo "No display: Kestrune runs in a private virtual display (Xvfb)." >&2
+if [ "${1:-}" = --windows ]; then
+    scripts/build-windows.sh
+    if [ -n "${DISPLAY:-}" ]; then
+        export KESTRUNE_USE_DISPLAY=1
+    else
+        echo "No display: Kestrune runs in a private virtual display (Xvfb)." >&2
+    fi
+    # shellcheck source=SCRIPTDIR/lib/wine.sh
+    . scripts/lib/wine.sh
+    exec scripts/wine-session.sh "${KESTRUNE_PREFIX:-$HOME/.kestrune-wine}" "$wine" build/windows/kestrune.exe
 fi
-# shellcheck source=SCRIPTDIR/lib/wine.sh
-. scripts/lib/wine.sh
-exec scripts/wine-session.sh "${KESTRUNE_PREFIX:-$HOME/.kestrune-wine}" "$wine" build/windows/kestrune.exe
+[ "$#" -eq 0 ] || { echo "usage: $0 [--windows]" >&2; exit 2; }
+
+scripts/configure.sh build/linux -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/linux --target kestrune
+if [ -n "${DISPLAY:-}" ]; then
+    exec build/linux/kestrune
+fi
+
+# No display: a private one, kept when its last client leaves (-noreset),
+# as a desktop is, and stopped with the program.
+display_file=$(mktemp)
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -noreset -nolisten tcp 9>"$display_file" \
+    </dev/null >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$display_file")"
+export DISPLAY
+echo "No display: Kestrune runs in a private virtual display ($DISPLAY)." >&2
+build/linux/kestrune
