@@ -77,6 +77,9 @@ private:
 };
 
 QtHost::QtHost(int dpi) : dpi_(dpi) {
+    postedTimer_.setSingleShot(true);
+    postedTimer_.setInterval(0);
+    QObject::connect(&postedTimer_, &QTimer::timeout, [this] { RunNextPostedWork(); });
     // The designs are laid out for the dialog font of Windows, 8 points:
     // the same size here, so every caption fits its control.
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -351,16 +354,18 @@ void QtHost::RunUntil(const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// One piece of posted work a turn of the event loop, so that what arrived
+// meanwhile is delivered between them, as posted messages are on Windows.
 void QtHost::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
-    QMetaObject::invokeMethod(
-        qApp, [this] { RunNextPostedWork(); }, Qt::QueuedConnection);
+    if (!postedTimer_.isActive()) postedTimer_.start();
 }
 
 void QtHost::RunNextPostedWork() {
     if (posted_.empty()) return;
     std::function<void()> work = std::move(posted_.front());
     posted_.pop_front();
+    if (!posted_.empty()) postedTimer_.start();
     work();
 }
 
@@ -400,12 +405,9 @@ void QtHost::FormActivated(QtForm& window) {
         for (const auto& [form, record] : forms_)
             if (form->ModalOwner() == window.form && record->widget->isVisible()) {
                 QPointer<QWidget> modal(record->widget.get());
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [modal] {
-                        if (modal) modal->activateWindow();
-                    },
-                    Qt::QueuedConnection);
+                Post([modal] {
+                    if (modal) modal->activateWindow();
+                });
             }
         runtime_->WindowChanged();
         return;

@@ -4,6 +4,7 @@
 // Nothing outside this face sees a Qt type.
 #pragma once
 
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -100,6 +101,7 @@ private:
     SystemEvents* events_ = nullptr;
     std::map<const Form*, std::unique_ptr<QtForm>> forms_;
     std::deque<std::function<void()>> posted_;
+    QTimer postedTimer_;
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
     std::function<void()> modalUiEnded_;

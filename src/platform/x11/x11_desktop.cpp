@@ -104,8 +104,21 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
 
 X11Desktop::~X11Desktop() {
     host_->OnModalUiEnded(nullptr);
-    ReleaseCursorClip();
-    SetKeyboardGuard(false);
+    LetGo();
+}
+
+void X11Desktop::LetGo() {
+    clip_.reset();
+    pointerHeld_ = false;
+    keyboardWanted_ = false;
+    keyboardHeld_ = false;
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    if (clipWindow_ != 0) {
+        xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+        xcb_destroy_window(connection_, clipWindow_);
+        clipWindow_ = 0;
+    }
+    xcb_flush(connection_);
 }
 
 xcb_atom_t X11Desktop::Atom(const char* name) {

@@ -67,6 +67,8 @@ private:
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
     bool GrabKeyboardOnce();
+    // Both grabs let go, at the end.
+    void LetGo();
     void OnMotion(std::int16_t rootX, std::int16_t rootY);
     void KeepAbove(xcb_window_t window);
     void SendNetWmState(xcb_window_t window, bool add, xcb_atom_t state);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -66,7 +67,7 @@ int DpiFromResources(const std::string& resources) {
         const std::string_view rest = value.substr(static_cast<std::size_t>(end - value.data()));
         if (rest.find_first_not_of(" \t") != std::string_view::npos) continue;
         if (!(read >= kLowestDpi && read <= kHighestDpi)) continue;
-        dpi = static_cast<int>(read + 0.5);
+        dpi = static_cast<int>(std::lround(read));
     }
     return dpi;
 }
