@@ -5,7 +5,9 @@
 
 A unity build (the test programs, see cmake/build-speed.cmake) compiles its
 sources in batches; clang-tidy and cppcheck look at each source on its own,
-with the batch's flags, as they did before the batches.
+with the batch's flags, as they did before the batches. Sources the build
+itself writes (Qt's resource file) are left out: they are not the project's
+to check, and exist only once their target is built.
 """
 import json
 import os
@@ -17,9 +19,13 @@ build, out = sys.argv[1], sys.argv[2]
 with open(os.path.join(build, "compile_commands.json")) as f:
     entries = json.load(f)
 
+generated = os.path.realpath(build) + os.sep
 split = []
 for entry in entries:
     unity = entry["file"]
+    if os.path.realpath(os.path.join(entry["directory"], unity)).startswith(generated) \
+            and not re.search(r"/Unity/unity_\d+_[a-z]+\.[a-z]+$", unity):
+        continue
     if not re.search(r"/Unity/unity_\d+_[a-z]+\.[a-z]+$", unity):
         split.append(entry)
         continue
