@@ -1,17 +1,15 @@
 // How often the forms' short timers really tick.
 #include "platform/win32/timer_cadence.h"
 
-#include <algorithm>
-
-#include "platform/form_host.h"
+#include "forms/timer_cadence.h"
 
 namespace kestrune {
 
 UINT TimerCadence::PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
                             ULONGLONG msSinceForegroundMoved) {
-    const UINT asked = static_cast<UINT>(std::max(intervalMs, kTimerFloorMs));
-    const bool calm = !firstTick && foregroundIsOurs && msSinceForegroundMoved >= kCalmTickMs;
-    return calm ? std::max(asked, kCalmTickMs) : asked;
+    return static_cast<UINT>(CadencePeriodMs(intervalMs, firstTick, foregroundIsOurs,
+                                             static_cast<long long>(msSinceForegroundMoved),
+                                             static_cast<int>(kCalmTickMs)));
 }
 
 void TimerCadence::ForegroundMoved(bool ours, ULONGLONG now) {

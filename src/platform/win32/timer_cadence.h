@@ -1,6 +1,5 @@
-// How often the forms' short timers really tick. The confinement timers ask
-// for 1 ms, but at Windows' 10 ms floor they keep a trapped machine as busy
-// as a small program, for hours.
+// How often the forms' short timers really tick on Windows (the rule is in
+// forms/timer_cadence.h; this keeps what it needs to know).
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -19,8 +18,7 @@ public:
     // loses the foreground; the drop can come again some milliseconds after
     // that notice. So short timers tick at the floor while another program
     // has the foreground, and for one calm tick after any change; otherwise
-    // every kCalmTickMs. A timer's first tick always comes at the floor, so
-    // a one-shot timer or a confinement just taken over is not held back.
+    // every kCalmTickMs.
     static UINT PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
                          ULONGLONG msSinceForegroundMoved);
 

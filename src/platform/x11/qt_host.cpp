@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "forms/timer_cadence.h"
 #include "lock/placement.h"
 #include "platform/x11/qt_form.h"
 #include "platform/x11/qt_text.h"
@@ -31,6 +32,14 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr double kDialogFontPixelsAt96Dpi = 10.0;
+
+// On X11 every way the pointer or the keyboard could get away is an event
+// heard at once (a motion outside, an ungrab, a focus change, a window
+// covered), and is answered when it comes. A short timer only has to catch
+// what no event told, which is nothing the trap depends on: every ten
+// seconds will do while this program has the focus and nothing has moved
+// for as long, and a trapped machine left alone costs no CPU time.
+constexpr int kCalmTickMs = 10'000;
 
 Rect RectOf(const QRect& rect) {
     return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -150,6 +159,11 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
         Control* ticking = control.get();
         QObject::connect(timer.get(), &QTimer::timeout, [this, &form, ticking] {
             if (runtime_) runtime_->TimerTicked(form, *ticking);
+            // Unless the tick stopped the timer or unloaded the form.
+            if (QTimer* still = TimerOf(form, *ticking); still && still->isActive()) {
+                const int period = PeriodMs(ticking->Interval(), false);
+                if (period != still->interval()) still->setInterval(period);
+            }
         });
         record->timers[ticking] = std::move(timer);
     }
@@ -165,7 +179,11 @@ void QtHost::DestroyFormWindow(Form& form) {
     if (found == forms_.end()) return;
     std::unique_ptr<QtForm> record = std::move(found->second);
     forms_.erase(found);
-    for (auto& [control, timer] : record->timers) timer->stop();
+    // Deleted from the event loop too: this may be one of its ticks.
+    for (auto& [control, timer] : record->timers) {
+        timer->stop();
+        timer.release()->deleteLater();
+    }
     const bool wasActive = record->widget->isActiveWindow();
     record->widget->hide();
     if (wasActive) ActivateAnotherThan(form);
@@ -306,12 +324,31 @@ long long QtHost::NowMs() {
         .count();
 }
 
-void QtHost::StartTimer(Form& form, Control& timer) {
+QTimer* QtHost::TimerOf(const Form& form, const Control& timer) const {
     QtForm* window = Find(form);
-    if (!window) return;
+    if (!window) return nullptr;
     const auto found = window->timers.find(&timer);
-    if (found == window->timers.end()) return;
-    found->second->start(std::max(timer.Interval(), kTimerFloorMs));
+    return found == window->timers.end() ? nullptr : found->second.get();
+}
+
+int QtHost::PeriodMs(int intervalMs, bool firstTick) {
+    const bool ours = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return CadencePeriodMs(intervalMs, firstTick, ours, NowMs() - stirredAt_, kCalmTickMs);
+}
+
+void QtHost::StartTimer(Form& form, Control& timer) {
+    if (QTimer* native = TimerOf(form, timer)) native->start(PeriodMs(timer.Interval(), true));
+}
+
+// Something moved: a timer waiting out a calm tick ticks at the floor from now on.
+void QtHost::Stirred() {
+    stirredAt_ = NowMs();
+    for (const auto& [form, record] : forms_)
+        for (const auto& [control, timer] : record->timers)
+            if (timer->isActive()) {
+                const int period = PeriodMs(control->Interval(), false);
+                if (period < timer->remainingTime()) timer->start(period);
+            }
 }
 
 void QtHost::StopTimer(Form& form, Control& timer) {
@@ -398,6 +435,7 @@ void QtHost::ShowTrayIcon(WindowHandle owner, const std::string& tip) {
 void QtHost::RemoveTrayIcon() { tray_.reset(); }
 
 void QtHost::FormActivated(QtForm& window) {
+    Stirred();
     if (!runtime_) return;
     // A form waiting on a modal one is of no use to the person: the
     // activation goes on to the modal form.
@@ -420,6 +458,7 @@ void QtHost::FormCloseRequested(QtForm& window) {
 }
 
 void QtHost::FormWindowChanged() {
+    Stirred();
     if (runtime_) runtime_->WindowChanged();
 }
 

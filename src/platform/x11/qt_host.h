@@ -93,6 +93,10 @@ private:
     QtForm* Find(const Form& form) const;
     void Place(QtForm& window, Form* owner);
     void ActivateAnotherThan(const Form& form);
+    QTimer* TimerOf(const Form& form, const Control& timer) const;
+    // The period of a timer's next tick (forms/timer_cadence.h).
+    int PeriodMs(int intervalMs, bool firstTick);
+    void Stirred();
     void ModalUiEnded();
     void RunNextPostedWork();
 
@@ -104,6 +108,7 @@ private:
     QTimer postedTimer_;
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
+    long long stirredAt_ = 0;  // when a window last moved, showed, hid or was activated
     std::function<void()> modalUiEnded_;
 };
 
