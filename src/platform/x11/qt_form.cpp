@@ -78,7 +78,9 @@ QWidget* MakeWidget(const Control& control, QWidget* parent) {
                                 Qt::AlignTop);
             // Wrapped only where the design leaves room for more than one line.
             label->setWordWrap(design.height >= kTwoLinesTwips);
-            label->setTextFormat(Qt::PlainText);
+            // A label's mnemonic (Alt and its letter) leads to the control
+            // made after it, its buddy; without one, & is plain text.
+            if (control.Text().find('&') == std::string::npos) label->setTextFormat(Qt::PlainText);
             return label;
         }
         case ControlKind::Frame:
@@ -189,6 +191,7 @@ void QtForm::CreateControls(int dpi) {
     designs.reserve(controls.size());
     for (const auto& control : controls) designs.push_back(&control->Design());
     QWidget* previous = nullptr;
+    QLabel* waitingForBuddy = nullptr;
     for (std::size_t index : NativeCreationOrder(designs)) {
         Control& control = *controls[index];
         const ControlDesign& design = control.Design();
@@ -206,7 +209,11 @@ void QtForm::CreateControls(int dpi) {
         } else if (made->focusPolicy() != Qt::NoFocus) {
             if (previous) QWidget::setTabOrder(previous, made);
             previous = made;
+            if (waitingForBuddy) waitingForBuddy->setBuddy(made);
+            waitingForBuddy = nullptr;
         }
+        if (design.kind == ControlKind::Label && control.Text().find('&') != std::string::npos)
+            waitingForBuddy = static_cast<QLabel*>(made);
         widgets[&control] = made;
         Form* owner = form;
         QtHost* owningHost = host;
