@@ -222,6 +222,8 @@ void QtHost::ShowFormWindow(Form& form, Form* owner) {
         widget.windowHandle()->setTransientParent(ownerWindow->widget->windowHandle());
     const bool firstShow = !window->placed;
     if (firstShow) Place(*window, owner);
+    // Shown minimized, as Windows shows it: nowhere a person sees it, until restored.
+    if (window->windowState == kWindowStateMinimized) return;
     widget.show();
     if (firstShow && runtime_) runtime_->Resized(form);
     widget.raise();
@@ -302,10 +304,10 @@ int QtHost::FormWindowState(Form& form) {
 void QtHost::SetFormWindowState(Form& form, int state) {
     QtForm* window = Find(form);
     if (!window || window->windowState == state) return;
-    if (state == kWindowStateMinimized)
-        window->widget->showMinimized();
-    else
-        window->widget->showNormal();
+    // Minimized, a form is told so and hides itself (there is no taskbar
+    // button to bring it back): asking X to iconify it first would only
+    // leave it mapped where no window manager runs.
+    if (state != kWindowStateMinimized) window->widget->showNormal();
     // Told at once, as Windows tells a window it was minimized or restored.
     if (window->windowState != state) {
         window->windowState = state;
