@@ -25,10 +25,12 @@ mkdir -m 0700 "$runtime"
 conf="$home/.config/kestrune/kestrune.conf"
 program_pid=""
 wm_pid=""
+tray_pid=""
 
 cleanup() {
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
     stop_xvfb
     rm -rf "$home"
 }
@@ -92,6 +94,17 @@ if [ -n "$window_manager" ]; then
     sleep 1
 fi
 label=${window_manager:+ under ${window_manager%% *}}
+# A notification area for the icon: trayer, an XEmbed host, as a panel at
+# the top left, where the first icon sits at (1,1), 22 pixels square.
+trayer --edge top --align left --widthtype pixel --width 120 --height 24 >"$home/trayer.log" 2>&1 &
+tray_pid=$!
+sleep 0.5
+tray_menu() {
+    xdotool mousemove 12 12 click 3
+    sleep 0.5
+}
+# The main window's rectangle, for a click on one of its controls.
+main_at() { "$xprobe" window frmTrap; }
 
 echo "== The owner sets a password and traps the pointer$label"
 start_program
@@ -124,8 +137,32 @@ second=$!
 check "a second copy ends at once" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
 check "and the first copy runs on" kill -0 "$program_pid"
 
-xdotool key alt+t
-check "Trap Mouse takes the pointer and the keyboard" wait_until 50 trapped
+if [ -z "$window_manager" ]; then
+    echo "== Options and one idle minute"
+    tray_menu
+    xdotool key o
+    check "Options... in the tray icon's menu opens Options" wait_until 50 shown frmOptions
+    xdotool key alt+a ctrl+a
+    xdotool type 1
+    xdotool key Return
+    check "Okay closes it" wait_until 50 gone frmOptions
+    check "and stores the idle minutes" grep -qx 'TrapAfterIdle=1' "$conf"
+    check "one minute without input traps the pointer" wait_until 750 trapped
+    xdotool key alt+f
+    type_into_prompt "$password"
+    check "the password frees it" wait_until 50 free
+    tray_menu
+    xdotool key o
+    wait_until 50 shown frmOptions
+    xdotool key alt+a ctrl+a
+    xdotool type 0
+    xdotool key Return
+    check "the idle trap is off again" wait_until 50 grep -qx 'TrapAfterIdle=0' "$conf"
+fi
+
+tray_menu
+xdotool key t
+check "Trap Mouse in the tray icon's menu takes the pointer and the keyboard" wait_until 50 trapped
 check_quietly "clicks at every edge and corner leave the pointer in the window" push_everywhere
 
 echo "== An intruder tries$label"
@@ -193,6 +230,55 @@ xdotool key alt+t
 wait_until 50 trapped
 kill -9 "$program_pid"
 check "killed with -9 while trapped, nothing is left held" wait_until 50 free
+program_pid=""
+
+echo "== Start options, start with the session, bad settings$label"
+set_option() { sed -i "/^$1=/d" "$conf" && echo "$1=$2" >>"$conf"; }
+hidden_but_running() { kill -0 "$program_pid" && ! "$xprobe" window frmTrap >/dev/null; }
+set_option HideOnStart True
+set_option TrapOnStart False
+start_program
+sleep 3
+check "Hide on startup: it runs with no window shown" hidden_but_running
+xdotool mousemove 12 12 click --repeat 2 --delay 80 1
+check "a double-click on its tray icon shows the window" wait_until 50 shown frmTrap
+sleep 0.3
+xdotool key alt+x
+check "Exit while free ends it" wait_until 100 ended
+
+set_option HideOnStart False
+set_option TrapOnStart True
+start_program
+check "Trap Mouse on startup: trapped as it starts" wait_until 100 trapped
+check_quietly "the pointer is in its window" pointer_in frmTrap
+xdotool key alt+f
+type_into_prompt "$password"
+check "and the password frees it" wait_until 50 free
+# Start with the session: the check box under the buttons.
+read -r wx wy _ _ <<<"$(main_at)"
+xdotool mousemove $((wx + 20)) $((wy + 53)) click 1
+sleep 0.3
+xdotool key alt+x
+wait_until 100 ended
+autostart="$home/.config/autostart/kestrune.desktop"
+check_quietly "Start when Windows Loads writes the session's autostart entry" \
+    grep -xF "Exec=\"$kestrune\"" "$autostart"
+
+set_option TrapOnStart False
+bad_lines=('a line with no name' 'TrapHotkey=\q' '# a comment' 'Unknown=1')
+printf '%s\n' "${bad_lines[@]}" >>"$conf"
+start_program
+check "bad settings lines: it starts all the same" wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+x
+wait_until 100 ended
+kept() {
+    local line
+    for line in "${bad_lines[@]}"; do
+        grep -qxF -- "$line" "$conf" || { echo "lost: $line"; return 1; }
+    done
+}
+check_quietly "and every line it could not read is still there, as it was" kept
 program_pid=""
 
 tally
