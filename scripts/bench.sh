@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
-# Measures what Kestrune costs against small programs of the same kind, all
-# in one Wine session, side by side: CPU of each program plus its wineserver
-# over 10 s (twice, with the ratio to a window whose 10 ms timer does
-# nothing), then size, peak working set and start-to-visible-window against
-# a minimal window program. A benchmark, not a test: it fails only when it
-# cannot measure. Absolute figures move with the machine; compare ratios.
+# Measures what Kestrune costs against small programs of the same kind. The
+# Windows program, in one Wine session, side by side: CPU of each program
+# plus its wineserver over 10 s (twice, with the ratio to a window whose
+# 10 ms timer does nothing), then size, peak working set and
+# start-to-visible-window against a minimal window program. Then the Linux
+# program, in one private Xvfb, against xtrlock and a minimal Qt tray
+# program (scripts/bench-linux.sh says what it measures). A benchmark, not a
+# test: it fails only when it cannot measure. Absolute figures move with the
+# machine; compare ratios.
 #
-#   scripts/bench.sh
-#   KESTRUNE_BENCH_EARLIER=path/to/an/earlier/kestrune.exe scripts/bench.sh
+#   scripts/bench.sh            both, the Windows program first
+#   scripts/bench.sh windows    the Windows program alone
+#   scripts/bench.sh linux      the Linux program alone
+#   KESTRUNE_BENCH_EARLIER=path/to/an/earlier/kestrune.exe scripts/bench.sh windows
 #
 # With KESTRUNE_BENCH_EARLIER the two trapped rows are also measured with
 # that build, in the same runs, so a change's cost shows side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" != "--in-session" ]; then
-    scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-checking-timer bench-naive-clip bench-launch bench-store-password >/dev/null
-    exec scripts/wine-session.sh build/windows/wineprefix "$0" --in-session
-fi
+case "${1:-}" in
+    linux) exec scripts/bench-linux.sh ;;
+    "" | windows)
+        scripts/build-windows.sh kestrune bench-plain-window bench-timer-window bench-checking-timer bench-naive-clip bench-launch bench-store-password >/dev/null
+        scripts/wine-session.sh build/windows/wineprefix "$0" --in-session
+        [ "${1:-}" = windows ] || exec scripts/bench-linux.sh
+        exit 0
+        ;;
+    --in-session) ;;
+    *)
+        echo "usage: $0 [windows | linux]" >&2
+        exit 2
+        ;;
+esac
 
 readonly seconds=10
 readonly bin=build/windows
