@@ -38,8 +38,9 @@ packages=(
   qt6-base-dev pkg-config libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
   libxcb-keysyms1-dev
   # Its walk runs once under a real window manager, whose Alt+Tab must do
-  # nothing while the pointer is trapped.
-  openbox
+  # nothing while the pointer is trapped, and clicks its tray icon in
+  # trayer, a notification area that runs under Xvfb.
+  openbox trayer
   # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
   # its walk checks the menu entry.
   dpkg-dev desktop-file-utils
