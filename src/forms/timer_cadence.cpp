@@ -7,10 +7,10 @@
 namespace kestrune {
 
 int CadencePeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
-                    long long msSinceForegroundMoved, int calmMs) {
+                    long long msSinceForegroundMoved, Cadence cadence) {
     const int asked = std::max(intervalMs, kTimerFloorMs);
-    const bool calm = !firstTick && foregroundIsOurs && msSinceForegroundMoved >= calmMs;
-    return calm ? std::max(asked, calmMs) : asked;
+    const bool calm = !firstTick && foregroundIsOurs && msSinceForegroundMoved >= cadence.settleMs;
+    return calm ? std::max(asked, cadence.calmMs) : asked;
 }
 
 }  // namespace kestrune

@@ -6,12 +6,18 @@
 
 namespace kestrune {
 
+// How a face paces its short timers once nothing moves.
+struct Cadence {
+    int settleMs;  // how long after a change of the foreground the floor still holds
+    int calmMs;    // the period after that
+};
+
 // The period of a short timer's next tick: the floor while another program
-// has the foreground, and for one calm period after any change of the
-// foreground; otherwise calmMs. A timer's first tick always comes at the
-// floor, so a one-shot timer or a confinement just taken over is not held
-// back; a timer never ticks faster than it asks, nor slower than it asks or calmMs.
+// has the foreground, and for settleMs after any change of the foreground;
+// otherwise calmMs. A timer's first tick always comes at the floor, so a
+// one-shot timer or a confinement just taken over is not held back; a timer
+// never ticks faster than it asks, nor slower than it asks or calmMs.
 int CadencePeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
-                    long long msSinceForegroundMoved, int calmMs);
+                    long long msSinceForegroundMoved, Cadence cadence);
 
 }  // namespace kestrune

@@ -7,9 +7,9 @@ namespace kestrune {
 
 UINT TimerCadence::PeriodMs(int intervalMs, bool firstTick, bool foregroundIsOurs,
                             ULONGLONG msSinceForegroundMoved) {
-    return static_cast<UINT>(CadencePeriodMs(intervalMs, firstTick, foregroundIsOurs,
-                                             static_cast<long long>(msSinceForegroundMoved),
-                                             static_cast<int>(kCalmTickMs)));
+    return static_cast<UINT>(CadencePeriodMs(
+        intervalMs, firstTick, foregroundIsOurs, static_cast<long long>(msSinceForegroundMoved),
+        Cadence{static_cast<int>(kCalmTickMs), static_cast<int>(kCalmTickMs)}));
 }
 
 void TimerCadence::ForegroundMoved(bool ours, ULONGLONG now) {

@@ -36,10 +36,10 @@ constexpr double kDialogFontPixelsAt96Dpi = 10.0;
 // On X11 every way the pointer or the keyboard could get away is an event
 // heard at once (a motion outside, an ungrab, a focus change, a window
 // covered), and is answered when it comes. A short timer only has to catch
-// what no event told, which is nothing the trap depends on: every ten
-// seconds will do while this program has the focus and nothing has moved
-// for as long, and a trapped machine left alone costs no CPU time.
-constexpr int kCalmTickMs = 10'000;
+// what no event told, which is nothing the trap depends on: once a second
+// has passed since this program's windows last moved or changed focus,
+// every ten seconds will do, and a trapped machine left alone costs no CPU time.
+constexpr Cadence kCadence{1000, 10'000};
 
 Rect RectOf(const QRect& rect) {
     return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -335,7 +335,7 @@ QTimer* QtHost::TimerOf(const Form& form, const Control& timer) const {
 
 int QtHost::PeriodMs(int intervalMs, bool firstTick) {
     const bool ours = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    return CadencePeriodMs(intervalMs, firstTick, ours, NowMs() - stirredAt_, kCalmTickMs);
+    return CadencePeriodMs(intervalMs, firstTick, ours, NowMs() - stirredAt_, kCadence);
 }
 
 void QtHost::StartTimer(Form& form, Control& timer) {
