@@ -337,7 +337,10 @@ bool X11Desktop::SetKeyboardGuard(bool on) {
         return true;
     }
     if (host_->InModalUi()) return true;  // taken when the menu or message box closes
-    if (GrabKeyboardOnce()) return true;
+    // No other client can end this grab, and when anything does, the
+    // ungrab's focus events say so (and it is taken again): one held is
+    // not asked for anew.
+    if (keyboardHeld_ || GrabKeyboardOnce()) return true;
     // Another program holds it, as an open menu does: the focus to the
     // pointer's window closes most menus, and the grab is tried again.
     for (int attempt = 1; attempt < kKeyboardGrabTries; ++attempt) {
@@ -467,6 +470,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (focus.mode == XCB_NOTIFY_MODE_GRAB) return true;
             if (focus.mode == XCB_NOTIFY_MODE_UNGRAB) {
                 // Let go without this program's word: taken again.
+                keyboardHeld_ = false;
                 if (keyboardWanted_) GrabKeyboardOnce();
                 return true;
             }
