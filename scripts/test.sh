@@ -13,7 +13,8 @@
 #      under Wine, the end-to-end walk through the real kestrune.exe, the
 #      walk on desks of two monitors, and the install walk (installed,
 #      upgraded and removed under Wine); then the Linux program's walks in
-#      Xvfb, without and with a window manager; these check timing (the
+#      Xvfb, without and with a window manager and on two monitors; these
+#      check timing (the
 #      foreground back within one tick, the clip refreshed, the pointer held
 #      through a refused upgrade), so nothing runs beside them.
 # Every Wine session starts from a copy of one clean prefix, made once per run.
@@ -138,3 +139,5 @@ phase "Linux walk, no window manager" \
     tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe
 phase "Linux walk under openbox" \
     tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe "openbox --sm-disable"
+phase "Linux walk on two monitors" \
+    tests/e2e/x11/monitors.sh build/native/kestrune build/native/kestrune_xprobe
