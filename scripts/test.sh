@@ -14,9 +14,9 @@
 #      walk on desks of two monitors, and the install walk (installed,
 #      upgraded and removed under Wine); then the Linux program's walks in
 #      Xvfb, without and with a window manager and on two monitors; these
-#      check timing (the
-#      foreground back within one tick, the clip refreshed, the pointer held
-#      through a refused upgrade), so nothing runs beside them.
+#      check timing (the foreground back within one tick, the clip
+#      refreshed, the pointer held through a refused upgrade), so nothing
+#      runs beside them.
 # Every Wine session starts from a copy of one clean prefix, made once per run.
 # Compilers run through ccache (~/.cache/ccache) and clang-tidy's findings are
 # kept per unit (~/.cache/kestrune-tidy), so a second run compiles and checks
