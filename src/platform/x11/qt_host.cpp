@@ -343,7 +343,7 @@ void QtHost::StartTimer(Form& form, Control& timer) {
 }
 
 // Something moved: a timer waiting out a calm tick ticks at the floor from now on.
-void QtHost::Stirred() {
+void QtHost::Stir() {
     stirredAt_ = NowMs();
     for (const auto& [form, record] : forms_)
         for (const auto& [control, timer] : record->timers)
@@ -437,7 +437,7 @@ void QtHost::ShowTrayIcon(WindowHandle owner, const std::string& tip) {
 void QtHost::RemoveTrayIcon() { tray_.reset(); }
 
 void QtHost::FormActivated(QtForm& window) {
-    Stirred();
+    Stir();
     if (!runtime_) return;
     // A form waiting on a modal one is of no use to the person: the
     // activation goes on to the modal form.
@@ -460,7 +460,7 @@ void QtHost::FormCloseRequested(QtForm& window) {
 }
 
 void QtHost::FormWindowChanged() {
-    Stirred();
+    Stir();
     if (runtime_) runtime_->WindowChanged();
 }
 

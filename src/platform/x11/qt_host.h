@@ -81,6 +81,11 @@ public:
     bool InModalUi() const { return modalUi_ > 0; }
     void OnModalUiEnded(std::function<void()> handler) { modalUiEnded_ = std::move(handler); }
 
+    // Something changed, or a grab the trap needs was refused: the short
+    // timers tick at the floor for a while, so the program's next look
+    // comes at once.
+    void Stir();
+
     // Reported by the forms' widgets (qt_form.cpp).
     void FormActivated(QtForm& form);
     void FormCloseRequested(QtForm& form);
@@ -96,7 +101,6 @@ private:
     QTimer* TimerOf(const Form& form, const Control& timer) const;
     // The period of a timer's next tick (forms/timer_cadence.h).
     int PeriodMs(int intervalMs, bool firstTick);
-    void Stirred();
     void ModalUiEnded();
     void RunNextPostedWork();
 

@@ -211,6 +211,9 @@ bool X11Desktop::GrabPointer() {
                          XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
     pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    // Refused (another client holds the pointer for a moment): asked again
+    // at the program's next look, which comes at once.
+    if (!pointerHeld_) host_->Stir();
     return pointerHeld_;
 }
 
