@@ -1,9 +1,8 @@
 # shellcheck shell=bash
 # What the shell tests share (tests/e2e/*.sh, tests/packaging/*.sh): the Wine
-# loader ($wine), a log of PASS and FAIL lines with the checks that write it
-# and the tally that ends every run with "N passed, M failed" (CI reads that
-# line), and the end-to-end driver's phases with the start of the program
-# under test and the wait for its end.
+# loader ($wine), the checks and their tally (tests/checks.sh), and the
+# end-to-end driver's phases with the start of the program under test and
+# the wait for its end.
 #
 # Set before use: driver_exe for phase, program_exe for start_program
 # without an argument.
@@ -11,38 +10,12 @@
 # shellcheck source=SCRIPTDIR/../scripts/lib/wine.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
 
-log=$(mktemp)
+# shellcheck source=SCRIPTDIR/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+
 program_pid=""
 # Kestrune's settings in the registry.
 settings_key='HKCU\Software\Olvenmark\Kestrune'
-
-pass() { echo "PASS $*" | tee -a "$log"; }
-fail() { echo "FAIL $*" | tee -a "$log"; }
-
-# check <name> <command...>: PASS or FAIL <name> as the command succeeds.
-check() {
-    local name=$1
-    shift
-    if "$@"; then pass "$name"; else fail "$name"; return 1; fi
-}
-
-# check_quietly <name> <command...>: as check, but the command's output is
-# kept back and shown, indented, only under a FAIL line.
-output_kept() { "$@" >"$log.last" 2>&1; }
-check_quietly() {
-    check "$1" output_kept "${@:2}" || { sed 's/^/  /' "$log.last"; return 1; }
-}
-
-# Prints "N passed, M failed" and succeeds when something passed and nothing
-# failed; the last command of every test.
-tally() {
-    local passed failed
-    passed=$(grep -c '^PASS' "$log")
-    failed=$(grep -c '^FAIL' "$log")
-    rm -f "$log" "$log.last"
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
-}
 
 # phase <name> [args...]: one phase of the driver, whose PASS and FAIL lines
 # go to the log.

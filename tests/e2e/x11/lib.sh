@@ -1,43 +1,16 @@
 # shellcheck shell=bash
 # What the walks through the Linux program share: a private X display
-# (Xvfb); a log of PASS and FAIL lines with the checks that write it and the
-# tally that ends every run with "N passed, M failed", as the walks under
-# Wine write them (tests/lib.sh); and looking from outside, with
-# kestrune_xprobe, while xdotool gives the real input.
+# (Xvfb); the checks and their tally (tests/checks.sh), as every shell test
+# writes them; and looking from outside, with kestrune_xprobe, while
+# xdotool gives the real input.
 #
 # Set before use: xprobe, the path of kestrune_xprobe.
 
-log=$(mktemp)
+# shellcheck source=SCRIPTDIR/../../checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../checks.sh"
+
 xvfb_pid=""
 xvfb_dir=""
-
-pass() { echo "PASS $*" | tee -a "$log"; }
-fail() { echo "FAIL $*" | tee -a "$log"; }
-
-# check <name> <command...>: PASS or FAIL <name> as the command succeeds.
-check() {
-    local name=$1
-    shift
-    if "$@"; then pass "$name"; else fail "$name"; return 1; fi
-}
-
-# check_quietly <name> <command...>: as check, but the command's output is
-# kept back and shown, indented, only under a FAIL line.
-output_kept() { "$@" >"$log.last" 2>&1; }
-check_quietly() {
-    check "$1" output_kept "${@:2}" || { sed 's/^/  /' "$log.last"; return 1; }
-}
-
-# Prints "N passed, M failed" and succeeds when something passed and nothing
-# failed; the last command of every test.
-tally() {
-    local passed failed
-    passed=$(grep -c '^PASS' "$log")
-    failed=$(grep -c '^FAIL' "$log")
-    rm -f "$log" "$log.last"
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
-}
 
 # fails <command...>: succeeds when the command fails, for checks that
 # something is not so.
