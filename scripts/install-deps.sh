@@ -36,7 +36,7 @@ packages=(
   # The Linux program: Qt 6 Widgets for its forms and tray icon, xcb for its
   # grabs, hotkey, idle time and monitors (found through pkg-config).
   qt6-base-dev pkg-config libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
-  libxcb-keysyms1-dev
+  libxcb-keysyms1-dev libxcb-xinput-dev
   # Its walk runs once under a real window manager, whose Alt+Tab must do
   # nothing while the pointer is trapped, and clicks its tray icon in
   # trayer, a notification area that runs under Xvfb.

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "lock/key_chord.h"
 #include "platform/x11/x11_rules.h"
@@ -349,6 +350,39 @@ TEST(X11WorkArea, ThePartOfTheDesktopsWorkAreaOnTheMonitor) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WorkAreaOn(c.monitor, c.desktopWorkArea), c.usable);
     }
+}
+
+// The devices a trap grabs beside the core pointer: those that report
+// touches, and only the physical ones (a master's grab is the core grab).
+TEST(X11TouchDevices, EveryPhysicalDeviceThatReportsTouchesAndNoOther) {
+    constexpr std::uint16_t kMasterPointer = 1, kMasterKeyboard = 2, kSlavePointer = 3,
+                            kSlaveKeyboard = 4, kFloatingSlave = 5;
+    struct Case {
+        const char* what;
+        std::vector<InputDeviceFacts> devices;
+        std::vector<std::uint16_t> grabbed;
+    };
+    const Case cases[] = {
+        {"no devices", {}, {}},
+        {"a desk with a mouse and a keyboard",
+         {{2, kMasterPointer, false},
+          {3, kMasterKeyboard, false},
+          {6, kSlavePointer, false},
+          {7, kSlaveKeyboard, false}},
+         {}},
+        {"a touch screen beside the mouse",
+         {{2, kMasterPointer, true}, {6, kSlavePointer, false}, {9, kSlavePointer, true}},
+         {9}},
+        {"a touch screen floating, detached from any master", {{11, kFloatingSlave, true}}, {11}},
+        {"a keyboard with a touch pad on it, and a second screen",
+         {{12, kSlaveKeyboard, true}, {13, kSlavePointer, true}},
+         {12, 13}},
+        {"a master that reports touches is not grabbed on its own",
+         {{2, kMasterPointer, true}, {3, kMasterKeyboard, true}},
+         {}},
+        {"an unknown use", {{20, 9, true}, {0, 0, true}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TouchDevicesToGrab(c.devices), c.grabbed) << c.what;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xinput.h>
 
 #include <QWidget>
 #include <algorithm>
@@ -88,6 +89,10 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
       canHoldInput_(canHoldInput),
       root_(RootOf(connection)) {
     AlsoSelect(connection_, root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // Qt hears of devices coming and going (XI_HierarchyChanged on the
+    // root), and this filter with it.
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(connection_, &xcb_input_id);
+    if (xinput && xinput->present) xinputOpcode_ = xinput->major_opcode;
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
     if (randr && randr->present) {
         randrEvents_ = randr->first_event;
@@ -108,6 +113,7 @@ X11Desktop::~X11Desktop() {
 }
 
 void X11Desktop::LetGo() {
+    UngrabTouchDevices();
     clip_.reset();
     pointerHeld_ = false;
     keyboardWanted_ = false;
@@ -218,7 +224,7 @@ bool X11Desktop::GrabPointer() {
 }
 
 void X11Desktop::ClipCursor(const Rect& rect) {
-    if (clip_ == rect && pointerHeld_) return;
+    if (clip_ == rect && pointerHeld_ && touchHeld_) return;
     if (clipWindow_ == 0) {
         clipWindow_ = xcb_generate_id(connection_);
         const std::uint32_t values[] = {1,
@@ -240,10 +246,58 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     clip_ = rect;
     // Not while a popup menu or a message box holds the pointer: taken when it closes.
     if (!host_->InModalUi()) GrabPointer();
+    if (!touchHeld_) GrabTouchDevices();
     xcb_flush(connection_);
 }
 
+void X11Desktop::GrabTouchDevices() {
+    UngrabTouchDevices();
+    touchHeld_ = xinputOpcode_ == 0;  // without XInput there are no touch devices to hold
+    if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
+    auto reply = Owned(xcb_input_xi_query_device_reply(
+        connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply) {
+        host_->Stir();  // asked again at the next look, which comes at once
+        return;
+    }
+    std::vector<InputDeviceFacts> devices;
+    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
+         xcb_input_xi_device_info_next(&device)) {
+        InputDeviceFacts facts{device.data->deviceid, device.data->type, false};
+        for (auto each = xcb_input_xi_device_info_classes_iterator(device.data); each.rem > 0;
+             xcb_input_device_class_next(&each))
+            if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) facts.touch = true;
+        devices.push_back(facts);
+    }
+    const std::uint32_t touches = XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
+                                  XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
+                                  XCB_INPUT_XI_EVENT_MASK_TOUCH_END;
+    touchHeld_ = true;
+    for (std::uint16_t id : TouchDevicesToGrab(devices)) {
+        auto grab = Owned(xcb_input_xi_grab_device_reply(
+            connection_,
+            xcb_input_xi_grab_device(connection_, clipWindow_, XCB_CURRENT_TIME, XCB_NONE, id,
+                                     XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1,
+                                     1, &touches),
+            nullptr));
+        if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+            touchGrabbed_.push_back(id);
+        } else {
+            touchHeld_ = false;
+            host_->Stir();  // refused for a moment: asked again at the next look
+        }
+    }
+}
+
+void X11Desktop::UngrabTouchDevices() {
+    touchHeld_ = false;
+    for (std::uint16_t id : touchGrabbed_)
+        xcb_input_xi_ungrab_device(connection_, XCB_CURRENT_TIME, id);
+    touchGrabbed_.clear();
+}
+
 void X11Desktop::ReleaseCursorClip() {
+    UngrabTouchDevices();
     clip_.reset();
     pointerHeld_ = false;
     if (clipWindow_ == 0) return;
@@ -497,6 +551,16 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
                 host_->Events() && host_->Rt())
                 host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            break;
+        }
+        case XCB_GE_GENERIC: {
+            const auto& generic = *reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            // A device came or went: the touch devices are grabbed anew.
+            if (xinputOpcode_ != 0 && generic.extension == xinputOpcode_ &&
+                generic.event_type == XCB_INPUT_HIERARCHY && clip_) {
+                GrabTouchDevices();
+                xcb_flush(connection_);
+            }
             break;
         }
         default:

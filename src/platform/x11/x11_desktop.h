@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -67,6 +68,10 @@ private:
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
     bool GrabKeyboardOnce();
+    // The touch screens and pads, grabbed while the pointer is held, and
+    // again when devices come and go.
+    void GrabTouchDevices();
+    void UngrabTouchDevices();
     // Both grabs let go, at the end.
     void LetGo();
     void OnMotion(std::int16_t rootX, std::int16_t rootY);
@@ -86,6 +91,9 @@ private:
     xcb_window_t clipWindow_ = 0;
     std::optional<Rect> clip_;
     bool pointerHeld_ = false;
+    std::uint8_t xinputOpcode_ = 0;  // the XInput extension's major opcode, 0 without it
+    std::vector<std::uint16_t> touchGrabbed_;
+    bool touchHeld_ = false;  // every touch device grabbed (true when there is none)
 
     bool keyboardWanted_ = false;
     bool keyboardHeld_ = false;

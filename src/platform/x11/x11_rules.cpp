@@ -72,6 +72,19 @@ int DpiFromResources(const std::string& resources) {
     return dpi;
 }
 
+std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts>& devices) {
+    constexpr std::uint16_t kSlavePointer = 3;
+    constexpr std::uint16_t kSlaveKeyboard = 4;
+    constexpr std::uint16_t kFloatingSlave = 5;
+    std::vector<std::uint16_t> grabbed;
+    for (const InputDeviceFacts& device : devices) {
+        const bool physical = device.use == kSlavePointer || device.use == kSlaveKeyboard ||
+                              device.use == kFloatingSlave;
+        if (physical && device.touch) grabbed.push_back(device.id);
+    }
+    return grabbed;
+}
+
 Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea) {
     if (!desktopWorkArea) return monitor;
     const Rect area{std::max(monitor.left, desktopWorkArea->left),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -34,6 +35,21 @@ std::array<std::uint16_t, 4> WithLockVariants(std::uint16_t modifiers);
 // The modifiers of a key event as the grab was made: without CapsLock,
 // NumLock and the pointer buttons.
 std::uint16_t WithoutLocks(std::uint16_t state);
+
+// An input device as XInput 2 lists it: its id, its use (1 master pointer,
+// 2 master keyboard, 3 slave pointer, 4 slave keyboard, 5 floating slave)
+// and whether it has a touch class.
+struct InputDeviceFacts {
+    std::uint16_t id = 0;
+    std::uint16_t use = 0;
+    bool touch = false;
+};
+
+// The devices a trap grabs beside the core pointer and keyboard: every
+// physical device (a slave, attached or floating) that reports touches,
+// since a touch is not a motion of the pointer and that grab does not hold
+// it. Grabbed, a slave is kept from its master for as long.
+std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts>& devices);
 
 // The screen's DPI from the X resources (the RESOURCE_MANAGER text), as
 // desktops set it with Xft.dpi; 96 without it, and for a value no screen has.
