@@ -31,19 +31,12 @@ if [ -n "${DISPLAY:-}" ]; then
     exec build/linux/kestrune
 fi
 
-# No display: a private one, kept when its last client leaves (-noreset),
-# as a desktop is, and stopped with the program.
-display_file=$(mktemp)
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -noreset -nolisten tcp 9>"$display_file" \
-    </dev/null >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-[ -s "$display_file" ] || { echo "run: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$display_file")"
-export DISPLAY
+# No display: a private one, stopped with the program.
+# shellcheck source=SCRIPTDIR/lib/xvfb.sh
+. scripts/lib/xvfb.sh
+xvfb_folder=$(mktemp -d)
+xvfb_pid=""
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$xvfb_folder"' EXIT
+xvfb_start "$xvfb_folder" 1280x1024x24
 echo "No display: Kestrune runs in a private virtual display ($DISPLAY)." >&2
 build/linux/kestrune

@@ -37,6 +37,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # shellcheck source=SCRIPTDIR/lib/wine.sh
 . "$(dirname "$0")/lib/wine.sh"
+# shellcheck source=SCRIPTDIR/lib/xvfb.sh
+. "$(dirname "$0")/lib/xvfb.sh"
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-wine-session.XXXXXX")
 xvfb_pid=""
@@ -68,26 +70,7 @@ trap 'stop_on_signal TERM 143' TERM
 trap 'stop_on_signal HUP 129' HUP
 
 start_xvfb() {
-  local display_file="$session_dir/display"
-  # -displayfd: Xvfb picks a free display number and writes it once it is
-  # ready to accept clients, so parallel sessions never collide.
-  # -noreset: monitors set with xrandr outlive the clients that set them.
-  Xvfb -displayfd 9 -screen 0 "${KESTRUNE_SCREEN:-1024x768x24}" -noreset -nolisten tcp \
-    9>"$display_file" </dev/null >"$session_dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    if [ -s "$display_file" ]; then
-      export DISPLAY=":$(head -n1 "$display_file")"
-      return 0
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "wine-session: Xvfb did not start:" >&2
-  cat "$session_dir/xvfb.log" >&2
-  exit 1
+  xvfb_start "$session_dir" "${KESTRUNE_SCREEN:-1024x768x24}" || exit 1
 }
 
 prepare_prefix() {

@@ -20,6 +20,8 @@ deb=$(realpath "$1")
 cd "$(dirname "$0")/../.." || exit 2
 # shellcheck source=SCRIPTDIR/../lib.sh
 . tests/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib/xvfb.sh
+. scripts/lib/xvfb.sh
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "deb-walk: run as root: it installs and removes packages" >&2
@@ -150,19 +152,7 @@ check_quietly "the menu entry's icon is installed in hicolor" \
 
 # --- Starting the installed program, as the menu would, in a display of its
 # own, with a home, config and runtime folder of its own.
-start_display() {
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -noreset -nolisten tcp \
-        9>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        [ -s "$work/display" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$work/xvfb.log"
-    return 1
-}
+start_display() { xvfb_start "$work" 1024x768x24 2>&1; }
 # The program's own window: named Kestrune, of the program's process. Given
 # 30 s to appear, as a person would give a program to start.
 window_shown() {

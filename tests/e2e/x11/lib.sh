@@ -8,6 +8,8 @@
 
 # shellcheck source=SCRIPTDIR/../../checks.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../checks.sh"
+# shellcheck source=SCRIPTDIR/../../../scripts/lib/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/xvfb.sh"
 
 xvfb_pid=""
 xvfb_dir=""
@@ -79,32 +81,14 @@ move_pointer() {
     sleep 0.3
 }
 
-# start_xvfb [WxHxD]: starts a private Xvfb (1280x1024x24 unless told) on a
-# display number it picks itself (-displayfd), so parallel runs never
-# collide, and points DISPLAY at it. -noreset: the server outlives its last
-# client, as a desktop does. stop_xvfb stops it and only it.
+# start_xvfb [WxHxD]: starts a private Xvfb (1280x1024x24 unless told;
+# scripts/lib/xvfb.sh) and points DISPLAY at it. stop_xvfb stops it and
+# only it.
 start_xvfb() {
     xvfb_dir=$(mktemp -d) || return 1
     xvfb_display_before=${DISPLAY-}
     xvfb_had_display=${DISPLAY+yes}
-    Xvfb -displayfd 9 -screen 0 "${1:-1280x1024x24}" -noreset -nolisten tcp \
-        9>"$xvfb_dir/display" </dev/null >"$xvfb_dir/log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    # Xvfb writes the number once it takes clients.
-    for ((tries = 0; tries < 100; tries++)); do
-        if [ -s "$xvfb_dir/display" ]; then
-            DISPLAY=":$(head -n1 "$xvfb_dir/display")"
-            export DISPLAY
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "Xvfb did not start:" >&2
-    cat "$xvfb_dir/log" >&2
-    stop_xvfb
-    return 1
+    xvfb_start "$xvfb_dir" "${1:-1280x1024x24}" || { stop_xvfb; return 1; }
 }
 
 stop_xvfb() {
