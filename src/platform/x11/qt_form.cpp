@@ -26,10 +26,6 @@ namespace {
 // A label this tall holds two lines of the dialog font.
 constexpr int kTwoLinesTwips = 390;
 
-int Pixels(int twips, int dpi) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / 1440.0));
-}
-
 Qt::CheckState CheckStateOf(int value) {
     switch (value) {
         case 1:
@@ -119,6 +115,10 @@ Control* FirstButtonWhere(const Form& form, bool ControlDesign::*flag) {
 
 }  // namespace
 
+int TwipsToPixels(int twips, int dpi) {
+    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
+}
+
 FormWidget::FormWidget(QtForm& record, Qt::WindowFlags flags)
     : QFrame(nullptr, flags), record_(&record) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -198,8 +198,9 @@ void QtForm::CreateControls(int dpi) {
         QWidget* made = MakeWidget(control, widget.get());
         if (!made) continue;
         const int frame = FormWidget::kFramePixels;
-        made->setGeometry(frame + Pixels(design.left, dpi), frame + Pixels(design.top, dpi),
-                          Pixels(design.width, dpi), Pixels(design.height, dpi));
+        made->setGeometry(frame + TwipsToPixels(design.left, dpi),
+                          frame + TwipsToPixels(design.top, dpi), TwipsToPixels(design.width, dpi),
+                          TwipsToPixels(design.height, dpi));
         made->setVisible(control.Visible());
         made->setEnabled(control.Enabled());
         made->setFocusPolicy(TakesFocus(design.kind) && design.tabIndex >= 0 ? Qt::StrongFocus

@@ -13,6 +13,11 @@
 
 namespace kestrune {
 
+inline constexpr int kTwipsPerInch = 1440;
+
+// A length of the designs, in twips, as pixels of a screen of that DPI.
+int TwipsToPixels(int twips, int dpi);
+
 class QtHost;
 struct QtForm;
 

@@ -30,7 +30,6 @@ namespace kestrune {
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
 constexpr double kDialogFontPixelsAt96Dpi = 10.0;
 
 // On X11 every way the pointer or the keyboard could get away is an event
@@ -111,18 +110,20 @@ QtForm* QtHost::Find(const Form& form) const {
     return found == forms_.end() ? nullptr : found->second.get();
 }
 
-Form* QtHost::FormOf(WindowHandle handle) const {
+QtForm* QtHost::RecordOf(WindowHandle handle) const {
     for (const auto& [form, record] : forms_)
-        if (static_cast<WindowHandle>(record->widget->winId()) == handle)
-            return const_cast<Form*>(form);
+        if (static_cast<WindowHandle>(record->widget->winId()) == handle) return record.get();
     return nullptr;
 }
 
+Form* QtHost::FormOf(WindowHandle handle) const {
+    const QtForm* record = RecordOf(handle);
+    return record ? record->form : nullptr;
+}
+
 QWidget* QtHost::WidgetOf(WindowHandle handle) const {
-    for (const auto& [form, record] : forms_)
-        if (static_cast<WindowHandle>(record->widget->winId()) == handle)
-            return record->widget.get();
-    return nullptr;
+    const QtForm* record = RecordOf(handle);
+    return record ? record->widget.get() : nullptr;
 }
 
 bool QtHost::IsOurs(WindowHandle xWindow) const {
@@ -146,12 +147,8 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     widget.setWindowRole(QString::fromLatin1(form.Name().c_str()));
     if (design.hasIcon) widget.setWindowIcon(ProgramIcon());
     const int frame = 2 * FormWidget::kFramePixels;
-    widget.setFixedSize(static_cast<int>(std::lround(static_cast<double>(design.clientWidth) *
-                                                     dpi_ / kTwipsPerInch)) +
-                            frame,
-                        static_cast<int>(std::lround(static_cast<double>(design.clientHeight) *
-                                                     dpi_ / kTwipsPerInch)) +
-                            frame);
+    widget.setFixedSize(TwipsToPixels(design.clientWidth, dpi_) + frame,
+                        TwipsToPixels(design.clientHeight, dpi_) + frame);
     record->CreateControls(dpi_);
     for (const auto& control : form.Controls()) {
         if (control->Kind() != ControlKind::Timer) continue;
@@ -264,8 +261,8 @@ void QtHost::ControlChanged(Form& form, Control& control, ControlProperty proper
     QtForm* window = Find(form);
     if (!window) return;
     if (property == ControlProperty::Interval && control.Kind() == ControlKind::Timer) {
-        const auto timer = window->timers.find(&control);
-        if (timer != window->timers.end() && timer->second->isActive()) StartTimer(form, control);
+        if (const QTimer* timer = TimerOf(form, control); timer && timer->isActive())
+            StartTimer(form, control);
         return;
     }
     window->Push(control, property);
@@ -354,10 +351,7 @@ void QtHost::Stir() {
 }
 
 void QtHost::StopTimer(Form& form, Control& timer) {
-    QtForm* window = Find(form);
-    if (!window) return;
-    const auto found = window->timers.find(&timer);
-    if (found != window->timers.end()) found->second->stop();
+    if (QTimer* native = TimerOf(form, timer)) native->stop();
 }
 
 std::string QtHost::TrackPopupMenu(Form& form, const std::string& menuName,

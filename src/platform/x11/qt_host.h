@@ -96,6 +96,7 @@ public:
 
 private:
     QtForm* Find(const Form& form) const;
+    QtForm* RecordOf(WindowHandle handle) const;
     void Place(QtForm& window, Form* owner);
     void ActivateAnotherThan(const Form& form);
     QTimer* TimerOf(const Form& form, const Control& timer) const;

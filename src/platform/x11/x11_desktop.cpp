@@ -21,6 +21,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -313,15 +314,15 @@ void X11Desktop::OnMotion(std::int16_t rootX, std::int16_t rootY) {
     xcb_flush(connection_);
 }
 
-void X11Desktop::SendNetWmState(xcb_window_t window, bool add, xcb_atom_t state) {
+void X11Desktop::AskWindowManager(xcb_window_t window, xcb_atom_t type,
+                                  const std::array<std::uint32_t, 5>& data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = Atom("_NET_WM_STATE");
-    message.data.data32[0] = add ? kNetWmStateAdd : kNetWmStateRemove;
-    message.data.data32[1] = state;
-    message.data.data32[3] = kSourceIndicationPager;
+    message.type = type;
+    for (std::size_t index = 0; index < data.size(); ++index)
+        message.data.data32[index] = data[index];
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
@@ -340,7 +341,10 @@ void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int
     above_[xWindow] = topmost;
     if (topmost) AlsoSelect(connection_, xWindow, XCB_EVENT_MASK_VISIBILITY_CHANGE);
     const xcb_atom_t state = Atom("_NET_WM_STATE_ABOVE");
-    if (WindowManagerSupports(state)) SendNetWmState(xWindow, topmost, state);
+    if (WindowManagerSupports(state))
+        AskWindowManager(
+            xWindow, Atom("_NET_WM_STATE"),
+            {topmost ? kNetWmStateAdd : kNetWmStateRemove, state, 0, kSourceIndicationPager, 0});
     if (topmost) KeepAbove(xWindow);
     xcb_flush(connection_);
 }
@@ -351,16 +355,7 @@ void X11Desktop::SetForegroundWindow(WindowHandle window) {
     const auto xWindow = static_cast<xcb_window_t>(window);
     const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
     if (WindowManagerSupports(active)) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = xWindow;
-        message.type = active;
-        message.data.data32[0] = kSourceIndicationPager;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        AskWindowManager(xWindow, active, {kSourceIndicationPager, XCB_CURRENT_TIME, 0, 0, 0});
     } else {
         // No window manager: the focus is set here, and the window raised.
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xWindow, XCB_CURRENT_TIME);

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,7 +77,9 @@ private:
     void LetGo();
     void OnMotion(std::int16_t rootX, std::int16_t rootY);
     void KeepAbove(xcb_window_t window);
-    void SendNetWmState(xcb_window_t window, bool add, xcb_atom_t state);
+    // A client message to the window manager about window, as the EWMH asks.
+    void AskWindowManager(xcb_window_t window, xcb_atom_t type,
+                          const std::array<std::uint32_t, 5>& data);
     void OnKeyPress(const xcb_key_press_event_t& event);
 
     QtHost* host_;
