@@ -538,6 +538,19 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             }
             break;
         }
+        case XCB_UNMAP_NOTIFY: {
+            // While the pointer is held, a window of this program that another
+            // program unmapped (Qt did not hide it) is mapped again at once.
+            const auto& unmap = *reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            const QWidget* widget = clip_ ? host_->WidgetOf(unmap.window) : nullptr;
+            if (widget && widget->isVisible() && !widget->isMinimized()) {
+                xcb_map_window(connection_, unmap.window);
+                const auto above = above_.find(unmap.window);
+                if (above != above_.end() && above->second) KeepAbove(unmap.window);
+                xcb_flush(connection_);
+            }
+            break;
+        }
         case XCB_KEY_PRESS:
             OnKeyPress(*reinterpret_cast<const xcb_key_press_event_t*>(event));
             break;

@@ -67,6 +67,27 @@ pointer_in() {
     pointer_inside $at
 }
 
+# The X window of the form with that role, as another program finds it.
+window_id() {
+    local id
+    for id in $(xdotool search --name '^Kestrune$' 2>/dev/null); do
+        if [ "$(xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | cut -d'"' -f2)" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The window with that role lies wholly on the 1280x1024 screen.
+on_screen() {
+    local x y w h
+    read -r x y w h <<<"$("$xprobe" window "$1")" || return 1
+    ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) && return 0
+    echo "the window is at $x,$y, ${w}x$h"
+    return 1
+}
+
 # The pointer is pushed at every corner and edge of the screen, and clicked
 # there; it must stay in the window.
 push_everywhere() {
@@ -179,6 +200,15 @@ wait "$thief"
 check_quietly "a program that takes the focus every 20 ms gets none of the keys" \
     prints "keys 0" cat "$home/thief.txt"
 check_quietly "no key is left down" probe_prints none keys-down
+main_id=$(window_id frmTrap)
+xdotool windowmove "$main_id" 1100 950
+sleep 0.5
+check_quietly "moved off the screen by another program, the window is back on it" on_screen frmTrap
+move_pointer 0 0
+check_quietly "and holds the pointer there" pointer_in frmTrap
+xdotool windowunmap "$main_id"
+sleep 0.5
+check "hidden by another program, the window is shown again at once" shown frmTrap
 check "the pointer and the keyboard are still held" trapped
 if [ -n "$window_manager" ]; then
     # Another program's window to switch to: it takes the focus once, at
