@@ -54,6 +54,22 @@ TEST(SimKeyboard, KeysGoToTheForegroundWindowWithoutAHook) {
     EXPECT_TRUE(keyboard.LeftDown().empty());
 }
 
+// The window a key goes to is the one in the foreground when the key is
+// delivered, not when the hook let it through.
+TEST(SimKeyboard, AKeyGoesToTheWindowInTheForegroundWhenItIsDelivered) {
+    sim::SimScreen screen;
+    sim::SimKeyboard keyboard(screen);
+    const WindowHandle first = screen.AddWindow("first", Rect{0, 0, 100, 100}, nullptr);
+    const WindowHandle second = screen.AddWindow("second", Rect{200, 200, 300, 300}, nullptr);
+    screen.SetVisible(first, true);
+    screen.SetVisible(second, true);
+    screen.SetForeground(first);
+    screen.OnKeyInFlight([&] { screen.SetForeground(second); });
+    EXPECT_TRUE(keyboard.Press("A"));
+    EXPECT_TRUE(screen.InputTo(first).empty());
+    EXPECT_EQ(screen.InputTo(second), (std::vector<std::string>{"A down", "A up"}));
+}
+
 class KeyboardGuard : public ProgramTest {
 protected:
     void SetUp() override {

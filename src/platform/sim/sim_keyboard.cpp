@@ -76,6 +76,7 @@ bool SimKeyboard::Event(const std::string& key, bool down) {
         held_.erase(key);
     }
     if (screen_->HookHoldsBack(virtualKey, down)) return false;
+    screen_->KeyInFlight();
     const Effect effect = down ? SystemEffect(key, screen_->SystemKeysDown()) : Effect::None;
     screen_->SetSystemKeyDown(virtualKey, down);
     if (down && effect == Effect::None && PressHotKey(key)) return true;

@@ -2,7 +2,7 @@
 // event; a low-level hook, while set, may hold either back. Windows acts on
 // its task-switching chords itself: they take the foreground to another
 // window (the one used last, the Start menu, Task Manager). Every other key
-// event goes on to the window in the foreground.
+// event goes on to the window in the foreground when it is delivered.
 #pragma once
 
 #include <cstdint>

@@ -144,6 +144,13 @@ public:
     void DropKeyboardHook() { hook_.reset(); }
     // Whether the hook, if set, holds this key event back.
     bool HookHoldsBack(std::uint32_t virtualKey, bool down);
+    // Runs between the system taking a key event and delivering it: the
+    // window in the foreground at delivery gets it, and another program may
+    // take the foreground in that moment, as it can on Windows.
+    void OnKeyInFlight(std::function<void()> listener) { keyInFlight_ = std::move(listener); }
+    void KeyInFlight() const {
+        if (keyInFlight_) keyInFlight_();
+    }
     // The keys the system has down, which a new hook starts from.
     void SetSystemKeyDown(std::uint32_t virtualKey, bool down);
     const std::vector<std::uint32_t>& SystemKeysDown() const { return systemKeysDown_; }
@@ -162,6 +169,7 @@ private:
     std::vector<WindowHandle> zOrder_;
     WindowHandle nextHandle_ = 0x10010;
     WindowHandle foreground_ = 0;
+    std::function<void()> keyInFlight_;
     std::function<void(WindowHandle)> activateListener_;
     std::function<void(WindowHandle)> changeListener_;
     std::function<void()> displayListener_;
