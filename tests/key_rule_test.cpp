@@ -1,5 +1,5 @@
-// Which key events the keyboard guard keeps from the system, fed as a
-// low-level hook sees them: each press and release in turn.
+// Where the keyboard guard sends each key event, fed as a low-level hook
+// sees them: each press and release in turn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,24 +22,26 @@ constexpr std::uint32_t kVkF4 = 0x73;
 struct ChordCase {
     const char* name;
     std::vector<std::uint32_t> keys;   // pressed in this order, released in the reverse
-    std::set<std::uint32_t> heldBack;  // the keys whose press and release the system never sees
+    std::set<std::uint32_t> heldBack;  // the keys whose press and release no one gets
 };
 
 std::string Describe(std::uint32_t key, bool down) {
     return std::to_string(key) + (down ? " down" : " up");
 }
 
-// Presses the keys in order and releases them in reverse, with one of the
-// program's windows in the foreground; checks each event.
+KeyRoute Expected(const ChordCase& c, std::uint32_t key) {
+    return c.heldBack.count(key) == 1 ? KeyRoute::Nowhere : KeyRoute::Ours;
+}
+
+// Presses the keys in order and releases them in reverse; checks each
+// event. The system never sees any of them.
 void ExpectChord(const ChordCase& c) {
     SCOPED_TRACE(c.name);
     KeyRule rule;
     for (std::uint32_t key : c.keys)
-        EXPECT_EQ(rule.HoldsBack(key, true, true), c.heldBack.count(key) == 1)
-            << Describe(key, true);
+        EXPECT_EQ(rule.Route(key, true), Expected(c, key)) << Describe(key, true);
     for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key)
-        EXPECT_EQ(rule.HoldsBack(*key, false, true), c.heldBack.count(*key) == 1)
-            << Describe(*key, false);
+        EXPECT_EQ(rule.Route(*key, false), Expected(c, *key)) << Describe(*key, false);
 }
 
 TEST(KeyRule, HoldsBackTheTaskSwitchingChords) {
@@ -63,7 +65,7 @@ TEST(KeyRule, HoldsBackTheTaskSwitchingChords) {
     for (const ChordCase& c : cases) ExpectChord(c);
 }
 
-TEST(KeyRule, LetsEverythingElseThroughToTheProgramsOwnWindows) {
+TEST(KeyRule, HandsEverythingElseToTheProgramsOwnWindow) {
     const ChordCase cases[] = {
         {"letter", {'A'}, {}},
         {"digit", {'7'}, {}},
@@ -88,8 +90,7 @@ TEST(KeyRule, LetsEverythingElseThroughToTheProgramsOwnWindows) {
 struct Event {
     std::uint32_t key;
     bool down;
-    bool ours;  // one of the program's windows is in the foreground
-    bool heldBack;
+    KeyRoute route;
 };
 
 struct SequenceCase {
@@ -98,100 +99,111 @@ struct SequenceCase {
     std::vector<Event> events;
 };
 
-constexpr bool kOurs = true;
-constexpr bool kOther = false;
+constexpr KeyRoute kNowhere = KeyRoute::Nowhere;
+constexpr KeyRoute kOurs = KeyRoute::Ours;
+constexpr KeyRoute kSystem = KeyRoute::System;
 
-TEST(KeyRule, AReleaseFollowsTheFirstPressThatGotThroughAndNothingReachesAnotherProgram) {
+TEST(KeyRule, AReleaseGoesWhereItsPressWentAndNoPressReachesTheSystem) {
     const SequenceCase cases[] = {
-        {"hold Tab, press Alt, let go of Tab, then Alt: the system sees Tab go up",
+        {"hold Tab, press Alt, let go of Tab, then Alt: the program gets Tab up",
          {},
-         {{kVkTab, true, kOurs, false},
-          {kVkLMenu, true, kOurs, false},
-          {kVkTab, true, kOurs, true},
-          {kVkTab, true, kOurs, true},
-          {kVkTab, false, kOurs, false},
-          {kVkLMenu, false, kOurs, false}}},
+         {{kVkTab, true, kOurs},
+          {kVkLMenu, true, kOurs},
+          {kVkTab, true, kNowhere},
+          {kVkTab, true, kNowhere},
+          {kVkTab, false, kOurs},
+          {kVkLMenu, false, kOurs}}},
         {"hold Esc, press Ctrl, let go of Esc, then Ctrl",
          {},
-         {{kVkEscape, true, kOurs, false},
-          {kVkLControl, true, kOurs, false},
-          {kVkEscape, true, kOurs, true},
-          {kVkEscape, false, kOurs, false},
-          {kVkLControl, false, kOurs, false}}},
+         {{kVkEscape, true, kOurs},
+          {kVkLControl, true, kOurs},
+          {kVkEscape, true, kNowhere},
+          {kVkEscape, false, kOurs},
+          {kVkLControl, false, kOurs}}},
         {"hold R, press Win, let go of R, then Win",
          {},
-         {{'R', true, kOurs, false},
-          {kVkLWin, true, kOurs, true},
-          {'R', true, kOurs, true},
-          {'R', false, kOurs, false},
-          {kVkLWin, false, kOurs, true}}},
+         {{'R', true, kOurs},
+          {kVkLWin, true, kNowhere},
+          {'R', true, kNowhere},
+          {'R', false, kOurs},
+          {kVkLWin, false, kNowhere}}},
         {"Alt let go before Tab: Tab's release is still held back",
          {},
-         {{kVkLMenu, true, kOurs, false},
-          {kVkTab, true, kOurs, true},
-          {kVkLMenu, false, kOurs, false},
-          {kVkTab, false, kOurs, true}}},
+         {{kVkLMenu, true, kOurs},
+          {kVkTab, true, kNowhere},
+          {kVkLMenu, false, kOurs},
+          {kVkTab, false, kNowhere}}},
         {"Tab repeating while Alt is held",
          {},
-         {{kVkLMenu, true, kOurs, false},
-          {kVkTab, true, kOurs, true},
-          {kVkTab, true, kOurs, true},
-          {kVkTab, false, kOurs, true},
-          {kVkLMenu, false, kOurs, false}}},
-        {"Ctrl pressed before Win, let go while Win is held: the system saw it pressed",
+         {{kVkLMenu, true, kOurs},
+          {kVkTab, true, kNowhere},
+          {kVkTab, true, kNowhere},
+          {kVkTab, false, kNowhere},
+          {kVkLMenu, false, kOurs}}},
+        {"Ctrl pressed before Win, let go while Win is held: the program got it pressed",
          {},
-         {{kVkLControl, true, kOurs, false},
-          {kVkLWin, true, kOurs, true},
-          {kVkLControl, false, kOurs, false},
-          {kVkLWin, false, kOurs, true}}},
-        {"after Win is let go, letters pass again",
+         {{kVkLControl, true, kOurs},
+          {kVkLWin, true, kNowhere},
+          {kVkLControl, false, kOurs},
+          {kVkLWin, false, kNowhere}}},
+        {"after Win is let go, letters go to the program again",
          {},
-         {{kVkLWin, true, kOurs, true},
-          {kVkLWin, false, kOurs, true},
-          {'R', true, kOurs, false},
-          {'R', false, kOurs, false}}},
+         {{kVkLWin, true, kNowhere},
+          {kVkLWin, false, kNowhere},
+          {'R', true, kOurs},
+          {'R', false, kOurs}}},
         {"one Alt let go while the other is held",
          {},
-         {{kVkLMenu, true, kOurs, false},
-          {kVkRMenu, true, kOurs, false},
-          {kVkLMenu, false, kOurs, false},
-          {kVkTab, true, kOurs, true}}},
-        {"Alt already down when the guard came on", {kVkLMenu}, {{kVkTab, true, kOurs, true}}},
-        {"Ctrl already down when the guard came on",
-         {kVkLControl},
-         {{kVkEscape, true, kOurs, true}}},
-        {"a Windows key already down when the guard came on",
-         {kVkRWin},
-         {{'E', true, kOurs, true}}},
-        {"a key pressed before the guard came on goes up for the system",
+         {{kVkLMenu, true, kOurs},
+          {kVkRMenu, true, kOurs},
+          {kVkLMenu, false, kOurs},
+          {kVkTab, true, kNowhere}}},
+        {"Alt already down when the guard came on", {kVkLMenu}, {{kVkTab, true, kNowhere}}},
+        {"Ctrl already down when the guard came on", {kVkLControl}, {{kVkEscape, true, kNowhere}}},
+        {"a Windows key already down when the guard came on", {kVkRWin}, {{'E', true, kNowhere}}},
+        {"a key pressed before the guard came on goes up for the system, its repeats to the "
+         "program",
+         {kVkTab, 'A'},
+         {{kVkTab, false, kSystem},
+          {'A', true, kOurs},
+          {'A', false, kSystem},
+          {'A', true, kOurs},
+          {'A', false, kOurs}}},
+        {"a release whose press no one saw goes nowhere",
          {},
-         {{kVkTab, false, kOurs, false}, {kVkLWin, false, kOther, false}}},
-        {"another program in the foreground gets no key at all",
+         {{kVkEnter, false, kNowhere}, {kVkLWin, false, kNowhere}}},
+        {"typing with Shift and Enter: every press and release goes to the program",
          {},
-         {{'A', true, kOther, true},
-          {'A', false, kOther, true},
-          {kVkEnter, true, kOther, true},
-          {kVkEnter, false, kOther, true},
-          {kVkLMenu, true, kOther, true},
-          {kVkLMenu, false, kOther, true}}},
-        {"a key pressed in the program, let go in another program: the release follows the press",
-         {},
-         {{'A', true, kOurs, false}, {'A', true, kOther, true}, {'A', false, kOther, false}}},
-        {"a key pressed in another program and let go in the program: held back both ways",
-         {},
-         {{'A', true, kOther, true},
-          {'A', true, kOurs, false},
-          {'A', false, kOurs, false},
-          {'B', true, kOther, true},
-          {'B', false, kOurs, true}}},
+         {{kVkLShift, true, kOurs},
+          {'A', true, kOurs},
+          {'A', false, kOurs},
+          {kVkLShift, false, kOurs},
+          {kVkEnter, true, kOurs},
+          {kVkEnter, false, kOurs}}},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         KeyRule rule(c.downAtStart);
         for (const Event& event : c.events)
-            EXPECT_EQ(rule.HoldsBack(event.key, event.down, event.ours), event.heldBack)
-                << Describe(event.key, event.down) << (event.ours ? " in ours" : " in another");
+            EXPECT_EQ(rule.Route(event.key, event.down), event.route)
+                << Describe(event.key, event.down);
     }
+}
+
+// What the system has down, as the guard compares it with the system's own
+// state after a hook may have been gone: a key taken as down goes up for the
+// system, one taken as up was let go where no one saw.
+TEST(KeyRule, TheSystemsStateTakenOverDecidesTheReleaseAndTheChords) {
+    KeyRule rule;
+    EXPECT_EQ(rule.Route(kVkLControl, true), kOurs);
+    rule.TakeSystemState(kVkLMenu, true);
+    EXPECT_TRUE(rule.SystemHasDown(kVkLMenu));
+    EXPECT_TRUE(rule.SystemHasDown(kVkMenu)) << "the generic code names the left key";
+    EXPECT_EQ(rule.Route(kVkTab, true), kNowhere) << "Alt counts as held";
+    EXPECT_EQ(rule.Route(kVkLMenu, false), kSystem);
+    rule.TakeSystemState(kVkLControl, false);
+    EXPECT_EQ(rule.Route(kVkEscape, true), kOurs) << "Ctrl counts as let go";
+    EXPECT_EQ(rule.Route(kVkLControl, false), kNowhere);
 }
 
 }  // namespace

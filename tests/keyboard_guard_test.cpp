@@ -172,15 +172,18 @@ TEST_F(KeyboardGuard, HeldKeySequencesLeaveNoKeyDownForOtherPrograms) {
     }
 }
 
-TEST_F(KeyboardGuard, AKeyPressedInTheProgramGoesUpWhereverTheForegroundWentAndAcrossTheWayOut) {
+TEST_F(KeyboardGuard,
+       AKeyPressedInTheProgramGoesUpThereWhereverTheForegroundWentAndAcrossTheWayOut) {
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     m.host.RunFor(50);
     // Pressed in the program; another program takes the foreground before the release.
     m.keyboard.Down("A");
     m.screen.SetForeground(notepad);
-    m.keyboard.Down("A");  // a repeat: held back
+    m.keyboard.Down("A");  // a repeat
     m.keyboard.Up("A");
-    EXPECT_EQ(m.screen.InputTo(notepad), (std::vector<std::string>{"A up"}));
+    EXPECT_TRUE(m.screen.InputTo(notepad).empty());
+    EXPECT_EQ(LastInputTo(Main().hWnd(), 3),
+              (std::vector<std::string>{"A down", "A down", "A up"}));
     EXPECT_TRUE(m.keyboard.LeftDown().empty());
     m.host.RunFor(50);
     // Held while the right password frees the pointer, let go afterwards.

@@ -92,8 +92,38 @@ TEST_F(OtherPrograms, AProgramThatTakesTheForegroundByItselfGetsNoKeyAndLosesThe
             EXPECT_TRUE(m.screen.InputTo(behind).empty());
             m.host.RunFor(0);
             EXPECT_EQ(m.screen.Foreground(), HandleOf(holder));
-            // Back in the program, typing reaches it again.
-            EXPECT_TRUE(m.keyboard.Press("A"));
+            // Back in the program, typing reaches it.
+            EXPECT_FALSE(m.keyboard.Press("A"));
+            EXPECT_EQ(LastInputTo(HandleOf(holder), 2),
+                      (std::vector<std::string>{"A down", "A up"}));
+            EXPECT_TRUE(PointerHeldIn(WindowRect(holder)));
+        });
+    }
+}
+
+// Windows chooses the window a key goes to only when it delivers the key,
+// so a program that takes the foreground in the moment after the guard
+// looked would get it; and one that has taken the foreground gets whatever
+// is typed before the program takes it back. Every key goes to the window
+// that holds the pointer, in order, and none to that program.
+TEST_F(OtherPrograms, AProgramThatTakesTheForegroundAsTheKeysComeGetsNoneAndNoKeyIsLost) {
+    m.screen.OnKeyInFlight([&] { m.screen.SetForeground(behind); });
+    const std::vector<std::string> typed{"T", "A", "S", "K", "Space", "K", "I", "L", "L"};
+    for (const char* holder : kHolders) {
+        With(holder, [&] {
+            const WindowHandle window = HandleOf(holder);
+            std::vector<std::string> expected;
+            for (std::size_t at = 0; at < typed.size(); ++at) {
+                // Every third key, the other program has just taken the foreground.
+                if (at % 3 == 1) m.screen.SetForeground(behind);
+                m.keyboard.Press(typed[at]);
+                expected.push_back(typed[at] + " down");
+                expected.push_back(typed[at] + " up");
+                m.host.RunFor(0);
+                EXPECT_EQ(m.screen.Foreground(), window) << "after " << typed[at];
+            }
+            EXPECT_TRUE(m.screen.InputTo(behind).empty());
+            EXPECT_EQ(LastInputTo(window, expected.size()), expected);
             EXPECT_TRUE(PointerHeldIn(WindowRect(holder)));
         });
     }

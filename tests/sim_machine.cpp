@@ -2,6 +2,8 @@
 
 #include "sim_machine.h"
 
+#include <algorithm>
+
 #include "protect/cipher.h"
 #include "protect/cipher_keys.h"
 
@@ -29,6 +31,11 @@ bool ProgramTest::PointerReachesScreenCorners() {
         if (!(m.screen.Pointer() == corner)) return false;
     }
     return true;
+}
+
+std::vector<std::string> ProgramTest::LastInputTo(WindowHandle window, std::size_t count) const {
+    const std::vector<std::string> all = m.screen.InputTo(window);
+    return {all.end() - static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
 }
 
 bool ProgramTest::PointerHeldIn(const Rect& rect) {

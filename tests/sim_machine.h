@@ -1,8 +1,10 @@
 // A fresh simulated Windows desk, and the program running on it, for tests.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,8 @@ protected:
     bool PointerReachesScreenCorners();
     // True when the pointer, pushed towards every corner, never leaves rect.
     bool PointerHeldIn(const Rect& rect);
+    // The last count inputs the window got, oldest first.
+    std::vector<std::string> LastInputTo(WindowHandle window, std::size_t count) const;
 
     // When the prompt next appears, types entry and presses Enter (or Esc).
     void AnswerPrompt(const std::string& entry) {

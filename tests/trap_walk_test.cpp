@@ -353,10 +353,20 @@ private:
                 const WindowHandle to = Chance(50) ? desk.notepad : desk.calculator;
                 static const char* const kKeys[] = {"A", "Enter", "Space", "Tab", "Alt+F4", "Esc"};
                 const std::string key = kKeys[Pick(std::size(kKeys))];
-                Do(desk, "another program takes the foreground as " + key + " is typed", [&] {
-                    desk.m.screen.SetForeground(to);
-                    desk.m.keyboard.Press(key);
-                });
+                if (Chance(50)) {
+                    Do(desk, "another program takes the foreground as " + key + " is typed", [&] {
+                        desk.m.screen.SetForeground(to);
+                        desk.m.keyboard.Press(key);
+                    });
+                    break;
+                }
+                // Or between the system taking each key event and delivering it.
+                Do(desk, "another program takes the foreground while " + key + " is on its way",
+                   [&] {
+                       desk.m.screen.OnKeyInFlight([&] { desk.m.screen.SetForeground(to); });
+                       desk.m.keyboard.Press(key);
+                       desk.m.screen.OnKeyInFlight(nullptr);
+                   });
                 break;
             }
             case 18:

@@ -27,20 +27,21 @@ KeyRule::KeyRule(const std::vector<std::uint32_t>& keysDown) {
     systemDown_ = pressed_;
 }
 
-bool KeyRule::HoldsBack(std::uint32_t virtualKey, bool down, bool foregroundIsOurs) {
+KeyRoute KeyRule::Route(std::uint32_t virtualKey, bool down) {
     const std::size_t key = Slot(virtualKey);
     if (!down) {
-        // Held back only when every press of it was: a key pressed before
-        // the rule came on goes up for the system as it went down.
-        const bool heldBack = pressed_[key] && !systemDown_[key];
+        const KeyRoute route = systemDown_[key] ? KeyRoute::System
+                               : oursDown_[key] ? KeyRoute::Ours
+                                                : KeyRoute::Nowhere;
         pressed_[key] = false;
         systemDown_[key] = false;
-        return heldBack;
+        oursDown_[key] = false;
+        return route;
     }
-    const bool holdBack = !foregroundIsOurs || HoldsBackPress(virtualKey);
+    const KeyRoute route = HoldsBackPress(virtualKey) ? KeyRoute::Nowhere : KeyRoute::Ours;
     pressed_[key] = true;
-    if (!holdBack) systemDown_[key] = true;
-    return holdBack;
+    if (route == KeyRoute::Ours) oursDown_[key] = true;
+    return route;
 }
 
 bool KeyRule::SystemHasDown(std::uint32_t virtualKey) const {
@@ -51,6 +52,7 @@ void KeyRule::TakeSystemState(std::uint32_t virtualKey, bool down) {
     const std::size_t key = Slot(virtualKey);
     pressed_[key] = down;
     systemDown_[key] = down;
+    if (!down) oursDown_[key] = false;
 }
 
 bool KeyRule::HoldsBackPress(std::uint32_t virtualKey) const {

@@ -24,16 +24,26 @@ inline constexpr std::uint32_t kVkRControl = 0xA3;
 inline constexpr std::uint32_t kVkLMenu = 0xA4;
 inline constexpr std::uint32_t kVkRMenu = 0xA5;
 
-// The rule, one event at a time:
-// - With another program's window in the foreground every press is held
-//   back: what the person types reaches only this program's windows.
-// - In this program's windows: the Windows keys, the Applications key and
+// Where a key event goes while the guard is on.
+enum class KeyRoute {
+    Nowhere,  // held back from everyone
+    Ours,     // handed by the guard to this program's window with the keyboard focus
+    System,   // let through, to whatever window the system gives it
+};
+
+// The rule, one event at a time. While the guard is on, the system sees no
+// press at all: the window a key goes to is chosen only when the key is
+// delivered, so a key let through while one of this program's windows is in
+// the foreground can still reach a program that takes the foreground in
+// that moment. The guard hands every press to this program itself:
+// - Held back from everyone: the Windows keys, the Applications key and
 //   every key pressed while a Windows key is down; Tab with Alt; Esc with
 //   Alt or Ctrl.
-// - A release is held back only when every press of that key was: it goes
-//   where the first press that got through went, so no key is left down for
-//   another program, and a held-back repeat of a key the system already has
-//   down changes nothing.
+// - Every other press goes to this program's window with the keyboard
+//   focus, whichever window is in the foreground.
+// - A release goes where its press went: to the system for a key the system
+//   has down (pressed before the guard came on), so no key is left down for
+//   another program; to this program for a key whose press it got.
 // The modifiers are tracked here, from every event the rule sees, since
 // Wine never marks a hook's key event as pressed with Alt.
 class KeyRule {
@@ -41,8 +51,7 @@ public:
     // keysDown: the keys the system has down when the guard comes on.
     explicit KeyRule(const std::vector<std::uint32_t>& keysDown = {});
 
-    // True when this press or release must not reach the system.
-    bool HoldsBack(std::uint32_t virtualKey, bool down, bool foregroundIsOurs);
+    KeyRoute Route(std::uint32_t virtualKey, bool down);
 
     // Whether the system has the key down, as far as the rule has seen.
     bool SystemHasDown(std::uint32_t virtualKey) const;
@@ -55,6 +64,7 @@ private:
 
     std::bitset<256> pressed_;     // down at the keyboard, as far as the rule has seen
     std::bitset<256> systemDown_;  // down as the system saw it
+    std::bitset<256> oursDown_;    // down as this program's window got it
 };
 
 }  // namespace kestrune

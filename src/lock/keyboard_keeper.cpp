@@ -1,6 +1,7 @@
 // While trapped, what the person types and clicks reaches only this
-// program. The keyboard guard holds back every key while another program's
-// window is in the foreground, and the foreground comes back to the window
+// program. The keyboard guard hands every key to this program's own window
+// itself, so none reaches another program's window even in the moment that
+// program takes the foreground; and the foreground comes back to the window
 // that holds the pointer after every event: another program may take it by
 // itself, or a click may land on one. The guard is set anew every few
 // seconds and after the session comes back, since Windows drops a hook that

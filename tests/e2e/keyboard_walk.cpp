@@ -168,12 +168,15 @@ void KeyboardGuardWalk() {
     if (!Check(IsWindowEnabled(FindControl(main, "&Free Mouse")), "keyboard: trapped by a click"))
         return;
     CheckChords(observer, "trapped", false);
+    // Kestrune takes every key from the system while trapped, ordinary ones
+    // too, and hands them to its own window: typing in the prompt below
+    // shows they arrive there.
     for (const Chord& keys : kOrdinaryKeys) {
         observer.Clear();
         SendChord(keys.keys);
         Settle(100);
-        Check(SawAny(observer, keys.heldBack),
-              std::string("trapped: ") + keys.name + " reaches the system");
+        Check(!SawAny(observer, keys.heldBack),
+              std::string("trapped: ") + keys.name + " reaches no other program");
     }
     CheckStillTrapped(main, "trapped, after the chords");
 

@@ -1,9 +1,10 @@
 // The Windows layer's helpers that compute without touching the desktop:
 // the tray record, the program's folder and name, the clip refresh rule,
-// the timers' cadence, the order native controls are created in, and twips
-// at each DPI.
+// the timers' cadence, the order native controls are created in, twips at
+// each DPI, and the messages for the keys the keyboard guard hands over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "platform/win32/app_files.h"
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/guarded_key.h"
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/timer_cadence.h"
 
@@ -288,6 +290,105 @@ TEST(Twips, PixelsSurviveTheWayToTwipsAndBack) {
         }
     EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440.0);
     EXPECT_DOUBLE_EQ(PixelsToTwips(1, 120), 12.0);
+}
+
+// --- The keys the keyboard guard hands over --------------------------------------
+
+struct KeyStep {
+    DWORD key;
+    bool down;
+    DWORD flags;
+    UINT message;  // as Windows posts it for the key
+    WPARAM named;
+    DWORD lParamHigh;  // the high word of lParam: scan code and flags
+};
+
+struct KeySequence {
+    const char* what;
+    std::vector<KeyStep> steps;
+    std::vector<DWORD> downAfter;  // the keys the state has down at the end
+};
+
+constexpr DWORD kScan = 0x1E;  // each step's scan code, as the hook got it
+
+const KeySequence kKeySequences[] = {
+    {"a letter",
+     {{'A', true, 0, WM_KEYDOWN, 'A', kScan},
+      {'A', false, 0, WM_KEYUP, 'A', kScan | KF_REPEAT | KF_UP}},
+     {}},
+    {"a letter held: the repeat says it was down",
+     {{'A', true, 0, WM_KEYDOWN, 'A', kScan}, {'A', true, 0, WM_KEYDOWN, 'A', kScan | KF_REPEAT}},
+     {'A'}},
+    {"left Shift and a letter: Shift is named without its side and counts for both",
+     {{VK_LSHIFT, true, 0, WM_KEYDOWN, VK_SHIFT, kScan}, {'A', true, 0, WM_KEYDOWN, 'A', kScan}},
+     {VK_LSHIFT, VK_SHIFT, 'A'}},
+    {"the generic Shift of injected input is the left one",
+     {{VK_SHIFT, true, 0, WM_KEYDOWN, VK_SHIFT, kScan}},
+     {VK_LSHIFT, VK_SHIFT}},
+    {"one Shift let go while the other is held",
+     {{VK_LSHIFT, true, 0, WM_KEYDOWN, VK_SHIFT, kScan},
+      {VK_RSHIFT, true, 0, WM_KEYDOWN, VK_SHIFT, kScan},
+      {VK_LSHIFT, false, 0, WM_KEYUP, VK_SHIFT, kScan | KF_REPEAT | KF_UP}},
+     {VK_RSHIFT, VK_SHIFT}},
+    {"Alt, a letter and their releases are system keys with Alt marked",
+     {{VK_LMENU, true, 0, WM_SYSKEYDOWN, VK_MENU, kScan | KF_ALTDOWN},
+      {'F', true, 0, WM_SYSKEYDOWN, 'F', kScan | KF_ALTDOWN},
+      {'F', false, 0, WM_SYSKEYUP, 'F', kScan | KF_ALTDOWN | KF_REPEAT | KF_UP},
+      {VK_LMENU, false, 0, WM_SYSKEYUP, VK_MENU, kScan | KF_ALTDOWN | KF_REPEAT | KF_UP}},
+     {}},
+    {"Ctrl with Alt (AltGr) makes plain keys",
+     {{VK_LCONTROL, true, 0, WM_KEYDOWN, VK_CONTROL, kScan},
+      {VK_RMENU, true, LLKHF_EXTENDED, WM_KEYDOWN, VK_MENU, kScan | KF_EXTENDED},
+      {'Q', true, 0, WM_KEYDOWN, 'Q', kScan}},
+     {VK_LCONTROL, VK_CONTROL, VK_RMENU, VK_MENU, 'Q'}},
+    {"F10 alone is a system key, without Alt marked",
+     {{VK_F10, true, 0, WM_SYSKEYDOWN, VK_F10, kScan},
+      {VK_F10, false, 0, WM_SYSKEYUP, VK_F10, kScan | KF_REPEAT | KF_UP}},
+     {}},
+    {"an extended key is marked so",
+     {{VK_LEFT, true, LLKHF_EXTENDED, WM_KEYDOWN, VK_LEFT, kScan | KF_EXTENDED}},
+     {VK_LEFT}},
+};
+
+TEST(GuardedKeys, BecomeTheMessagesWindowsPostsAndKeepTheKeyboardState) {
+    for (const KeySequence& sequence : kKeySequences) {
+        SCOPED_TRACE(sequence.what);
+        KeyState state{};
+        for (const KeyStep& step : sequence.steps) {
+            SCOPED_TRACE(std::to_string(step.key) + (step.down ? " down" : " up"));
+            const KeyMessage message =
+                KeyMessageFor(GuardedKey{step.key, kScan, step.flags, step.down}, state);
+            EXPECT_EQ(message.message, step.message);
+            EXPECT_EQ(message.wParam, step.named);
+            // Zero-extended, as Windows gives it to a 64-bit program.
+            EXPECT_EQ(message.lParam, static_cast<LPARAM>(1 | (step.lParamHigh << 16)));
+        }
+        for (DWORD key = 0; key < 256; ++key) {
+            const bool down = std::find(sequence.downAfter.begin(), sequence.downAfter.end(),
+                                        key) != sequence.downAfter.end();
+            EXPECT_EQ((state[key] & 0x80) != 0, down) << "key " << key;
+        }
+    }
+}
+
+// A lock key's light flips on each fresh press, not on its repeats; what
+// was down before the guard (kept in the state) stays as it was.
+TEST(GuardedKeys, AFreshPressFlipsTheToggleAndALetGoKeepsTheRest) {
+    KeyState state{};
+    state[VK_NUMLOCK] = 0x01;
+    state['Z'] = 0x80;
+    KeyMessageFor(GuardedKey{VK_CAPITAL, kScan, 0, true}, state);
+    KeyMessageFor(GuardedKey{VK_CAPITAL, kScan, 0, true}, state);
+    KeyMessageFor(GuardedKey{VK_CAPITAL, kScan, 0, false}, state);
+    EXPECT_EQ(state[VK_CAPITAL], 0x01);
+    KeyMessageFor(GuardedKey{VK_CAPITAL, kScan, 0, true}, state);
+    EXPECT_EQ(state[VK_CAPITAL], 0x80);
+    EXPECT_EQ(state[VK_NUMLOCK], 0x01);
+    EXPECT_EQ(state['Z'], 0x80);
+    LetGoOf(VK_CAPITAL, state);
+    LetGoOf(VK_CONTROL, state);
+    EXPECT_EQ(state[VK_CAPITAL], 0x00);
+    EXPECT_EQ(state['Z'], 0x80);
 }
 
 }  // namespace

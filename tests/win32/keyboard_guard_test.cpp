@@ -1,7 +1,8 @@
 // The keyboard guard on the real (Wine) desktop, watched as another program
 // watches it: a low-level hook set before the guard's sees only the keys the
-// guard lets through, and a program of another process in the foreground
-// counts every key it gets. Keys are real input (SendInput); other programs
+// guard lets through to the system, a program of another process in the
+// foreground counts every key it gets, and this program's own window
+// writes down what it gets. Keys are real input (SendInput); other programs
 // post to the guard thread and end it, as any program of the same user can.
 #include <gtest/gtest.h>
 
@@ -80,61 +81,82 @@ private:
     HWND window_ = nullptr;
 };
 
-// A window of this process, on a thread of its own, standing in for
-// Kestrune's: the guard lets ordinary keys through to it.
+// Runs this thread's messages for a while: the guard hands keys to the
+// window thread, which this one is here, and its window takes them here.
+void Pump(DWORD ms) {
+    const ULONGLONG until = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < until; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+// What this program's window got.
+struct Got {
+    std::vector<WORD> presses;
+    std::array<int, 256> releases{};
+    std::string characters;
+    std::string systemCharacters;
+};
+
+// A window of this process on the test's own thread, standing in for
+// Kestrune's: it writes down the keys it gets and the characters they make.
 class OwnWindow {
 public:
     OwnWindow() {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = std::thread([this, ready] {
-            WNDCLASSA type{};
-            type.lpfnWndProc = Procedure;
-            type.hInstance = GetModuleHandleA(nullptr);
-            type.lpszClassName = "KestruneGuardTestWindow";
-            RegisterClassA(&type);
-            window_ =
-                CreateWindowExA(WS_EX_TOPMOST, type.lpszClassName, "ours", WS_POPUP | WS_VISIBLE,
-                                100, 100, 300, 200, nullptr, nullptr, type.hInstance, nullptr);
-            SetEvent(ready);
-            MSG message;
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-        });
-        WaitForSingleObject(ready, 10000);
-        CloseHandle(ready);
+        WNDCLASSA type{};
+        type.lpfnWndProc = Procedure;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "KestruneGuardTestWindow";
+        RegisterClassA(&type);
+        window_ = CreateWindowExA(WS_EX_TOPMOST, type.lpszClassName, "ours", WS_POPUP | WS_VISIBLE,
+                                  100, 100, 300, 200, nullptr, nullptr, type.hInstance, nullptr);
     }
-    ~OwnWindow() {
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        thread_.join();
-    }
+    ~OwnWindow() { DestroyWindow(window_); }
     OwnWindow(const OwnWindow&) = delete;
     OwnWindow& operator=(const OwnWindow&) = delete;
 
     HWND Window() const { return window_; }
+    void Clear() { got_ = Got{}; }
+    // Every key that went down, by the name its message gives it, in order.
+    const std::vector<WORD>& Presses() const { return got_.presses; }
+    int Releases(WORD key) const { return got_.releases[key & 0xFF]; }
+    const std::string& Characters() const { return got_.characters; }
+    const std::string& SystemCharacters() const { return got_.systemCharacters; }
 
 private:
     // Alt alone would open the window menu; this window has none to open.
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const bool repeat = (lParam & (KF_REPEAT << 16)) != 0;
         switch (message) {
+            case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
+                if (!repeat) got_.presses.push_back(static_cast<WORD>(wParam));
+                return 0;
+            case WM_KEYUP:
             case WM_SYSKEYUP:
+                ++got_.releases[wParam & 0xFF];
+                return 0;
+            case WM_CHAR:
+                got_.characters += static_cast<char>(wParam);
+                return 0;
             case WM_SYSCHAR:
+                got_.systemCharacters += static_cast<char>(wParam);
                 return 0;
             case WM_SYSCOMMAND:
                 if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
                 break;
-            case WM_DESTROY:
-                PostQuitMessage(0);
-                return 0;
             default:
                 break;
         }
         return DefWindowProcA(window, message, wParam, lParam);
     }
 
-    std::thread thread_;
+    static inline Got got_;
     HWND window_ = nullptr;
 };
 
@@ -160,8 +182,9 @@ std::vector<KeyEvent> Chord(const std::vector<WORD>& keys) {
     return events;
 }
 
-// Keys reach the hooks a moment after SendInput returns.
-void LetKeysArrive() { Sleep(300); }
+// Keys reach the hooks a moment after SendInput returns, and this thread's
+// window when its messages are run.
+void LetKeysArrive() { Pump(300); }
 
 bool Down(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
@@ -169,7 +192,7 @@ bool BringToFront(HWND window) {
     for (int tries = 0; tries < 100; ++tries) {
         if (GetForegroundWindow() == window) return true;
         SetForegroundWindow(window);
-        Sleep(20);
+        Pump(20);
     }
     return GetForegroundWindow() == window;
 }
@@ -198,6 +221,8 @@ protected:
         ASSERT_TRUE(observer.Hooked()) << "the observer's hook could not be set";
         ASSERT_NE(bystander.Window(), nullptr) << "the bystander did not start";
         ASSERT_NE(own.Window(), nullptr);
+        // The guard comes on with this program's window in front, as it does when trapping.
+        ASSERT_TRUE(BringToFront(own.Window()));
     }
 
     // With the bystander in front: true when neither the observer nor the
@@ -228,44 +253,76 @@ const std::vector<KeyEvent> kTyped = Chord({'T', 'A', 'S', 'K'});
 
 struct HoldCase {
     const char* what;
-    bool oursInFront;
     std::vector<KeyEvent> keys;
-    std::vector<WORD> seen;    // reach the other program's hook
-    std::vector<WORD> unseen;  // held back
+    std::vector<WORD> ownGets;  // the presses this program's window gets, in order
+    const char* characters;     // and the characters they make there
+    const char* systemCharacters;
 };
 
 const HoldCase kHoldCases[] = {
-    {"typing, another program in front",
-     false,
-     Chord({'Q', '7', VK_RETURN}),
-     {},
-     {'Q', '7', VK_RETURN}},
-    {"Alt+Tab, another program in front", false, Chord({VK_LMENU, VK_TAB}), {}, {VK_LMENU, VK_TAB}},
-    {"typing, ours in front", true, Chord({'Q', '7', VK_RETURN}), {'Q', '7', VK_RETURN}, {}},
-    {"Alt+Tab, ours in front", true, Chord({VK_LMENU, VK_TAB}), {VK_LMENU}, {VK_TAB}},
-    {"Ctrl+Esc, ours in front", true, Chord({VK_LCONTROL, VK_ESCAPE}), {VK_LCONTROL}, {VK_ESCAPE}},
-    {"the Windows key, ours in front", true, Chord({VK_LWIN}), {}, {VK_LWIN}},
-    {"Win+R, ours in front", true, Chord({VK_RWIN, 'R'}), {}, {VK_RWIN, 'R'}},
+    {"typing", Chord({'Q', '7', VK_RETURN}), {'Q', '7', VK_RETURN}, "q7\r", ""},
+    {"Shift+letter", Chord({VK_LSHIFT, 'A'}), {VK_SHIFT, 'A'}, "A", ""},
+    {"right Shift+digit", Chord({VK_RSHIFT, '1'}), {VK_SHIFT, '1'}, "!", ""},
+    {"Ctrl+letter", Chord({VK_LCONTROL, 'A'}), {VK_CONTROL, 'A'}, "\x01", ""},
+    {"Alt+letter, a mnemonic", Chord({VK_LMENU, 'F'}), {VK_MENU, 'F'}, "", "f"},
+    {"Alt+Tab", Chord({VK_LMENU, VK_TAB}), {VK_MENU}, "", ""},
+    {"Ctrl+Esc", Chord({VK_LCONTROL, VK_ESCAPE}), {VK_CONTROL}, "", ""},
+    {"the Windows key", Chord({VK_LWIN}), {}, "", ""},
+    {"Win+R", Chord({VK_RWIN, 'R'}), {}, "", ""},
 };
 
-TEST_F(GuardOnWindows, HoldsBackWhatTheRuleSaysAndLeavesNothingDown) {
+// Whichever program is in front, no key reaches the system, and this
+// program's window gets every key the rule leaves it, meaning what it
+// means: the person's typing is not lost in the moment another program
+// has taken the foreground.
+TEST_F(GuardOnWindows, HandsThisProgramWhatTheRuleLeavesItAndTheSystemNothing) {
     ASSERT_TRUE(guard.SetOn(true));
-    for (const HoldCase& hold : kHoldCases) {
-        SCOPED_TRACE(hold.what);
-        ASSERT_TRUE(BringToFront(hold.oursInFront ? own.Window() : bystander.Window()));
-        bystander.Reset();
-        observer.Clear();
-        Send(hold.keys);
-        LetKeysArrive();
-        for (WORD key : hold.seen) EXPECT_EQ(observer.Presses(key), 1) << "key " << key;
-        for (WORD key : hold.unseen) EXPECT_EQ(observer.Presses(key), 0) << "key " << key;
-        if (!hold.oursInFront) {
+    for (const bool oursInFront : {true, false}) {
+        for (const HoldCase& hold : kHoldCases) {
+            SCOPED_TRACE(std::string(hold.what) + (oursInFront ? ", ours in front" : ", theirs"));
+            ASSERT_TRUE(BringToFront(oursInFront ? own.Window() : bystander.Window()));
+            bystander.Reset();
+            observer.Clear();
+            own.Clear();
+            Send(hold.keys);
+            LetKeysArrive();
+            EXPECT_EQ(observer.AllPresses(), 0);
             EXPECT_EQ(bystander.KeysAndClicksGot(), 0);
+            EXPECT_EQ(own.Presses(), hold.ownGets);
+            for (WORD key : hold.ownGets) EXPECT_EQ(own.Releases(key), 1) << "key " << key;
+            EXPECT_EQ(own.Characters(), hold.characters);
+            EXPECT_EQ(own.SystemCharacters(), hold.systemCharacters);
+            for (const auto& [key, down] : hold.keys) EXPECT_FALSE(Down(key)) << "key " << key;
         }
-        for (const auto& [key, down] : hold.keys) EXPECT_FALSE(Down(key)) << "key " << key;
     }
     guard.SetOn(false);
     EXPECT_FALSE(TypedToBystanderReachesNoOne(kTyped)) << "the guard did not let go";
+    // Nothing this program got from the guard is left down for it either.
+    ASSERT_TRUE(BringToFront(own.Window()));
+    for (const WORD key : {WORD{VK_SHIFT}, WORD{VK_CONTROL}, WORD{VK_MENU}, WORD{'A'}})
+        EXPECT_EQ(GetKeyState(key) & 0x8000, 0) << "key " << key;
+}
+
+// A key the system had down before the guard came on goes up for the
+// system, wherever the foreground is by then; and this program's window,
+// which saw it go down, no longer counts it as held.
+TEST_F(GuardOnWindows, AKeyDownBeforeTheGuardGoesUpForTheSystemAndForThisProgram) {
+    Send({{VK_LSHIFT, true}});
+    LetKeysArrive();
+    ASSERT_TRUE(Down(VK_LSHIFT));
+    ASSERT_TRUE(guard.SetOn(true));
+    observer.Clear();
+    ASSERT_TRUE(BringToFront(bystander.Window()));
+    Send({{VK_LSHIFT, false}});
+    LetKeysArrive();
+    EXPECT_EQ(observer.Releases(VK_LSHIFT), 1);
+    EXPECT_FALSE(Down(VK_LSHIFT));
+    ASSERT_TRUE(BringToFront(own.Window()));
+    own.Clear();
+    Send(Chord({'A'}));
+    LetKeysArrive();
+    EXPECT_EQ(own.Characters(), "a");
+    guard.SetOn(false);
 }
 
 // --- Other programs at the guard thread -------------------------------------------
@@ -379,15 +436,17 @@ TEST_F(GuardOnWindows, AChordHeldAcrossARenewalIsStillHeldBack) {
         Send({{chord.key, true}, {chord.key, false}, {chord.modifier, false}});
         LetKeysArrive();
         EXPECT_EQ(observer.Presses(chord.key), 0);
+        EXPECT_EQ(std::count(own.Presses().begin(), own.Presses().end(), chord.key), 0);
         EXPECT_FALSE(Down(chord.key));
         EXPECT_FALSE(Down(chord.modifier));
     }
 }
 
 // A person types while the guard is renewed over and over and other
-// programs post to its thread: nothing typed is lost or doubled, every key
-// that went down comes up, and the foreground in between is another
-// program's at random moments, when nothing may reach it. One seeded walk.
+// programs post to its thread, and the foreground is another program's
+// at random moments: nothing typed reaches the system, and this program's
+// window gets every character, in order, none lost or doubled, capitals
+// where Shift was held. One seeded walk.
 TEST_F(GuardOnWindows, TypingAcrossRenewalsLosesNothingAndLeavesNothingDown) {
     ASSERT_TRUE(guard.SetOn(true));
     const unsigned seed = std::random_device{}();
@@ -400,9 +459,10 @@ TEST_F(GuardOnWindows, TypingAcrossRenewalsLosesNothingAndLeavesNothingDown) {
         ASSERT_TRUE(BringToFront(theirs ? bystander.Window() : own.Window()));
         bystander.Reset();
         observer.Clear();
+        own.Clear();
         // The typing: letters, some with Shift held around them.
         std::vector<KeyEvent> typed;
-        std::array<int, 256> expected{};
+        std::string expected;
         const int count = 20 + static_cast<int>(random() % 40);
         for (int i = 0; i < count; ++i) {
             const WORD letter = letters[random() % 5];
@@ -411,8 +471,7 @@ TEST_F(GuardOnWindows, TypingAcrossRenewalsLosesNothingAndLeavesNothingDown) {
             typed.emplace_back(letter, true);
             typed.emplace_back(letter, false);
             if (shifted) typed.emplace_back(VK_LSHIFT, false);
-            ++expected[letter];
-            if (shifted) ++expected[VK_LSHIFT];
+            expected += static_cast<char>(shifted ? letter : letter - 'A' + 'a');
         }
         std::atomic<bool> typing{true};
         std::mt19937 pace(static_cast<unsigned>(random()));
@@ -432,23 +491,15 @@ TEST_F(GuardOnWindows, TypingAcrossRenewalsLosesNothingAndLeavesNothingDown) {
             ++renewals;
         }
         person.join();
-        for (int waited = 0; waited < 100 && !theirs; waited += 1) {
-            bool all = true;
-            for (WORD letter : letters) all = all && observer.Releases(letter) == expected[letter];
-            if (all) break;
-            Sleep(50);
-        }
+        for (int waited = 0; waited < 100 && own.Characters().size() < expected.size(); ++waited)
+            Pump(50);
         LetKeysArrive();
         EXPECT_GT(renewals, 0);
-        for (WORD key : letters) {
-            EXPECT_EQ(observer.Presses(key), theirs ? 0 : expected[key]) << "key " << key;
-            EXPECT_EQ(observer.Releases(key), theirs ? 0 : expected[key]) << "key " << key;
-            EXPECT_FALSE(Down(key)) << "key " << key;
-        }
+        EXPECT_EQ(own.Characters(), expected);
+        EXPECT_EQ(observer.AllPresses(), 0);
+        for (WORD key : letters) EXPECT_FALSE(Down(key)) << "key " << key;
         EXPECT_FALSE(Down(VK_LSHIFT));
-        if (theirs) {
-            EXPECT_EQ(bystander.KeysAndClicksGot(), 0);
-        }
+        EXPECT_EQ(bystander.KeysAndClicksGot(), 0);
     }
 }
 
@@ -463,8 +514,7 @@ TEST_F(GuardOnWindows, TheForegroundComesBackFromAnotherProgram) {
         ASSERT_TRUE(BringToFront(bystander.Window()));
         desktop.SetForegroundWindow(FromHwnd(own.Window()));
         // The window's own thread takes the foreground when it next looks at its queue.
-        for (int tries = 0; tries < 100 && GetForegroundWindow() != own.Window(); ++tries)
-            Sleep(20);
+        for (int tries = 0; tries < 100 && GetForegroundWindow() != own.Window(); ++tries) Pump(20);
         EXPECT_EQ(GetForegroundWindow(), own.Window());
         EXPECT_TRUE(desktop.ForegroundIsOurs());
     }

@@ -1,5 +1,5 @@
 // The simulated keyboard: keys down and up, through the keyboard guard's
-// rule, to the foreground window or the system.
+// rule, to the program's own window, the foreground window or the system.
 #include "platform/sim/sim_keyboard.h"
 
 #include <algorithm>
@@ -75,7 +75,16 @@ bool SimKeyboard::Event(const std::string& key, bool down) {
     } else {
         held_.erase(key);
     }
-    if (screen_->HookHoldsBack(virtualKey, down)) return false;
+    switch (screen_->HookRoute(virtualKey, down)) {
+        case KeyRoute::Nowhere:
+            return false;
+        case KeyRoute::Ours:
+            if (const WindowHandle focus = screen_->OurFocus())
+                screen_->RecordInput(focus, key + (down ? " down" : " up"));
+            return false;
+        case KeyRoute::System:
+            break;
+    }
     screen_->KeyInFlight();
     const Effect effect = down ? SystemEffect(key, screen_->SystemKeysDown()) : Effect::None;
     screen_->SetSystemKeyDown(virtualKey, down);

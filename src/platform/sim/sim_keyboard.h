@@ -1,8 +1,9 @@
 // The keyboard on the simulated desk. Each key goes down and up as its own
-// event; a low-level hook, while set, may hold either back. Windows acts on
-// its task-switching chords itself: they take the foreground to another
-// window (the one used last, the Start menu, Task Manager). Every other key
-// event goes on to the window in the foreground when it is delivered.
+// event; a low-level hook, while set, may hold either back or hand it to the
+// program's own window itself. Windows acts on its task-switching chords
+// itself: they take the foreground to another window (the one used last,
+// the Start menu, Task Manager). Every other key event goes on to the window
+// in the foreground when it is delivered.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,10 @@ public:
 
     // Presses a chord written as "Alt+Tab", "Ctrl+Shift+Esc", "Win+R", "Apps"
     // or a single key such as "A": each key down in turn, then up in reverse.
-    // Returns whether the last key's press got past the hook.
+    // Returns whether the last key's press got past the hook to the system.
     bool Press(const std::string& chord);
-    // One key, by the name a chord uses; each returns whether the event got past the hook.
+    // One key, by the name a chord uses; each returns whether the event got
+    // past the hook to the system.
     bool Down(const std::string& key);
     bool Up(const std::string& key);
     // Every chord whose last key's press got past the hook, in order, as a

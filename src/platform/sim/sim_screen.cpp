@@ -167,10 +167,13 @@ bool SimScreen::SetKeyboardHook(bool on) {
     return true;
 }
 
-bool SimScreen::HookHoldsBack(std::uint32_t virtualKey, bool down) {
-    if (!hook_) return false;
-    const SimWindow* foreground = Find(foreground_);
-    return hook_->HoldsBack(virtualKey, down, foreground && foreground->Ours());
+KeyRoute SimScreen::HookRoute(std::uint32_t virtualKey, bool down) {
+    return hook_ ? hook_->Route(virtualKey, down) : KeyRoute::System;
+}
+
+WindowHandle SimScreen::OurFocus() const {
+    const SimWindow* window = Find(ourFocus_);
+    return window && window->visible ? ourFocus_ : 0;
 }
 
 void SimScreen::SetSystemKeyDown(std::uint32_t virtualKey, bool down) {
@@ -181,6 +184,8 @@ void SimScreen::SetSystemKeyDown(std::uint32_t virtualKey, bool down) {
 void SimScreen::SetForeground(WindowHandle handle) {
     if (handle == foreground_) return;
     foreground_ = handle;
+    const SimWindow* window = Find(handle);
+    if (window && window->Ours()) ourFocus_ = handle;
     BringToFront(handle);
     if (!keepClipOnForegroundChange_) clip_.reset();
     if (activateListener_) activateListener_(handle);

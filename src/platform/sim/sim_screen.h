@@ -142,8 +142,11 @@ public:
     // The system removes the hook without a word, as Windows does with one
     // that answered too slowly.
     void DropKeyboardHook() { hook_.reset(); }
-    // Whether the hook, if set, holds this key event back.
-    bool HookHoldsBack(std::uint32_t virtualKey, bool down);
+    // Where the hook, if set, sends this key event; without one, to the system.
+    KeyRoute HookRoute(std::uint32_t virtualKey, bool down);
+    // The program's window with the keyboard focus: the last of its windows
+    // to have had the foreground, while it is still up; 0 when none is.
+    WindowHandle OurFocus() const;
     // Runs between the system taking a key event and delivering it: the
     // window in the foreground at delivery gets it, and another program may
     // take the foreground in that moment, as it can on Windows.
@@ -169,6 +172,7 @@ private:
     std::vector<WindowHandle> zOrder_;
     WindowHandle nextHandle_ = 0x10010;
     WindowHandle foreground_ = 0;
+    WindowHandle ourFocus_ = 0;
     std::function<void()> keyInFlight_;
     std::function<void(WindowHandle)> activateListener_;
     std::function<void(WindowHandle)> changeListener_;

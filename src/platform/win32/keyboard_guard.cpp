@@ -5,6 +5,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "lock/key_rule.h"
@@ -23,6 +26,11 @@ struct GuardLink {
     std::atomic<unsigned> renewalsDone{0};  // the count asked when the last one was done
     std::atomic<int> started{0};            // 1 hooked, -1 not, 0 not yet known
     std::atomic<bool> lastRenewed{false};
+    HWND keysTo = nullptr;  // the window thread's window told when keys wait; set before the start
+
+    std::mutex keysLock;
+    std::deque<GuardedKey> keys;  // handed over, for the window thread, oldest first
+    bool told = false;            // the window thread is told, or at work on them
 
     GuardLink() = default;
     GuardLink(const GuardLink&) = delete;
@@ -40,6 +48,15 @@ namespace {
 // another program has suspended holds up nothing.
 constexpr DWORD kAnswerWaitMs = 5000;
 
+// A window thread that takes no keys for this long has lost them: the ones
+// after this many wait nowhere.
+constexpr std::size_t kMostKeysWaiting = 512;
+
+// Sent to the window thread's keys window: keys wait for it.
+constexpr UINT kKeysWaiting = WM_APP;
+
+constexpr const char* kKeysWindowClass = "KestruneKeyboardGuardKeys";
+
 // The keys on which the rule's decisions about presses depend.
 constexpr std::array<std::uint32_t, 6> kDecidingKeys = {kVkLMenu,    kVkRMenu, kVkLControl,
                                                         kVkRControl, kVkLWin,  kVkRWin};
@@ -53,13 +70,32 @@ struct Doubt {
     unsigned eventsThen = 0;
 };
 thread_local std::array<Doubt, 256> tDoubts{};
+thread_local GuardLink* tLink = nullptr;
+
+// Tells the window thread only when it is not told yet, or at work: it
+// takes one key a turn and tells itself again while more wait.
+void HandOver(GuardLink& link, const GuardedKey& key) {
+    const std::lock_guard<std::mutex> hold(link.keysLock);
+    if (link.keys.size() >= kMostKeysWaiting) return;
+    link.keys.push_back(key);
+    if (!link.told) link.told = PostMessageA(link.keysTo, kKeysWaiting, 0, 0) != FALSE;
+}
 
 LRESULT CALLBACK HoldBackKeys(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
         const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
         ++tEventsOfKey[event->vkCode & 0xFF];
-        if (tRule.HoldsBack(event->vkCode, down, ForegroundIsOurs())) return 1;
+        switch (tRule.Route(event->vkCode, down)) {
+            case KeyRoute::System:
+                if (!down) HandOver(*tLink, GuardedKey{event->vkCode, 0, 0, false, true});
+                break;
+            case KeyRoute::Ours:
+                HandOver(*tLink, GuardedKey{event->vkCode, event->scanCode, event->flags, down});
+                return 1;
+            case KeyRoute::Nowhere:
+                return 1;
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -125,6 +161,7 @@ DWORD WINAPI RunGuard(LPVOID parameter) {
     auto* handed = static_cast<std::shared_ptr<GuardLink>*>(parameter);
     const std::shared_ptr<GuardLink> link = std::move(*handed);
     delete handed;
+    tLink = link.get();
 
     MSG message;
     PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // a queue for the hook's calls
@@ -184,16 +221,21 @@ HHOOK SetLowLevelKeyboardHook(HOOKPROC procedure) {
     return SetWindowsHookExA(WH_KEYBOARD_LL, procedure, GetModuleHandleA(nullptr), 0);
 }
 
-// Asked of Windows on every key: the hook runs on its own thread, and only
-// Windows knows at that moment. Two cheap calls, no message to any window.
-bool ForegroundIsOurs() {
-    DWORD process = 0;
-    HWND foreground = GetForegroundWindow();
-    return foreground && GetWindowThreadProcessId(foreground, &process) != 0 &&
-           process == GetCurrentProcessId();
+KeyboardGuard::KeyboardGuard(HHOOK (*setHook)(HOOKPROC)) : setHook_(setHook) {}
+
+KeyboardGuard::~KeyboardGuard() {
+    SetOn(false);
+    if (keysWindow_) DestroyWindow(keysWindow_);
 }
 
-KeyboardGuard::KeyboardGuard(HHOOK (*setHook)(HOOKPROC)) : setHook_(setHook) {}
+LRESULT CALLBACK KeyboardGuard::KeysWindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                    LPARAM lParam) {
+    if (message != kKeysWaiting) return DefWindowProcA(window, message, wParam, lParam);
+    // Another program may post this too: it only makes the next key come sooner.
+    if (auto* guard = reinterpret_cast<KeyboardGuard*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+        guard->DeliverNextKey();
+    return 0;
+}
 
 bool KeyboardGuard::SetOn(bool on) {
     if (!on) {
@@ -204,8 +246,22 @@ bool KeyboardGuard::SetOn(bool on) {
 }
 
 bool KeyboardGuard::Start() {
+    if (!keysWindow_) {
+        WNDCLASSA type{};
+        type.lpfnWndProc = KeysWindowProcedure;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = kKeysWindowClass;
+        RegisterClassA(&type);  // fails once it is registered, which is as good
+        keysWindow_ = CreateWindowExA(0, kKeysWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      type.hInstance, nullptr);
+        // A guard that could hand no key over would keep the password out too.
+        if (!keysWindow_) return false;
+        SetWindowLongPtrA(keysWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    if (HWND focus = GetFocus()) lastFocus_ = focus;
     auto link = std::make_shared<GuardLink>();
     link->setHook = setHook_;
+    link->keysTo = keysWindow_;
     link->wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     link->answered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!link->wake || !link->answered) return false;
@@ -238,6 +294,7 @@ bool KeyboardGuard::Start() {
 }
 
 bool KeyboardGuard::Renew() {
+    if (HWND focus = GetFocus()) lastFocus_ = focus;
     if (!thread_) return Start();
     if (HasEnded(thread_)) {
         // Ended by another program, a fault, or a failed wait: the hook went with it.
@@ -256,7 +313,62 @@ bool KeyboardGuard::Renew() {
     return Start();
 }
 
+void KeyboardGuard::DeliverNextKey() {
+    if (!link_) return;
+    GuardLink& link = *link_;
+    std::optional<GuardedKey> key;
+    {
+        const std::lock_guard<std::mutex> hold(link.keysLock);
+        if (link.keys.empty()) {
+            link.told = false;
+            return;
+        }
+        key = link.keys.front();
+        link.keys.pop_front();
+    }
+    Deliver(*key);
+    // Told again only after the key's message is posted, so the key is taken
+    // with the state set for it before the next key changes the state.
+    const std::lock_guard<std::mutex> hold(link.keysLock);
+    link.told = !link.keys.empty() && PostMessageA(keysWindow_, kKeysWaiting, 0, 0) != FALSE;
+}
+
+// A call here that fails costs this program the key (or its Shift), never
+// hands it to another program.
+void KeyboardGuard::Deliver(GuardedKey key) {
+    if (key.scanCode == 0) key.scanCode = MapVirtualKeyA(key.virtualKey, MAPVK_VK_TO_VSC);
+    KeyState state{};
+    GetKeyboardState(state.data());
+    if (key.systemGotIt) {
+        LetGoOf(key.virtualKey, state);
+        SetKeyboardState(state.data());
+        return;
+    }
+    const KeyMessage message = KeyMessageFor(key, state);
+    SetKeyboardState(state.data());
+    deliveredDown_[key.virtualKey & 0xFF] = key.down;
+    HWND to = GetFocus();
+    if (!to) to = GetActiveWindow();
+    if (to) {
+        lastFocus_ = to;
+    } else if (lastFocus_ && IsWindow(lastFocus_) &&
+               GetWindowThreadProcessId(lastFocus_, nullptr) == GetCurrentThreadId()) {
+        to = lastFocus_;
+    }
+    if (to) PostMessageA(to, message.message, message.wParam, message.lParam);
+}
+
 void KeyboardGuard::Stop() {
+    if (deliveredDown_.any()) {
+        // Their releases now go to the system, and may not come here.
+        KeyState state{};
+        if (GetKeyboardState(state.data())) {
+            for (DWORD key = 0; key < deliveredDown_.size(); ++key)
+                if (deliveredDown_[key]) LetGoOf(key, state);
+            SetKeyboardState(state.data());
+        }
+        deliveredDown_.reset();
+    }
     if (!thread_) return;
     link_->stopAsked = true;
     // The event is the way; a thread message only wakes the thread, which

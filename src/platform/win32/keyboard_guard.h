@@ -5,15 +5,13 @@
 // and from a window of another program that took the foreground.
 #pragma once
 
+#include <bitset>
 #include <memory>
 
+#include "platform/win32/guarded_key.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
-
-// Whether the window in the foreground is one of this program's (a form,
-// its message box, its popup menu).
-bool ForegroundIsOurs();
 
 // Sets the low-level keyboard hook with this procedure on the calling thread.
 HHOOK SetLowLevelKeyboardHook(HOOKPROC procedure);
@@ -29,11 +27,20 @@ struct GuardLink;
 // Any program of the same user can post to that thread, or end it. So no
 // message to it means anything (requests go by an event and counters), and
 // a renewal that finds the thread gone starts a new one.
+//
+// No key the guard lets this program have goes through the system: the
+// hook hands it over, and the thread that first set the guard on (the
+// window thread) posts it to its own window with the focus, one key at a
+// time, with the keyboard state as it was at that key. A key typed while
+// another program has the foreground goes to the window that last had the
+// focus. Only the release of a key the system already had down when the
+// guard came on goes to the system; this program's keyboard state lets go
+// of it all the same, wherever the system sent it.
 class KeyboardGuard {
 public:
     // setHook: a stand-in lets a test refuse the hook.
     explicit KeyboardGuard(HHOOK (*setHook)(HOOKPROC) = SetLowLevelKeyboardHook);
-    ~KeyboardGuard() { SetOn(false); }
+    ~KeyboardGuard();
     KeyboardGuard(const KeyboardGuard&) = delete;
     KeyboardGuard& operator=(const KeyboardGuard&) = delete;
 
@@ -48,7 +55,12 @@ public:
     DWORD ThreadId() const { return thread_ ? threadId_ : 0; }
 
 private:
+    static LRESULT CALLBACK KeysWindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam);
     bool Start();
+    // On the window thread: the next key handed over goes to the focus.
+    void DeliverNextKey();
+    void Deliver(GuardedKey key);
     // Lets go of the guard thread: asked to end, waited for a while, and
     // left to end by itself if it does not.
     void Stop();
@@ -57,6 +69,9 @@ private:
     HANDLE thread_ = nullptr;
     DWORD threadId_ = 0;
     std::shared_ptr<GuardLink> link_;
+    HWND keysWindow_ = nullptr;  // on the window thread: told when keys wait
+    HWND lastFocus_ = nullptr;
+    std::bitset<256> deliveredDown_;  // keys this program got down from the guard
 };
 
 }  // namespace kestrune

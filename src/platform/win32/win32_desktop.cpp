@@ -86,7 +86,13 @@ void Win32Desktop::SetForegroundWindow(WindowHandle window) {
     if (attached) AttachThreadInput(ours, theirs, FALSE);
 }
 
-bool Win32Desktop::ForegroundIsOurs() { return kestrune::ForegroundIsOurs(); }
+// Two cheap calls, no message to any window.
+bool Win32Desktop::ForegroundIsOurs() {
+    DWORD process = 0;
+    HWND foreground = GetForegroundWindow();
+    return foreground && GetWindowThreadProcessId(foreground, &process) != 0 &&
+           process == GetCurrentProcessId();
+}
 
 void Win32Desktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
                                          std::uint32_t* pvParam, std::uint32_t winIni) {
