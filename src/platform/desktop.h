@@ -43,9 +43,10 @@ public:
     virtual bool ForegroundIsOurs() = 0;
     virtual void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
                                        std::uint32_t* pvParam, std::uint32_t winIni) = 0;
-    // Holds back the task-switching keys (Alt+Tab, the Windows keys, Ctrl+Esc
-    // and the like), and every key while another program's window is in the
-    // foreground, while on; every key reaches the system again once off.
+    // While on, no key reaches another program: the task-switching keys
+    // (Alt+Tab, the Windows keys, Ctrl+Esc and the like) are held back, and
+    // every other key goes to this program's window with the focus, whichever
+    // window is in the foreground. Every key reaches the system again once off.
     // Set while on, the guard is set anew: the system may have dropped it
     // without a word. Returns whether the guard is in place (always, for off).
     virtual bool SetKeyboardGuard(bool on) = 0;
