@@ -188,6 +188,12 @@ void LetKeysArrive() { Pump(300); }
 
 bool Down(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
+// The system's view of a key, which Wine may give a moment late.
+bool BecomesDown(WORD key) {
+    for (int tries = 0; tries < 100 && !Down(key); ++tries) Pump(20);
+    return Down(key);
+}
+
 bool BringToFront(HWND window) {
     for (int tries = 0; tries < 100; ++tries) {
         if (GetForegroundWindow() == window) return true;
@@ -223,6 +229,12 @@ protected:
         ASSERT_NE(own.Window(), nullptr);
         // The guard comes on with this program's window in front, as it does when trapping.
         ASSERT_TRUE(BringToFront(own.Window()));
+    }
+    // A test that stopped half-way may have left a key down: the next starts with none.
+    void TearDown() override {
+        guard.SetOn(false);
+        Send({{VK_LSHIFT, false}, {VK_RSHIFT, false}, {VK_LCONTROL, false}, {VK_LMENU, false}});
+        LetKeysArrive();
     }
 
     // With the bystander in front: true when neither the observer nor the
@@ -309,7 +321,7 @@ TEST_F(GuardOnWindows, HandsThisProgramWhatTheRuleLeavesItAndTheSystemNothing) {
 TEST_F(GuardOnWindows, AKeyDownBeforeTheGuardGoesUpForTheSystemAndForThisProgram) {
     Send({{VK_LSHIFT, true}});
     LetKeysArrive();
-    ASSERT_TRUE(Down(VK_LSHIFT));
+    ASSERT_TRUE(BecomesDown(VK_LSHIFT));
     ASSERT_TRUE(guard.SetOn(true));
     observer.Clear();
     ASSERT_TRUE(BringToFront(bystander.Window()));
