@@ -4,7 +4,8 @@
 # cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
 # X server (Xvfb) to run the Windows build, and what packs and signs the
 # installer and the zip, what builds the Debian package, Qt 6 with the xcb
-# libraries for the Linux program, and a window manager for its walk.
+# libraries for the Linux program, and a window manager and a private
+# system bus for its walk.
 # Installs only missing packages,
 # so it is cheap to run on every CI start.
 set -euo pipefail
@@ -41,6 +42,9 @@ packages=(
   # nothing while the pointer is trapped, and clicks its tray icon in
   # trayer, a notification area that runs under Xvfb.
   openbox trayer
+  # A private system bus, on which a stand-in for logind announces a shutdown
+  # (dbus-daemon), and another program sends the same signal (dbus-send).
+  dbus-daemon dbus-bin
   # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
   # its walk checks the menu entry.
   dpkg-dev desktop-file-utils

@@ -14,6 +14,7 @@
 #include "lock/program.h"
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
+#include "platform/x11/logind_watch.h"
 #include "platform/x11/one_copy_lock.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
@@ -59,9 +60,11 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
         runtime.SessionEnded(true);
     });
-    // The session manager ends the session: as Windows' WM_ENDSESSION.
+    // The session manager ends the session, or logind shuts the machine
+    // down: as Windows' WM_ENDSESSION.
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
                      [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
+    kestrune::x11::LogindWatch shutdown([&runtime] { runtime.SessionEnded(true); });
 
     // Another copy started and knocked: as on Windows, it is handed over to this one.
     QSocketNotifier knocks(oneCopy.WatchFd(), QSocketNotifier::Read);

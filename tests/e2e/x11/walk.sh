@@ -13,6 +13,8 @@ set -uo pipefail
 
 kestrune=$(realpath "$1")
 xprobe=$(realpath "$2")
+# Built beside the observer: logind's stand-in on a private system bus.
+fake_logind="$(dirname "$xprobe")/kestrune_fake_logind"
 window_manager=${3:-}
 password=Kestrel9
 
@@ -27,7 +29,40 @@ program_pid=""
 wm_pid=""
 tray_pid=""
 
+# A private system bus: the config lets any client hold any name, so the
+# stand-in for logind can take logind's.
+bus_pid=""
+start_system_bus() {
+    cat >"$home/system-bus.conf" <<CONF
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$home/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_type="signal"/>
+    <allow send_type="method_call"/>
+    <allow send_type="method_return"/>
+    <allow send_type="error"/>
+    <allow receive_type="signal"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+  </policy>
+</busconfig>
+CONF
+    bus_pid=$(dbus-daemon --config-file="$home/system-bus.conf" --fork --print-pid) || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$home/system-bus"
+}
+stop_system_bus() {
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    bus_pid=""
+    unset DBUS_SYSTEM_BUS_ADDRESS
+}
+
 cleanup() {
+    stop_system_bus
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
@@ -252,6 +287,23 @@ check "trapped again" wait_until 50 trapped
 kill -TERM "$program_pid"
 check "SIGTERM (the session ending) ends it" wait_until 50 ended
 check "and gives everything back" free
+
+# The machine shutting down, as logind announces it on the system bus; a
+# private bus stands in for the system's. Only logind's name is heeded.
+start_system_bus
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+check "trapped, with a system bus" wait_until 50 trapped
+dbus-send --system --type=signal /org/freedesktop/login1 \
+    org.freedesktop.login1.Manager.PrepareForShutdown boolean:true
+sleep 1
+check "another program's PrepareForShutdown changes nothing" trapped
+check "logind's own announces the shutdown" "$fake_logind"
+check "and that ends it" wait_until 50 ended
+check "and gives everything back" free
+stop_system_bus
 
 start_program
 wait_until 100 shown frmTrap
