@@ -4,22 +4,24 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QTimer>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected() || !bus.registerService("org.freedesktop.login1")) {
         std::cerr << "kestrune_fake_logind: cannot take logind's name on the system bus\n";
         return 2;
     }
-    QTimer::singleShot(1000, &app, [&bus, &app] {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForShutdown");
-        signal << true;
-        const bool sent = bus.send(signal);
-        QTimer::singleShot(500, &app, [&app, sent] { app.exit(sent ? 0 : 1); });
-    });
-    return QCoreApplication::exec();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForShutdown");
+    signal << true;
+    if (!bus.send(signal)) return 1;
+    // The bus answers this call only after the signal ahead of it went out.
+    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId"));
+    return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
 }
