@@ -337,15 +337,17 @@ void KeyboardGuard::DeliverNextKey() {
 // hands it to another program.
 void KeyboardGuard::Deliver(GuardedKey key) {
     if (key.scanCode == 0) key.scanCode = MapVirtualKeyA(key.virtualKey, MAPVK_VK_TO_VSC);
+    // Without the thread's state to start from, the key still goes, with the
+    // state left as it is rather than overwritten with a guess.
     KeyState state{};
-    GetKeyboardState(state.data());
+    const bool known = GetKeyboardState(state.data()) != FALSE;
     if (key.systemGotIt) {
         LetGoOf(key.virtualKey, state);
-        SetKeyboardState(state.data());
+        if (known) SetKeyboardState(state.data());
         return;
     }
     const KeyMessage message = KeyMessageFor(key, state);
-    SetKeyboardState(state.data());
+    if (known) SetKeyboardState(state.data());
     deliveredDown_[key.virtualKey & 0xFF] = key.down;
     HWND to = GetFocus();
     if (!to) to = GetActiveWindow();
