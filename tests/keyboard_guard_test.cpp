@@ -22,16 +22,24 @@ const ChordCase kTaskSwitchingChords[] = {
     {"Win+M", true},          {"Win+Tab", true},       {"Apps", false},
 };
 
+// Another program's window, shown on the simulated desk.
+WindowHandle ShownWindow(sim::SimScreen& screen, const char* name, const Rect& rect) {
+    const WindowHandle window = screen.AddWindow(name, rect, nullptr);
+    screen.SetVisible(window, true);
+    return window;
+}
+
+constexpr Rect kBackRect{0, 0, 100, 100};
+constexpr Rect kFrontRect{200, 200, 300, 300};
+
 TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) {
     for (const ChordCase& c : kTaskSwitchingChords) {
         SCOPED_TRACE(c.chord);
         for (bool guarded : {false, true}) {
             sim::SimScreen screen;
             sim::SimKeyboard keyboard(screen);
-            const WindowHandle back = screen.AddWindow("back", Rect{0, 0, 100, 100}, nullptr);
-            const WindowHandle front = screen.AddWindow("front", Rect{200, 200, 300, 300}, nullptr);
-            screen.SetVisible(back, true);
-            screen.SetVisible(front, true);
+            ShownWindow(screen, "back", kBackRect);
+            const WindowHandle front = ShownWindow(screen, "front", kFrontRect);
             screen.SetForeground(front);
             EXPECT_TRUE(screen.SetKeyboardHook(guarded));
             EXPECT_EQ(keyboard.Press(c.chord), !guarded);
@@ -44,8 +52,7 @@ TEST(SimKeyboard, TaskSwitchingChordsTakeTheForegroundUnlessAHookHoldsThemBack) 
 TEST(SimKeyboard, KeysGoToTheForegroundWindowWithoutAHook) {
     sim::SimScreen screen;
     sim::SimKeyboard keyboard(screen);
-    const WindowHandle window = screen.AddWindow("w", Rect{0, 0, 100, 100}, nullptr);
-    screen.SetVisible(window, true);
+    const WindowHandle window = ShownWindow(screen, "w", kBackRect);
     screen.SetForeground(window);
     for (const char* key : {"A", "Tab", "Enter"}) EXPECT_TRUE(keyboard.Press(key)) << key;
     EXPECT_EQ(screen.InputTo(window),
@@ -59,10 +66,8 @@ TEST(SimKeyboard, KeysGoToTheForegroundWindowWithoutAHook) {
 TEST(SimKeyboard, AKeyGoesToTheWindowInTheForegroundWhenItIsDelivered) {
     sim::SimScreen screen;
     sim::SimKeyboard keyboard(screen);
-    const WindowHandle first = screen.AddWindow("first", Rect{0, 0, 100, 100}, nullptr);
-    const WindowHandle second = screen.AddWindow("second", Rect{200, 200, 300, 300}, nullptr);
-    screen.SetVisible(first, true);
-    screen.SetVisible(second, true);
+    const WindowHandle first = ShownWindow(screen, "first", kBackRect);
+    const WindowHandle second = ShownWindow(screen, "second", kFrontRect);
     screen.SetForeground(first);
     screen.OnKeyInFlight([&] { screen.SetForeground(second); });
     EXPECT_TRUE(keyboard.Press("A"));
