@@ -142,6 +142,35 @@ TEST_F(OtherPrograms, TheForegroundComesBackWithinOneTickEvenUnannounced) {
     EXPECT_TRUE(m.screen.InputTo(second).empty());
 }
 
+// Every change of the foreground drops the clip, and between two other
+// programs the change goes unannounced: until the next tick the clip alone
+// would hold nothing. A program that keeps taking the foreground while the
+// person pushes the pointer out and clicks gets no click, and the pointer
+// never leaves the window that holds it.
+TEST_F(OtherPrograms, AProgramThatKeepsTakingTheForegroundGetsNoClickAndThePointerStaysIn) {
+    const WindowHandle thief = m.screen.AddWindow("Thief", Rect{0, 0, 200, 120}, nullptr);
+    m.screen.SetVisible(thief, true);
+    const Point far[] = {{100, 60}, {1020, 10}, {5, 760}, {1020, 760}};
+    for (const char* holder : kHolders) {
+        With(holder, [&] {
+            const Rect held = WindowRect(holder);
+            for (int round = 0; round < 12; ++round) {
+                m.screen.SetForeground(behind);
+                m.screen.SetForeground(thief);
+                m.screen.BringToFront(thief);
+                const Point to = far[round % 4];
+                m.user.ClickAt(to);
+                EXPECT_TRUE(held.Contains(m.screen.Pointer().x, m.screen.Pointer().y))
+                    << "round " << round << ": pushed to " << to.x << "," << to.y;
+                m.host.RunFor(round % 3 == 0 ? 0 : 1);
+            }
+            EXPECT_TRUE(m.screen.InputTo(thief).empty());
+            EXPECT_TRUE(m.screen.InputTo(behind).empty());
+            EXPECT_TRUE(m.screen.InputTo(0).empty());
+        });
+    }
+}
+
 TEST_F(OtherPrograms, OnceFreeOtherProgramsGetKeysAndKeepTheForeground) {
     AnswerPrompt("secret");
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdFree"));

@@ -28,8 +28,12 @@ public:
     // after the displays changed.
     virtual MonitorList Monitors() = 0;
     virtual bool IsWindowVisible(WindowHandle window) = 0;
-    // Cheap to repeat with the same rectangle: the layer applies an unchanged
-    // clip again only when Windows no longer holds it, or now and then.
+    // Holds the pointer in the rectangle: no move leaves it and no click
+    // outside it reaches another program, also in the moment after a change
+    // of the foreground window, which drops the system's clip until it is
+    // applied again. Cheap to repeat with the same rectangle: the layer
+    // applies an unchanged clip again only when the system no longer holds
+    // it, or now and then.
     virtual void ClipCursor(const Rect& rect) = 0;
     // Lets the pointer go anywhere again (ClipCursor with no rectangle).
     virtual void ReleaseCursorClip() = 0;

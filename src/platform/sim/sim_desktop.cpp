@@ -20,9 +20,16 @@ bool SimDesktop::IsWindowVisible(WindowHandle window) {
     return found && found->visible;
 }
 
-void SimDesktop::ClipCursor(const Rect& rect) { screen_->ClipPointer(rect); }
+// As on Windows, the pointer guard holds the same rectangle as the clip.
+void SimDesktop::ClipCursor(const Rect& rect) {
+    screen_->ClipPointer(rect);
+    screen_->GuardPointer(rect);
+}
 
-void SimDesktop::ReleaseCursorClip() { screen_->ReleaseClip(); }
+void SimDesktop::ReleaseCursorClip() {
+    screen_->ReleaseClip();
+    screen_->GuardPointer(std::nullopt);
+}
 
 void SimDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int, int,
                               std::uint32_t flags) {

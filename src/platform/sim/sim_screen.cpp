@@ -191,8 +191,20 @@ void SimScreen::SetForeground(WindowHandle handle) {
     if (activateListener_) activateListener_(handle);
 }
 
+void SimScreen::GuardPointer(std::optional<Rect> rect) {
+    pointerGuard_ = rect;
+    MovePointer(pointer_);
+}
+
+bool SimScreen::HoldsBackClickAt(Point point) const {
+    if (!pointerGuard_) return false;
+    const SimWindow* under = Find(ClickTargetAt(point));
+    return !pointerGuard_->Contains(point.x, point.y) || !under || !under->Ours();
+}
+
 void SimScreen::MovePointer(Point to) {
-    const Point held = ClampInto(to, clip_.value_or(VirtualScreen()));
+    Point held = ClampInto(to, clip_.value_or(VirtualScreen()));
+    if (pointerGuard_) held = ClampInto(held, *pointerGuard_);
     const Rect spot{held.x, held.y, held.x + 1, held.y + 1};
     const MonitorList monitors = Monitors();
     pointer_ = ClampInto(held, MonitorOf(spot, monitors)->rect);

@@ -127,6 +127,12 @@ public:
     const std::optional<Rect>& Clip() const { return clip_; }
     void ClipPointer(const Rect& rect);
     void ReleaseClip() { clip_.reset(); }
+    // A low-level mouse hook that holds the pointer in a rectangle: no change
+    // of the foreground drops it, no move leaves it, and a click reaches only
+    // a window of the program inside it. Empty: no hook.
+    void GuardPointer(std::optional<Rect> rect);
+    // Whether the hook holds back a click at the point.
+    bool HoldsBackClickAt(Point point) const;
     int ClipCallCount() const { return clipCalls_; }
     // Clips asked for wholly off the screen, each of which freed the pointer.
     int OffScreenClipCount() const { return offScreenClips_; }
@@ -181,6 +187,7 @@ private:
     int monitorMeasurements_ = 0;
     Point pointer_{kWidth / 2, kHeight / 2};
     std::optional<Rect> clip_;
+    std::optional<Rect> pointerGuard_;
     bool keepClipOnForegroundChange_ = false;
     int clipCalls_ = 0;
     int offScreenClips_ = 0;

@@ -66,6 +66,7 @@ bool SimUser::Click(const std::string& formName, const std::string& controlName)
 bool SimUser::ClickAt(Point to) {
     MovePointer(to);
     const Point at = screen_->Pointer();
+    if (screen_->HoldsBackClickAt(at)) return false;
     const WindowHandle under = screen_->ClickTargetAt(at);
     screen_->SetForeground(under);
     // The activation may have changed what is under the pointer.
