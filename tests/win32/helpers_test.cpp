@@ -19,6 +19,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/guarded_key.h"
 #include "platform/win32/notify_icon.h"
+#include "platform/win32/pointer_hold.h"
 #include "platform/win32/timer_cadence.h"
 
 namespace kestrune {
@@ -389,6 +390,55 @@ TEST(GuardedKeys, AFreshPressFlipsTheToggleAndALetGoKeepsTheRest) {
     LetGoOf(VK_CONTROL, state);
     EXPECT_EQ(state[VK_CAPITAL], 0x00);
     EXPECT_EQ(state['Z'], 0x80);
+}
+
+// The pointer held in {100,100}-{300,200}: what passes, what is held back,
+// and where the pointer is put instead.
+struct PointerCase {
+    const char* what;
+    POINT point;
+    WPARAM event;
+    bool overOurs;
+    bool pass;
+    bool place;
+    POINT at;
+};
+
+const PointerCase kPointerCases[] = {
+    {"a move inside", {150, 150}, WM_MOUSEMOVE, false, true, false, {}},
+    {"a move onto the last pixel", {299, 199}, WM_MOUSEMOVE, false, true, false, {}},
+    {"a move past the right edge", {300, 150}, WM_MOUSEMOVE, false, false, true, {299, 150}},
+    {"a move to the far corner", {-500, -9}, WM_MOUSEMOVE, false, false, true, {100, 100}},
+    {"a click inside over ours", {150, 150}, WM_LBUTTONDOWN, true, true, false, {}},
+    {"a click inside over another program", {150, 150}, WM_LBUTTONDOWN, false, false, false, {}},
+    {"a release inside over another program", {150, 150}, WM_LBUTTONUP, false, false, false, {}},
+    {"a right click outside", {5, 5}, WM_RBUTTONDOWN, true, false, true, {100, 100}},
+    {"the wheel outside", {900, 700}, WM_MOUSEWHEEL, false, false, true, {299, 199}},
+    {"the wheel inside over ours", {120, 180}, WM_MOUSEWHEEL, true, true, false, {}},
+    {"a side button below", {200, 250}, WM_XBUTTONDOWN, true, false, true, {200, 199}},
+};
+
+TEST(PointerGuard, HoldsBackWhatWouldLeaveTheRectangleOrReachAnotherProgram) {
+    const RECT held{100, 100, 300, 200};
+    for (const PointerCase& c : kPointerCases) {
+        SCOPED_TRACE(c.what);
+        const PointerVerdict verdict = JudgePointerEvent(held, c.point, c.event, c.overOurs);
+        EXPECT_EQ(verdict.pass, c.pass);
+        EXPECT_EQ(verdict.place, c.place);
+        if (c.place) {
+            EXPECT_EQ(verdict.at.x, c.at.x);
+            EXPECT_EQ(verdict.at.y, c.at.y);
+        }
+    }
+}
+
+TEST(PointerGuard, AnEmptyRectangleLetsNothingOutAndMovesNothing) {
+    for (const WPARAM event : {WPARAM{WM_MOUSEMOVE}, WPARAM{WM_LBUTTONDOWN}}) {
+        const PointerVerdict verdict =
+            JudgePointerEvent(RECT{10, 10, 10, 50}, {10, 20}, event, true);
+        EXPECT_FALSE(verdict.pass);
+        EXPECT_FALSE(verdict.place);
+    }
 }
 
 }  // namespace

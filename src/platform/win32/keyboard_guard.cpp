@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lock/key_rule.h"
+#include "platform/win32/pointer_hold.h"
 
 namespace kestrune {
 
@@ -19,6 +20,7 @@ namespace kestrune {
 // guard thread that ends or is left behind takes nothing with it.
 struct GuardLink {
     HHOOK (*setHook)(HOOKPROC) = nullptr;
+    HHOOK (*setMouseHook)(HOOKPROC) = nullptr;
     HANDLE wake = nullptr;      // set by the window thread: look at the counters
     HANDLE answered = nullptr;  // set by the guard thread: started, or a renewal done
     std::atomic<bool> stopAsked{false};
@@ -31,6 +33,10 @@ struct GuardLink {
     std::mutex keysLock;
     std::deque<GuardedKey> keys;  // handed over, for the window thread, oldest first
     bool told = false;            // the window thread is told, or at work on them
+
+    std::mutex pointerLock;
+    bool holdingPointer = false;  // the pointer is held in heldIn
+    RECT heldIn{};
 
     GuardLink() = default;
     GuardLink(const GuardLink&) = delete;
@@ -100,6 +106,34 @@ LRESULT CALLBACK HoldBackKeys(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+bool OverOurWindow(POINT point) {
+    HWND under = WindowFromPoint(point);
+    DWORD process = 0;
+    return under && GetWindowThreadProcessId(GetAncestor(under, GA_ROOT), &process) != 0 &&
+           process == GetCurrentProcessId();
+}
+
+LRESULT CALLBACK HoldPointer(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        RECT held{};
+        bool holding = false;
+        {
+            const std::lock_guard<std::mutex> hold(tLink->pointerLock);
+            holding = tLink->holdingPointer;
+            held = tLink->heldIn;
+        }
+        if (holding) {
+            const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+            // Only a click or a turn of the wheel asks what is under the point.
+            const bool overOurs = wParam != WM_MOUSEMOVE && OverOurWindow(event->pt);
+            const PointerVerdict verdict = JudgePointerEvent(held, event->pt, wParam, overOurs);
+            if (verdict.place) SetCursorPos(verdict.at.x, verdict.at.y);
+            if (!verdict.pass) return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 bool SystemHasDown(std::uint32_t key) {
     return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0;
 }
@@ -144,16 +178,21 @@ void Answer(GuardLink& link) {
     SetEvent(link.answered);
 }
 
-// Sets the hook anew before the old one goes; nothing is pumped between the
-// two calls, so no key meets both hooks or neither.
-void RenewHook(GuardLink& link, HHOOK& hook) {
-    HHOOK renewed = link.setHook(HoldBackKeys);
-    if (renewed) {
-        UnhookWindowsHookEx(hook);  // fails for a hook Windows dropped: it is gone either way
-        hook = renewed;
+// Sets each hook anew before the old one goes; nothing is pumped between
+// the calls, so no event meets both hooks or neither.
+void RenewHooks(GuardLink& link, HHOOK& keyboardHook, HHOOK& mouseHook) {
+    HHOOK keyboard = link.setHook(HoldBackKeys);
+    if (keyboard) {
+        UnhookWindowsHookEx(keyboardHook);  // fails for a hook Windows dropped: gone either way
+        keyboardHook = keyboard;
         CatchUpWithSystem();
     }
-    link.lastRenewed = renewed != nullptr;
+    HHOOK mouse = link.setMouseHook(HoldPointer);
+    if (mouse) {
+        UnhookWindowsHookEx(mouseHook);
+        mouseHook = mouse;
+    }
+    link.lastRenewed = keyboard != nullptr && mouse != nullptr;
 }
 
 DWORD WINAPI RunGuard(LPVOID parameter) {
@@ -167,9 +206,13 @@ DWORD WINAPI RunGuard(LPVOID parameter) {
     PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // a queue for the hook's calls
     tRule = KeyRule(KeysDown());
     HHOOK hook = link->setHook(HoldBackKeys);
-    link->started = hook ? 1 : -1;
+    HHOOK mouseHook = hook ? link->setMouseHook(HoldPointer) : nullptr;
+    link->started = mouseHook ? 1 : -1;
     Answer(*link);
-    if (!hook) return 1;
+    if (!mouseHook) {
+        if (hook) UnhookWindowsHookEx(hook);
+        return 1;
+    }
     DWORD exitCode = 0;
     while (!link->stopAsked) {
         const DWORD woke = MsgWaitForMultipleObjects(1, &link->wake, FALSE, INFINITE, QS_ALLINPUT);
@@ -188,12 +231,13 @@ DWORD WINAPI RunGuard(LPVOID parameter) {
         }
         const unsigned asked = link->renewalsAsked;
         if (asked != link->renewalsDone && !link->stopAsked) {
-            RenewHook(*link, hook);
+            RenewHooks(*link, hook, mouseHook);
             link->renewalsDone = asked;
             Answer(*link);
         }
     }
     UnhookWindowsHookEx(hook);
+    UnhookWindowsHookEx(mouseHook);
     return exitCode;
 }
 
@@ -221,7 +265,12 @@ HHOOK SetLowLevelKeyboardHook(HOOKPROC procedure) {
     return SetWindowsHookExA(WH_KEYBOARD_LL, procedure, GetModuleHandleA(nullptr), 0);
 }
 
-KeyboardGuard::KeyboardGuard(HHOOK (*setHook)(HOOKPROC)) : setHook_(setHook) {}
+HHOOK SetLowLevelMouseHook(HOOKPROC procedure) {
+    return SetWindowsHookExA(WH_MOUSE_LL, procedure, GetModuleHandleA(nullptr), 0);
+}
+
+KeyboardGuard::KeyboardGuard(HHOOK (*setHook)(HOOKPROC), HHOOK (*setMouseHook)(HOOKPROC))
+    : setHook_(setHook), setMouseHook_(setMouseHook) {}
 
 KeyboardGuard::~KeyboardGuard() {
     SetOn(false);
@@ -230,6 +279,9 @@ KeyboardGuard::~KeyboardGuard() {
 
 LRESULT CALLBACK KeyboardGuard::KeysWindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                     LPARAM lParam) {
+    // Closed from outside, the window would take every key with it: no program closes it.
+    if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
+        return 0;
     if (message != kKeysWaiting) return DefWindowProcA(window, message, wParam, lParam);
     // Another program may post this too: it only makes the next key come sooner.
     if (auto* guard = reinterpret_cast<KeyboardGuard*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
@@ -245,7 +297,22 @@ bool KeyboardGuard::SetOn(bool on) {
     return thread_ ? Renew() : Start();
 }
 
+void KeyboardGuard::HoldPointerIn(const RECT* rect) {
+    holdingPointer_ = rect != nullptr;
+    if (rect) heldIn_ = *rect;
+    if (link_) TellPointerHold(*link_);
+}
+
+void KeyboardGuard::TellPointerHold(GuardLink& link) const {
+    const std::lock_guard<std::mutex> hold(link.pointerLock);
+    link.holdingPointer = holdingPointer_;
+    link.heldIn = heldIn_;
+}
+
 bool KeyboardGuard::Start() {
+    // Gone all the same (the program's own mistake, or a thread end): made
+    // again, and the guard thread started anew to hand keys to it.
+    if (keysWindow_ && !IsWindow(keysWindow_)) keysWindow_ = nullptr;
     if (!keysWindow_) {
         WNDCLASSA type{};
         type.lpfnWndProc = KeysWindowProcedure;
@@ -261,6 +328,8 @@ bool KeyboardGuard::Start() {
     if (HWND focus = GetFocus()) lastFocus_ = focus;
     auto link = std::make_shared<GuardLink>();
     link->setHook = setHook_;
+    link->setMouseHook = setMouseHook_;
+    TellPointerHold(*link);
     link->keysTo = keysWindow_;
     link->wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     link->answered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -296,7 +365,7 @@ bool KeyboardGuard::Start() {
 bool KeyboardGuard::Renew() {
     if (HWND focus = GetFocus()) lastFocus_ = focus;
     if (!thread_) return Start();
-    if (HasEnded(thread_)) {
+    if (HasEnded(thread_) || !IsWindow(keysWindow_)) {
         // Ended by another program, a fault, or a failed wait: the hook went with it.
         Stop();
         return Start();

@@ -13,8 +13,9 @@
 
 namespace kestrune {
 
-// Sets the low-level keyboard hook with this procedure on the calling thread.
+// Set the low-level keyboard or mouse hook with this procedure on the calling thread.
 HHOOK SetLowLevelKeyboardHook(HOOKPROC procedure);
+HHOOK SetLowLevelMouseHook(HOOKPROC procedure);
 
 // What the window thread and the guard thread share; kept in keyboard_guard.cpp.
 struct GuardLink;
@@ -36,10 +37,15 @@ struct GuardLink;
 // focus. Only the release of a key the system already had down when the
 // guard came on goes to the system; this program's keyboard state lets go
 // of it all the same, wherever the system sent it.
+//
+// The same thread holds the pointer guard: a low-level mouse hook that keeps
+// the pointer in the rectangle it is told (pointer_hold.h), which no change
+// of the foreground can drop as it drops the clip.
 class KeyboardGuard {
 public:
-    // setHook: a stand-in lets a test refuse the hook.
-    explicit KeyboardGuard(HHOOK (*setHook)(HOOKPROC) = SetLowLevelKeyboardHook);
+    // setHook, setMouseHook: a stand-in lets a test refuse a hook.
+    explicit KeyboardGuard(HHOOK (*setHook)(HOOKPROC) = SetLowLevelKeyboardHook,
+                           HHOOK (*setMouseHook)(HOOKPROC) = SetLowLevelMouseHook);
     ~KeyboardGuard();
     KeyboardGuard(const KeyboardGuard&) = delete;
     KeyboardGuard& operator=(const KeyboardGuard&) = delete;
@@ -53,11 +59,15 @@ public:
     bool Renew();
     // The guard thread while on, 0 while off.
     DWORD ThreadId() const { return thread_ ? threadId_ : 0; }
+    // While on, the pointer is held in rect (screen pixels); null lets it go.
+    // Kept across renewals and restarts of the guard thread.
+    void HoldPointerIn(const RECT* rect);
 
 private:
     static LRESULT CALLBACK KeysWindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam);
     bool Start();
+    void TellPointerHold(GuardLink& link) const;
     // On the window thread: the next key handed over goes to the focus.
     void DeliverNextKey();
     void Deliver(GuardedKey key);
@@ -66,6 +76,9 @@ private:
     void Stop();
 
     HHOOK (*setHook_)(HOOKPROC);
+    HHOOK (*setMouseHook_)(HOOKPROC);
+    bool holdingPointer_ = false;
+    RECT heldIn_{};
     HANDLE thread_ = nullptr;
     DWORD threadId_ = 0;
     std::shared_ptr<GuardLink> link_;

@@ -58,9 +58,14 @@ bool Win32Desktop::IsWindowVisible(WindowHandle window) {
     return ::IsWindowVisible(ToHwnd(window)) != FALSE;
 }
 
-void Win32Desktop::ClipCursor(const Rect& rect) { clip_.Keep(ToRECT(rect)); }
+void Win32Desktop::ClipCursor(const Rect& rect) {
+    const RECT held = ToRECT(rect);
+    keyboardGuard_.HoldPointerIn(&held);
+    clip_.Keep(held);
+}
 
 void Win32Desktop::ReleaseCursorClip() {
+    keyboardGuard_.HoldPointerIn(nullptr);
     ::ClipCursor(nullptr);
     clip_.Forget();
 }

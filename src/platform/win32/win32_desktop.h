@@ -14,7 +14,9 @@ public:
     MonitorList Monitors() override;
     bool IsWindowVisible(WindowHandle window) override;
     // Cheap to call on every timer tick: an unchanged clip is applied again
-    // only every CursorClip::kRefreshMs.
+    // only every CursorClip::kRefreshMs. The keyboard guard's thread holds
+    // the pointer in the same rectangle while the guard is on, so a change of
+    // the foreground, which drops the clip, frees nothing meanwhile.
     void ClipCursor(const Rect& rect) override;
     void ReleaseCursorClip() override;
     void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
