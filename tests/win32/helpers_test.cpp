@@ -19,6 +19,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/guarded_key.h"
 #include "platform/win32/notify_icon.h"
+#include "platform/win32/outside_messages.h"
 #include "platform/win32/pointer_hold.h"
 #include "platform/win32/timer_cadence.h"
 
@@ -439,6 +440,61 @@ TEST(PointerGuard, AnEmptyRectangleLetsNothingOutAndMovesNothing) {
         EXPECT_FALSE(verdict.pass);
         EXPECT_FALSE(verdict.place);
     }
+}
+
+// Posted messages: what reaches a window of this program.
+struct PostedCase {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool taken;
+};
+
+const PostedCase kPostedCases[] = {
+    {WM_NULL, 0, 0, true},
+    {WM_KEYDOWN, 0, 0x001E0001, true},
+    {WM_CHAR, 0, 'a', true},
+    {WM_SYSCHAR, 0, 'f', true},
+    {WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10), true},
+    {WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1, true},
+    {WM_MOUSEWHEEL, 0, 0, true},
+    {WM_NCLBUTTONDOWN, 0, 0, true},
+    {WM_TIMER, 0, 0, true},
+    {WM_TIMER, 0, 0x401000, false},  // a callback: an address to call
+    {0x0118, 0, 0, true},            // the caret's blink
+    {0x0118, 0, 0x401000, false},
+    {WM_HOTKEY, 0, 0, true},
+    {WM_CLOSE, 0, 0, true},
+    {WM_SYSCOMMAND, SC_CLOSE, 0, true},
+    {WM_SYSCOMMAND, SC_MINIMIZE, 0, true},
+    {WM_SYSCOMMAND, SC_MOVE | 2, 0, false},  // a loop of the system's own
+    {WM_SYSCOMMAND, SC_KEYMENU, 0, false},
+    {WM_PAINT, 0, 0, true},
+    {WM_APP + 1, 0, 1, true},
+    {0xC123, 0, 0, true},  // a registered message
+    {WM_DPICHANGED, 0, 1, false},
+    {WM_SETTEXT, 0, 1, false},
+    {WM_COPYDATA, 0, 1, false},
+    {WM_WINDOWPOSCHANGED, 0, 1, false},
+    {WM_NOTIFY, 0, 1, false},
+    {WM_DRAWITEM, 0, 1, false},
+    {WM_GETMINMAXINFO, 0, 1, false},
+    {WM_ENDSESSION, 0, 0, false},
+    {WM_QUERYENDSESSION, 0, 0, false},
+    {WM_SETTINGCHANGE, 0, 1, false},
+    {0x0440, 0, 1, false},  // WM_USER+0x40
+    {WM_APP - 1, 0, 1, false},
+    {EM_SETRECT, 0, 1, false},
+    {EM_GETLINE, 0, 1, false},
+    {BM_CLICK, 0, 0, false},
+    {LB_ADDSTRING, 0, 1, false},
+    {0x0288, 0, 1, false},  // WM_IME_REQUEST, whose lParam is a pointer
+};
+
+TEST(PostedMessages, ReachAWindowOnlyAsInputTimersHotkeysAndTheProgramsOwn) {
+    for (const PostedCase& c : kPostedCases)
+        EXPECT_EQ(TakesPosted(c.message, c.wParam, c.lParam), c.taken)
+            << "message 0x" << std::hex << c.message << " lParam 0x" << c.lParam;
 }
 
 }  // namespace
