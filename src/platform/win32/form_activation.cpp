@@ -40,7 +40,8 @@ HWND Win32Host::ModalFormOf(HWND owner) const {
 void Win32Host::PassActivationOn(FormWindow& window, HWND modal) {
     if (GetActiveWindow() != window.hwnd || IsWindowEnabled(window.hwnd))
         return;  // things moved on meanwhile
-    if (IsWindow(modal) && IsWindowEnabled(modal) && IsWindowVisible(modal))
+    // Any program may post this: only the form's own modal form is activated.
+    if (modal == ModalFormOf(window.hwnd) && IsWindowEnabled(modal) && IsWindowVisible(modal))
         SetForegroundWindow(modal);
 }
 

@@ -1,5 +1,6 @@
 // The window procedures: what Windows tells a form's window, reported to
 // the runtime as the form's events.
+#include "platform/win32/dpi.h"
 #include "platform/win32/password_box.h"
 #include "platform/win32/win32_host.h"
 
@@ -10,6 +11,19 @@ namespace {
 // Not the notices other windows get when one is maximized or restored.
 bool IsOwnResize(WPARAM kind) {
     return kind == SIZE_RESTORED || kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED;
+}
+
+bool IsWine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// The system asked every program first, and says it is shutting down or
+// logging off. Wine never says so, so there the question alone counts.
+bool SessionReallyEnds(bool asked) {
+    if (!asked) return false;
+    return GetSystemMetrics(SM_SHUTTINGDOWN) != 0 || IsWine();
 }
 
 bool IsClick(ControlKind kind) {
@@ -48,6 +62,10 @@ LRESULT Win32Host::OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (events_) runtime_->Deliver([this] { events_->AnotherCopyStarted(); });
         return 0;
     }
+    // The program's window goes only with the program: the forms' owner,
+    // the posted work and the shell's broadcasts all need it.
+    if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE))
+        return 0;
     if (message == endRequestMessage_ && message != 0) {
         bool granted = false;
         if (events_) runtime_->Deliver([this, &granted] { granted = events_->EndRequested(); });
@@ -98,9 +116,12 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             runtime_->CloseRequested(*window.form, kUnloadFromControlMenu);
             return 0;
         case WM_QUERYENDSESSION:
-            return runtime_->SessionEndQueried() ? TRUE : FALSE;
+            sessionEndAsked_ = runtime_->SessionEndQueried();
+            return sessionEndAsked_ ? TRUE : FALSE;
         case WM_ENDSESSION:
-            runtime_->SessionEnded(wParam != 0);
+            // Any program can send these; only a session the system is ending ends the program.
+            runtime_->SessionEnded(wParam != 0 && SessionReallyEnds(sessionEndAsked_));
+            if (!wParam) sessionEndAsked_ = false;
             return 0;
         case kTrayIconCallbackMessage:
             runtime_->TrayIconMessage(*window.form, LOWORD(lParam));
@@ -117,7 +138,7 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             PassActivationOn(window, reinterpret_cast<HWND>(wParam));
             return 0;
         case WM_DPICHANGED:
-            OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            OnDpiChanged(window);
             return 0;
         default:
             return DefWindowProcA(window.hwnd, message, wParam, lParam);
@@ -138,11 +159,13 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
     }
 }
 
-void Win32Host::OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested) {
-    window.dpi = dpi;
-    SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+// Nothing of the message is read: any program can send or post it, with a
+// "suggested rectangle" that points anywhere, and a loop of the system's own
+// (a message box's) dispatches a posted one unchecked. The scale is asked of
+// Windows, and the window is laid out again where it is; while trapped the
+// program then puts it wholly on its monitor.
+void Win32Host::OnDpiChanged(FormWindow& window) {
+    window.dpi = WindowDpi(window.hwnd);
     LayOut(window);
 }
 

@@ -73,6 +73,21 @@ int IdOf(const Control& control, std::size_t designIndex, const Form& form) {
     return kFirstControlId + static_cast<int>(designIndex);
 }
 
+// The common controls' own messages (WM_USER up to WM_APP) are never
+// copied between programs, as the older controls' messages with pointers
+// are, so one sent from another thread carries a pointer into nowhere; this
+// program sends none of them. Posted ones never reach a control
+// (outside_messages.h).
+LRESULT CALLBACK TakeOwnMessagesFromThisThread(HWND control, UINT message, WPARAM wParam,
+                                               LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message >= WM_USER && message < WM_APP &&
+        (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)))
+        return 0;
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+constexpr UINT_PTR kOwnMessagesSubclass = 1;
+
 void SetUpTextBox(HWND box, const ControlDesign& design) {
     if (design.passwordChar != 0) {
         SendMessageA(box, EM_SETPASSWORDCHAR, static_cast<unsigned char>(design.passwordChar), 0);
@@ -91,6 +106,10 @@ HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& 
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!native)
         throw std::runtime_error("The control " + control.Name() + " could not be created");
+    if (!SetWindowSubclass(native, TakeOwnMessagesFromThisThread, kOwnMessagesSubclass, 0)) {
+        DestroyWindow(native);
+        throw std::runtime_error("The control " + control.Name() + " could not be guarded");
+    }
     if (kind == ControlKind::TextBox) SetUpTextBox(native, control.Design());
     if (kind == ControlKind::CheckBox || kind == ControlKind::OptionButton)
         SendMessageA(native, BM_SETCHECK, static_cast<WPARAM>(control.Value()), 0);

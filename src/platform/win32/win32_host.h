@@ -106,7 +106,7 @@ private:
     LRESULT OnFormMessage(FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAppMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(FormWindow& window, WPARAM wParam);
-    void OnDpiChanged(FormWindow& window, UINT dpi, const RECT& suggested);
+    void OnDpiChanged(FormWindow& window);
 
     // form_activation.cpp
     void OnActivate(FormWindow& window, WPARAM wParam);
@@ -141,6 +141,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
     std::deque<std::function<void()>> posted_;
+    bool sessionEndAsked_ = false;  // WM_QUERYENDSESSION said yes, and no end was called off
     TimerCadence cadence_;
 };
 
