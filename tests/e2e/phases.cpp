@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "attacker.h"
 #include "bystander.h"
 #include "calm_phases.h"
 #include "check.h"
@@ -376,8 +377,8 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     AddMonitorPhases(phases, arguments);
     const auto phase = phases.find(name);
     if (phase == phases.end())
-        return RunIntruderPhase(name) || RunBystanderPhase(name, arguments) ||
-               RunQuickTrapPhase(name);
+        return RunIntruderPhase(name) || RunAttackerPhase(name) ||
+               RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name);
     phase->second();
     return true;
 }

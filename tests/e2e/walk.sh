@@ -109,9 +109,36 @@ click_frame dialog
 # Another program posts to each of Kestrune's threads, then takes the
 # foreground every 20 ms while the person types.
 phase bystander-posts-to-threads
+# Another program's messages to every window of Kestrune, then a foreground
+# thief every 20 and 5 ms while the pointer is pushed out and clicked.
+phase attacker-messages
+phase attacker-pointer
+# Twenty installers ask the trapped copy to end at once: each is told within
+# 10 s that it refused (exit 1), and the trap holds.
+close_pids=()
+asked_at=$SECONDS
+for asker in $(seq 20); do
+    "$wine" "$program_exe" /close /quiet </dev/null >/dev/null 2>&1 &
+    close_pids+=($!)
+done
+told_refused=0
+for pid in "${close_pids[@]}"; do
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 1 ] && told_refused=$((told_refused + 1))
+done
+answered_in=$((SECONDS - asked_at))
+if [ "$told_refused" -eq 20 ] && [ "$answered_in" -le 10 ]; then
+    pass "20 askers at once are all told within 10 s that the trapped copy refused ($answered_in s)"
+else
+    fail "20 askers at once are all told within 10 s that the trapped copy refused: $told_refused of 20 in $answered_in s"
+fi
+phase still-trapped
 phase held-keys
 phase intruder-free-and-exit
 wait_program_end
+# The same thief at a program that clips the pointer once frees it.
+phase attacker-naive-control
 phase held-keys-after
 wait "$bystander_pid" 2>/dev/null
 set_dpi 144
