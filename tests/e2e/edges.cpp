@@ -199,8 +199,12 @@ void SessionQueryAndCancel() {
     Check(TrappedIn(main), "a cancelled session end leaves the trap as it was");
 }
 
+// As Wine ends a session: every window is asked first, then told. (Wine
+// never reports SM_SHUTTINGDOWN; Windows does, and only then is a session
+// end believed there.) A WM_ENDSESSION alone is refused (attacker.cpp).
 void SessionEnds() {
     DWORD_PTR answer = 0;
+    SendMessageTimeoutA(Main(), WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
     SendMessageTimeoutA(Main(), WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 5000, &answer);
     Check(WaitUntilGone(Window::Main), "the session ending ends the program");
     Check(SameRect(CurrentClip(), ScreenRect()) && PointerFree(),
