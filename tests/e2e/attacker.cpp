@@ -257,6 +257,31 @@ void Pointer() {
               "a thief every " + std::to_string(period) + " ms: no click reaches another program",
               std::string("it got ") + got);
     }
+    // A program that moves the pointer itself (a same-user program, which
+    // could as well end Kestrune): it may get the pointer out for a moment
+    // after a change of foreground, but no click lands outside.
+    SendMessageA(bystander, kAskReset, 0, 0);
+    const RECT screen = ScreenRect();
+    int reached = 0;
+    for (int round = 0; round < 40; ++round) {
+        SetForegroundWindow(bystander);
+        SetCursorPos(round % 2 ? screen.left : screen.right - 1, screen.top);
+        const POINT at = PointerPosition();
+        reached += at.y == screen.top ? 1 : 0;
+        INPUT click[2]{};
+        click[0].type = click[1].type = INPUT_MOUSE;
+        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, click, sizeof click[0]);
+        Sleep(25);
+    }
+    std::printf("INFO SetCursorPos after a change of foreground reached the top edge %d of 40\n",
+                reached);
+    char got[128] = "";
+    GetWindowTextA(bystander, got, sizeof got);
+    Check(SendMessageA(bystander, kAskCount, 0, 0) == 0,
+          "a program that moves the pointer itself gets no click to another program",
+          std::string("it got ") + got);
     HeldAfter(kestrune, "after the thief");
 }
 
