@@ -40,6 +40,7 @@ void Win32Host::StopTimer(Form& form, Control& timer) {
 }
 
 void Win32Host::OnTimer(FormWindow& window, UINT_PTR id) {
+    WakeForPostedWork();
     Control* timer = TimerWithId(*window.form, id);
     if (!timer) return;
     const int interval = timer->Interval();

@@ -58,15 +58,27 @@ void Win32Host::DeliverMessage(MSG& message) {
     DispatchMessageA(&message);
 }
 
+// Each piece of work waits for a message of its own. A queue another
+// program has filled (10,000 messages) refuses that message: the work then
+// waits for the next one that gets through, or for the next timer tick,
+// which no full queue holds up. Another program's kRunPostedWork only runs
+// the next piece sooner.
 void Win32Host::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
-    PostMessageA(appWindow_, kRunPostedWork, 0, 0);
+    WakeForPostedWork();
+}
+
+void Win32Host::WakeForPostedWork() {
+    if (posted_.size() > wakesPending_ && PostMessageA(appWindow_, kRunPostedWork, 0, 0))
+        ++wakesPending_;
 }
 
 void Win32Host::RunNextPostedWork() {
+    if (wakesPending_ > 0) --wakesPending_;
     if (posted_.empty()) return;
     std::function<void()> work = std::move(posted_.front());
     posted_.pop_front();
+    WakeForPostedWork();
     work();
 }
 

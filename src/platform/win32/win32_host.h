@@ -125,6 +125,8 @@ private:
     // message_loop.cpp
     void DeliverMessage(MSG& message);
     void RunNextPostedWork();
+    // Posts a wake-up for posted work that has none waiting for it.
+    void WakeForPostedWork();
 
     HINSTANCE instance_;
     Runtime* runtime_ = nullptr;
@@ -141,6 +143,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> destroyed_;
     int recordUsers_ = 0;
     std::deque<std::function<void()>> posted_;
+    std::size_t wakesPending_ = 0;  // kRunPostedWork messages posted and not yet taken
     bool sessionEndAsked_ = false;  // WM_QUERYENDSESSION said yes, and no end was called off
     TimerCadence cadence_;
 };
