@@ -168,6 +168,15 @@ void Messages() {
     PromptTakesTyping(main, "2 s after the flood");
     HeldAfter(kestrune, "the flood of sent messages");
 
+    // The window thread's queue filled up with posted messages (Windows
+    // takes 10,000), so that the program's own posts are refused for a while.
+    int queued = 0;
+    while (queued < 30000 && PostMessageA(main, WM_NULL, 0, 0)) ++queued;
+    std::printf("INFO posted %d messages before the queue refused one\n", queued);
+    SetForegroundWindow(Bystander());
+    HeldAfter(kestrune, "the window thread's queue filled up");
+    PromptTakesTyping(main, "after the queue filled up");
+
     HWND keys = WindowOfClass(kestrune, "KestruneKeyboardGuardKeys");
     Check(keys != nullptr, "attacker: the keyboard guard's window is found");
     PostMessageA(keys, WM_CLOSE, 0, 0);
