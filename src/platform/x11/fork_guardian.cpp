@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -98,6 +99,8 @@ void ForkGuardian::Disarm() {
     CloseQuietly(end_);
     end_ = -1;
 }
+
+void NameProcessKestrune() { ::prctl(PR_SET_NAME, "kestrune", 0, 0, 0); }
 
 int RunGuardian(const StartOptions& options) {
     const auto started = std::chrono::steady_clock::now();

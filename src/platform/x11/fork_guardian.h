@@ -34,6 +34,10 @@ private:
     int end_ = -1;  // the program's end of the pair while a guardian waits
 };
 
+// Started through /proc/self/exe, the guardian and the copy it brings back
+// would be listed as "exe": each names itself as the program is named.
+void NameProcessKestrune();
+
 // The guardian's life, run by main for --guard before anything else: waits
 // on the descriptor, then decides. Returns the exit code when it brings
 // nothing back; bringing the program back replaces this process.

@@ -98,6 +98,9 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
 int main(int argc, char** argv) {
     // The guardian runs before anything else is set up: it needs no display.
     const kestrune::StartOptions options = kestrune::ReadCommandLine(ArgumentsAsLine(argc, argv));
+    if (options.request == kestrune::StartRequest::Guard ||
+        options.request == kestrune::StartRequest::RunTrapped)
+        kestrune::x11::NameProcessKestrune();
     if (options.request == kestrune::StartRequest::Guard)
         return kestrune::x11::RunGuardian(options);
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even

@@ -61,8 +61,28 @@ stop_system_bus() {
     unset DBUS_SYSTEM_BUS_ADDRESS
 }
 
+# This walk's copies of the program: the one it started, the guardian a
+# trap starts, and a copy the guardian brought back; found by their HOME.
+own_pids() {
+    local pid
+    for pid in $(pgrep -x kestrune); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
+    done
+}
+# The guardian, and the copy it brought back, by their command lines.
+own_pid_with() {
+    local pid
+    for pid in $(own_pids); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "$1" && echo "$pid"
+    done
+}
+
+guardians() { own_pid_with --guard | wc -l; }
+
 cleanup() {
     stop_system_bus
+    # The guardian first, or it brings a killed copy back.
+    for pid in $(own_pid_with --guard) $(own_pids); do kill -9 "$pid" 2>/dev/null; done
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
@@ -287,6 +307,8 @@ check "trapped again" wait_until 50 trapped
 kill -TERM "$program_pid"
 check "SIGTERM (the session ending) ends it" wait_until 50 ended
 check "and gives everything back" free
+sleep 1.5
+check "and nothing brings it back" prints "" own_pids
 
 # The machine shutting down, as logind announces it on the system bus; a
 # private bus stands in for the system's. Only logind's name is heeded.
@@ -310,8 +332,49 @@ wait_until 100 shown frmTrap
 sleep 0.5
 xdotool key alt+t
 wait_until 50 trapped
+check "a trap starts one guardian" wait_until 20 prints 1 guardians
+guardian=$(own_pid_with --guard)
+# Killed by a fault or another program while trapped, it comes back.
+killed_at=$(date +%s%N)
 kill -9 "$program_pid"
-check "killed with -9 while trapped, nothing is left held" wait_until 50 free
+wait "$program_pid" 2>/dev/null
+for ((try = 0; try < 250; try++)); do
+    restarted=$(own_pid_with -trapped)
+    [ -n "$restarted" ] && trapped && break
+    sleep 0.02
+done
+back_ms=$((($(date +%s%N) - killed_at) / 1000000))
+echo "   (killed at 0 ms, the grabs were back at $back_ms ms)"
+check "killed with -9 while trapped, it is back trapped within about a second" \
+    bash -c "[ -n '$restarted' ] && [ $back_ms -le 1200 ]"
+program_pid=$restarted
+check_quietly "clicks at every edge and corner leave the pointer in its window" push_everywhere
+new_guardian() { [ "$(guardians)" = 1 ] && [ "$(own_pid_with --guard)" != "$guardian" ]; }
+check "the copy brought back has a guardian of its own" wait_until 20 new_guardian
+xdotool key Return  # the notice of what happened
+sleep 0.3
+xdotool key alt+f
+type_into_prompt "$password"
+check "the password frees the copy brought back" wait_until 50 free
+check "and its guardian ends" wait_until 20 prints 0 guardians
+kill -9 "$program_pid"
+sleep 1.5
+check "killed with -9 while free, nothing comes back" prints "" own_pids
+
+# The known limit: a program of the owner's that kills the guardian and
+# then Kestrune ends the trap.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+wait_until 20 prints 1 guardians
+kill -9 "$(own_pid_with --guard)"
+kill -9 "$program_pid"
+check "killed with its guardian while trapped, it is gone and nothing is left held" \
+    wait_until 50 free
+sleep 1.5
+check "and nothing comes back" prints "" own_pids
 program_pid=""
 
 echo "== Start options, start with the session, bad settings$label"
