@@ -56,12 +56,11 @@ TEST(ReadCommandLine, ReadsTheGuardiansCountAndHandlesAsNumbersOrNotAtAll) {
         {"/guard 0 -12", StartRequest::Guard, 0, {}},
         {"/guard 0 99999999999999999999", StartRequest::Guard, 0, {}},
         {"/guard 5000 3", StartRequest::Guard, 1000, {3}},
-        {"/trapped 3", StartRequest::RunTrapped, 3, {}},
-        {"--trapped", StartRequest::RunTrapped, 0, {}},
-        {"/trapped three", StartRequest::RunTrapped, 0, {}},
-        {"/close /trapped 1", StartRequest::EndRunningCopy, 0, {}},
-        {"/trapped 1 /close", StartRequest::RunTrapped, 0, {}},
-        {"---trapped", StartRequest::Run, 0, {}},
+        {"/guard 1 2 /close", StartRequest::Guard, 0, {}},
+        {"/close /guard 1 2", StartRequest::EndRunningCopy, 0, {}},
+        {"---guard 1 2", StartRequest::Run, 0, {}},
+        // A copy brought back is trapped by its guardian, never by a switch.
+        {"/trapped 1", StartRequest::Run, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

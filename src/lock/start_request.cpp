@@ -23,7 +23,7 @@ std::vector<std::uint64_t> Numbers(const std::vector<std::string>& words) {
     return numbers;
 }
 
-// The count and the handles after /guard or /trapped.
+// The count and the handles after /guard.
 void ReadGuardWords(const std::vector<std::string>& words, StartOptions& options) {
     const std::vector<std::uint64_t> numbers = Numbers(words);
     if (numbers.empty()) return;
@@ -53,8 +53,8 @@ StartOptions ReadCommandLine(const std::string& commandLine) {
         } else if (!requested && name == "uninstall-cleanup") {
             options.request = StartRequest::RemoveOwnAutostart;
             requested = true;
-        } else if (!requested && (name == "guard" || name == "trapped")) {
-            options.request = name == "guard" ? StartRequest::Guard : StartRequest::RunTrapped;
+        } else if (!requested && name == "guard") {
+            options.request = StartRequest::Guard;
             std::vector<std::string> rest;
             for (size_t from = commandLine.find_first_not_of(kBlanks, end);
                  from != std::string::npos; from = commandLine.find_first_not_of(kBlanks, end)) {

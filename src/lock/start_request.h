@@ -10,10 +10,9 @@
 // (lock/guardian_rule.h):
 //   /guard <restarts> <handle>...
 //                       wait on the copy the handles (the platform's, as
-//                       decimal numbers) lead to, as its guardian;
-//   /trapped <restarts> run, trapped at once: the guardian brings back the
-//                       copy it waited on. <restarts>: the quick restarts
-//                       in a row before this copy.
+//                       decimal numbers) lead to, as its guardian, and go on
+//                       as the program, trapped, should it end unsaid.
+//                       <restarts>: the quick restarts in a row before it.
 #pragma once
 
 #include <cstdint>
@@ -28,15 +27,15 @@ enum class StartRequest {
     RemoveOwnAutostart,
     RestoreOwnAutostart,
     Guard,
-    RunTrapped
+    RunTrapped  // what a guardian goes on as; no switch asks for it
 };
 
 struct StartOptions {
     StartRequest request = StartRequest::Run;
     bool quiet = false;
     std::string command;  // what follows /restore-autostart, quotes and inner spaces kept
-    // /guard and /trapped: the count first, then the handles. A word that is
-    // not a decimal number leaves the count 0 and no handles at all.
+    // /guard: the count first, then the handles. A word that is not a
+    // decimal number leaves the count 0 and no handles at all.
     int quickRestarts = 0;
     std::vector<std::uint64_t> handles;
 };

@@ -43,10 +43,9 @@ int Run(HINSTANCE instance, const kestrune::StartOptions& options) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    // The installer's requests, and the guardian, are run by a copy that
-    // never becomes the running one.
-    const kestrune::StartOptions options =
-        kestrune::ReadCommandLine(commandLine ? commandLine : "");
+    // The installer's requests are run by a copy that never becomes the
+    // running one; the guardian becomes it when it brings the program back.
+    kestrune::StartOptions options = kestrune::ReadCommandLine(commandLine ? commandLine : "");
     switch (options.request) {
         case kestrune::StartRequest::EndRunningCopy:
             return kestrune::EndRunningCopy(options.quiet);
@@ -54,8 +53,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             return kestrune::RemoveOwnAutostart();
         case kestrune::StartRequest::RestoreOwnAutostart:
             return kestrune::RestoreOwnAutostart(options.command);
-        case kestrune::StartRequest::Guard:
-            return kestrune::RunGuardian(options);
+        case kestrune::StartRequest::Guard: {
+            const kestrune::GuardianDecision decision = kestrune::WaitAsGuardian(options);
+            if (!decision.restartTrapped) return 0;
+            options = {};
+            options.request = kestrune::StartRequest::RunTrapped;
+            options.quickRestarts = decision.quickRestarts;
+            break;
+        }
         case kestrune::StartRequest::Run:
         case kestrune::StartRequest::RunTrapped:
             break;

@@ -19,8 +19,8 @@ HANDLE HandleFrom(std::uint64_t number) {
     return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(number));
 }
 
-// Starts the program's own file with arguments; inheritable handles go with it when asked.
-bool StartOwnFile(const std::string& arguments, bool inheritHandles) {
+// Starts the program's own file with arguments and this process's inheritable handles.
+bool StartOwnFile(const std::string& arguments) {
     const std::string file = ExecutablePath();
     std::string commandLine = "\"" + file + "\" " + arguments;
     STARTUPINFOA startup{};
@@ -28,8 +28,8 @@ bool StartOwnFile(const std::string& arguments, bool inheritHandles) {
     // No busy pointer for a process that shows no window.
     startup.dwFlags = STARTF_FORCEOFFFEEDBACK;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(file.c_str(), commandLine.data(), nullptr, nullptr,
-                        inheritHandles ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &started))
+    if (!CreateProcessA(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &started))
         return false;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
@@ -49,13 +49,12 @@ bool Win32Guardian::Arm() {
     if (!meantEnd) return false;
     HANDLE self = nullptr;
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                         SYNCHRONIZE, TRUE, 0)) {
+                         SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
         CloseHandle(meantEnd);
         return false;
     }
     const bool started = StartOwnFile("/guard " + std::to_string(quickRestarts_) + " " +
-                                          HandleText(self) + " " + HandleText(meantEnd),
-                                      true);
+                                      HandleText(self) + " " + HandleText(meantEnd));
     CloseHandle(self);
     // Later children (the next guardian) get their own.
     if (!started || !SetHandleInformation(meantEnd, HANDLE_FLAG_INHERIT, 0)) {
@@ -73,7 +72,7 @@ void Win32Guardian::Disarm() {
     meantEnd_ = nullptr;
 }
 
-int RunGuardian(const StartOptions& options) {
+GuardianDecision WaitAsGuardian(const StartOptions& options) {
     const ULONGLONG started = GetTickCount64();
     GuardianView view;
     view.quickRestartsBefore = options.quickRestarts;
@@ -91,12 +90,12 @@ int RunGuardian(const StartOptions& options) {
                 view.saw = WaitForSingleObject(waits[0], 0) == WAIT_OBJECT_0
                                ? GuardianSaw::MeantEnd
                                : GuardianSaw::EndUnsaid;
+            CloseHandle(waits[0]);
+            CloseHandle(waits[1]);
         }
     }
     view.livedMs = static_cast<long long>(GetTickCount64() - started);
-    const GuardianDecision decision = GuardianDecides(view);
-    if (!decision.restartTrapped) return 0;
-    return StartOwnFile("/trapped " + std::to_string(decision.quickRestarts), false) ? 0 : 1;
+    return GuardianDecides(view);
 }
 
 }  // namespace kestrune

@@ -2,11 +2,13 @@
 //   kestrune.exe /guard <restarts> <process> <event>
 // inheriting two handles and nothing else: one to the program's process,
 // which is signalled when the program ends however it ends, and an event
-// the program sets when its end is meant. When the process ends without
-// the event set, the guardian starts kestrune.exe /trapped <restarts> and
-// ends. It holds no password and no settings: it never reads them.
+// the program sets when its end is meant. It holds no password and no
+// settings: it never reads them. When the process ends without the event
+// set, the guardian itself goes on as the program, trapped at once: with
+// its file already loaded, that is sooner than a new process.
 #pragma once
 
+#include "lock/guardian_rule.h"
 #include "lock/start_request.h"
 #include "platform/guardian.h"
 #include "platform/win32/windows_api.h"
@@ -31,8 +33,9 @@ private:
     HANDLE meantEnd_ = nullptr;  // the event, while a guardian waits
 };
 
-// The guardian's life, run by WinMain for /guard before anything else:
-// waits on the handles, then decides. Returns the exit code.
-int RunGuardian(const StartOptions& options);
+// The guardian's wait, run by WinMain for /guard before anything else:
+// waits on the handles, lets go of them, and decides whether this process
+// goes on as the program, trapped.
+GuardianDecision WaitAsGuardian(const StartOptions& options);
 
 }  // namespace kestrune

@@ -102,7 +102,7 @@ void ForkGuardian::Disarm() {
 
 void NameProcessKestrune() { ::prctl(PR_SET_NAME, "kestrune", 0, 0, 0); }
 
-int RunGuardian(const StartOptions& options) {
+GuardianDecision WaitAsGuardian(const StartOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     GuardianView view;
     view.quickRestartsBefore = options.quickRestarts;
@@ -125,15 +125,12 @@ int RunGuardian(const StartOptions& options) {
                                   : GuardianSaw::CannotTell;
             break;
         }
+        CloseQuietly(fd);
     }
     view.livedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::steady_clock::now() - started)
                        .count();
-    const GuardianDecision decision = GuardianDecides(view);
-    if (!decision.restartTrapped) return 0;
-    const std::string restarts = std::to_string(decision.quickRestarts);
-    ::execl(kOwnFile, "kestrune", "--trapped", restarts.c_str(), nullptr);
-    return 1;
+    return GuardianDecides(view);
 }
 
 }  // namespace kestrune::x11

@@ -4,12 +4,14 @@
 // lives on when the program dies. It holds one end of a socket pair, the
 // program the other: a 'D' (the end is meant) stands it down; the end of
 // the stream without it means the program is gone, and the guardian then
-// becomes the program again, trapped (kestrune --trapped <restarts>), on
-// the same display with the same environment. Before it runs, every other
-// descriptor is closed: it holds no X connection, no lock and no settings,
-// and the password never was in its memory.
+// goes on as the program, trapped at once, on the same display with the same
+// environment: with its file already loaded, that is sooner than a new
+// process. Before it runs, every other descriptor is closed: it holds no X
+// connection, no lock and no settings, and the password never was in its
+// memory.
 #pragma once
 
+#include "lock/guardian_rule.h"
 #include "lock/start_request.h"
 #include "platform/guardian.h"
 
@@ -34,13 +36,13 @@ private:
     int end_ = -1;  // the program's end of the pair while a guardian waits
 };
 
-// Started through /proc/self/exe, the guardian and the copy it brings back
-// would be listed as "exe": each names itself as the program is named.
+// Started through /proc/self/exe, the guardian would be listed as "exe":
+// it names itself as the program is named.
 void NameProcessKestrune();
 
-// The guardian's life, run by main for --guard before anything else: waits
-// on the descriptor, then decides. Returns the exit code when it brings
-// nothing back; bringing the program back replaces this process.
-int RunGuardian(const StartOptions& options);
+// The guardian's wait, run by main for --guard before anything else: waits
+// on the descriptor, lets go of it, and decides whether this process goes
+// on as the program, trapped.
+GuardianDecision WaitAsGuardian(const StartOptions& options);
 
 }  // namespace kestrune::x11

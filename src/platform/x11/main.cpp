@@ -96,13 +96,17 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The guardian runs before anything else is set up: it needs no display.
-    const kestrune::StartOptions options = kestrune::ReadCommandLine(ArgumentsAsLine(argc, argv));
-    if (options.request == kestrune::StartRequest::Guard ||
-        options.request == kestrune::StartRequest::RunTrapped)
+    // The guardian waits before anything else is set up: it needs no
+    // display, until it goes on as the program.
+    kestrune::StartOptions options = kestrune::ReadCommandLine(ArgumentsAsLine(argc, argv));
+    if (options.request == kestrune::StartRequest::Guard) {
         kestrune::x11::NameProcessKestrune();
-    if (options.request == kestrune::StartRequest::Guard)
-        return kestrune::x11::RunGuardian(options);
+        const kestrune::GuardianDecision decision = kestrune::x11::WaitAsGuardian(options);
+        if (!decision.restartTrapped) return 0;
+        options = {};
+        options.request = kestrune::StartRequest::RunTrapped;
+        options.quickRestarts = decision.quickRestarts;
+    }
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even
     // where it would choose Wayland, and Qt's own scaling stays off.
     setenv("QT_QPA_PLATFORM", "xcb", 1);

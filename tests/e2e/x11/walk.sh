@@ -66,23 +66,25 @@ stop_system_bus() {
 own_pids() {
     local pid
     for pid in $(pgrep -x kestrune); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
+        # Others' copies come and go meanwhile: a process gone is none of ours.
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
     done
 }
-# The guardian, and the copy it brought back, by their command lines.
-own_pid_with() {
-    local pid
-    for pid in $(own_pids); do
-        tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "$1" && echo "$pid"
-    done
+# The copy that shows the main window, as the window says (_NET_WM_PID);
+# the guardians are the walk's other processes. A guardian that brings the
+# program back goes on as the program.
+program_copy() { xprop -id "$(window_id frmTrap)" _NET_WM_PID 2>/dev/null | awk '{print $3}'; }
+guardian_pids() {
+    local copy
+    copy=$(program_copy)
+    own_pids | grep -vx "${copy:-none}"
 }
-
-guardians() { own_pid_with --guard | wc -l; }
+guardians() { guardian_pids | wc -l; }
 
 cleanup() {
     stop_system_bus
     # The guardian first, or it brings a killed copy back.
-    for pid in $(own_pid_with --guard) $(own_pids); do kill -9 "$pid" 2>/dev/null; done
+    for pid in $(guardian_pids) $(own_pids); do kill -9 "$pid" 2>/dev/null; done
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
@@ -333,23 +335,24 @@ sleep 0.5
 xdotool key alt+t
 wait_until 50 trapped
 check "a trap starts one guardian" wait_until 20 prints 1 guardians
-guardian=$(own_pid_with --guard)
+guardian=$(guardian_pids)
 # Killed by a fault or another program while trapped, it comes back.
 killed_at=$(date +%s%N)
 kill -9 "$program_pid"
 wait "$program_pid" 2>/dev/null
+# The killed copy is gone (reaped): grabs held from now on are another copy's.
 for ((try = 0; try < 250; try++)); do
-    restarted=$(own_pid_with -trapped)
-    [ -n "$restarted" ] && trapped && break
+    trapped && break
     sleep 0.02
 done
 back_ms=$((($(date +%s%N) - killed_at) / 1000000))
 echo "   (killed at 0 ms, the grabs were back at $back_ms ms)"
+restarted=$(program_copy)
 check "killed with -9 while trapped, it is back trapped within about a second" \
-    bash -c "[ -n '$restarted' ] && [ $back_ms -le 1200 ]"
+    bash -c "[ -n '$restarted' ] && [ '$restarted' != '$program_pid' ] && [ $back_ms -le 1200 ]"
 program_pid=$restarted
 check_quietly "clicks at every edge and corner leave the pointer in its window" push_everywhere
-new_guardian() { [ "$(guardians)" = 1 ] && [ "$(own_pid_with --guard)" != "$guardian" ]; }
+new_guardian() { [ "$(guardians)" = 1 ] && [ "$(guardian_pids)" != "$guardian" ]; }
 check "the copy brought back has a guardian of its own" wait_until 20 new_guardian
 xdotool key Return  # the notice of what happened
 sleep 0.3
@@ -369,7 +372,7 @@ sleep 0.5
 xdotool key alt+t
 wait_until 50 trapped
 wait_until 20 prints 1 guardians
-kill -9 "$(own_pid_with --guard)"
+kill -9 "$(guardian_pids)"
 kill -9 "$program_pid"
 check "killed with its guardian while trapped, it is gone and nothing is left held" \
     wait_until 50 free
