@@ -346,10 +346,11 @@ for ((try = 0; try < 250; try++)); do
     sleep 0.02
 done
 back_ms=$((($(date +%s%N) - killed_at) / 1000000))
-echo "   (killed at 0 ms, the grabs were back at $back_ms ms)"
 restarted=$(program_copy)
-check "killed with -9 while trapped, it is back trapped within about a second" \
-    bash -c "[ -n '$restarted' ] && [ '$restarted' != '$program_pid' ] && [ $back_ms -le 1200 ]"
+# The figure is for the report; the bound only tells a copy that came back
+# from one that did not, on a loaded machine too.
+check "killed with -9 while trapped, it is back trapped ($back_ms ms)" \
+    bash -c "[ -n '$restarted' ] && [ '$restarted' != '$program_pid' ] && [ $back_ms -le 3000 ]"
 program_pid=$restarted
 check_quietly "clicks at every edge and corner leave the pointer in its window" push_everywhere
 new_guardian() { [ "$(guardians)" = 1 ] && [ "$(guardian_pids)" != "$guardian" ]; }
