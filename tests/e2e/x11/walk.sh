@@ -365,6 +365,31 @@ kill -9 "$program_pid"
 sleep 1.5
 check "killed with -9 while free, nothing comes back" prints "" own_pids
 
+# xkill cuts a trapped copy's X connection, which ends it: it comes back too.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+cut_pid=$program_pid
+xkill -id "$(window_id frmTrap)" >/dev/null 2>&1
+back_again() {
+    local copy
+    copy=$(program_copy)
+    [ -n "$copy" ] && [ "$copy" != "$cut_pid" ] && trapped
+}
+check "its X connection cut by xkill while trapped, it comes back trapped" wait_until 50 back_again
+program_pid=$(program_copy)
+xdotool key Return
+sleep 0.3
+xdotool key alt+f
+type_into_prompt "$password"
+check "and the password frees it" wait_until 50 free
+xdotool key alt+x
+check "Exit while free ends it" wait_until 50 ended
+sleep 1.5
+check "and nothing comes back" prints "" own_pids
+
 # The known limit: a program of the owner's that kills the guardian and
 # then Kestrune ends the trap.
 start_program
