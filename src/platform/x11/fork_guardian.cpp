@@ -53,6 +53,7 @@ bool ForkGuardian::Arm() {
     // async-signal-safe calls are allowed.
     const std::string restarts = std::to_string(quickRestarts_);
     const std::string fd = std::to_string(pair[1]);
+    // cppcheck-suppress variableScope
     const char* argv[] = {"kestrune", "--guard", restarts.c_str(), fd.c_str(), nullptr};
     const pid_t child = ::fork();
     if (child == 0) {
