@@ -40,6 +40,37 @@ TEST(ReadCommandLine, NamesTheRequestAndWhetherToStayQuiet) {
     }
 }
 
+TEST(ReadCommandLine, ReadsTheGuardiansCountAndHandlesAsNumbersOrNotAtAll) {
+    struct Case {
+        const char* line;
+        StartRequest request;
+        int quickRestarts;
+        std::vector<std::uint64_t> handles;
+    };
+    const Case cases[] = {
+        {"/guard 0 12 34", StartRequest::Guard, 0, {12, 34}},
+        {"--guard 2 7", StartRequest::Guard, 2, {7}},
+        {"-GUARD  1\t 5 ", StartRequest::Guard, 1, {5}},
+        {"/guard", StartRequest::Guard, 0, {}},
+        {"/guard 0 12 x34", StartRequest::Guard, 0, {}},
+        {"/guard 0 -12", StartRequest::Guard, 0, {}},
+        {"/guard 0 99999999999999999999", StartRequest::Guard, 0, {}},
+        {"/guard 5000 3", StartRequest::Guard, 1000, {3}},
+        {"/guard 1 2 /close", StartRequest::Guard, 0, {}},
+        {"/close /guard 1 2", StartRequest::EndRunningCopy, 0, {}},
+        {"---guard 1 2", StartRequest::Run, 0, {}},
+        // A copy brought back is trapped by its guardian, never by a switch.
+        {"/trapped 1", StartRequest::Run, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const StartOptions options = ReadCommandLine(c.line);
+        EXPECT_EQ(options.request, c.request);
+        EXPECT_EQ(options.quickRestarts, c.quickRestarts);
+        EXPECT_EQ(options.handles, c.handles);
+    }
+}
+
 TEST(StartAsOneCopy, RunsFirstHandsOverLaterAndRefusesWhenTheSystemCannotSay) {
     const std::tuple<bool, bool, OneCopyStart> cases[] = {
         {true, false, OneCopyStart::Run},

@@ -15,6 +15,7 @@
 #include "lock/program.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_guardian.h"
 #include "platform/sim/sim_host.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_screen.h"
@@ -28,8 +29,9 @@ struct SimMachine {
     sim::SimDesktop desktop{screen};
     sim::SimSettings settings;
     sim::SimAutostart autostart;
+    sim::SimGuardian guardian;
     sim::SimHost host{screen};
-    Runtime runtime{host, desktop, settings, autostart};
+    Runtime runtime{host, desktop, settings, autostart, guardian};
     sim::SimUser user{screen, host, runtime};
     sim::SimKeyboard keyboard{screen};
 };

@@ -19,8 +19,12 @@ void ForEachTimer(Form& form, const std::function<void(Control&)>& action) {
 }  // namespace
 
 Runtime::Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings,
-                 AutostartEntry& autostart)
-    : host_(&host), desktop_(&desktop), settings_(&settings), autostart_(&autostart) {
+                 AutostartEntry& autostart, Guardian& guardian)
+    : host_(&host),
+      desktop_(&desktop),
+      settings_(&settings),
+      autostart_(&autostart),
+      guardian_(&guardian) {
     host_->Attach(*this);
 }
 
@@ -111,7 +115,9 @@ void Runtime::EndAll(int unloadMode) {
 }
 
 void Runtime::SessionEnded(bool ending) {
-    if (ending) Deliver([this] { EndAll(kUnloadFromSessionEnd); });
+    if (!ending) return;
+    sessionEnding_ = true;
+    Deliver([this] { EndAll(kUnloadFromSessionEnd); });
 }
 
 void Runtime::DoEvents() { host_->PumpPending(); }

@@ -1,6 +1,7 @@
 // The form runtime: loads, shows and unloads forms, delivers their events
 // one at a time, and offers the services the handlers use (event pump,
-// message box, per-user settings, the autostart entry, the program's own file).
+// message box, per-user settings, the autostart entry, the guardian, the
+// program's own file).
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/autostart_entry.h"
 #include "platform/desktop.h"
 #include "platform/form_host.h"
+#include "platform/guardian.h"
 #include "platform/settings_store.h"
 
 namespace kestrune {
@@ -20,12 +22,14 @@ inline constexpr const char* kAppTitle = "Kestrune";
 
 class Runtime {
 public:
-    Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings, AutostartEntry& autostart);
+    Runtime(FormHost& host, Desktop& desktop, SettingsStore& settings, AutostartEntry& autostart,
+            Guardian& guardian);
 
     FormHost& Host() { return *host_; }
     Desktop& Api() { return *desktop_; }
     SettingsStore& Settings() { return *settings_; }
     AutostartEntry& Autostart() { return *autostart_; }
+    Guardian& Guard() { return *guardian_; }
 
     // Lifecycle.
     void Load(Form& form);
@@ -69,6 +73,8 @@ public:
     bool SessionEndQueried() { return true; }
     // The session ends (ending) or the end was cancelled (nothing happens).
     void SessionEnded(bool ending);
+    // The session's end has reached the program: what ends now ends with it.
+    bool SessionEnding() const { return sessionEnding_; }
     // The form's window was moved, shown or hidden, by the program or by
     // another one, or activated while it waits on a modal form. The form has
     // no handler for it; the work run after each event gets to see the change.
@@ -102,10 +108,12 @@ private:
     Desktop* desktop_;
     SettingsStore* settings_;
     AutostartEntry* autostart_;
+    Guardian* guardian_;
     std::vector<Form*> loaded_;
     std::vector<std::unique_ptr<Form>> retired_;
     int handlerDepth_ = 0;
     bool ending_ = false;
+    bool sessionEnding_ = false;
     std::function<void()> afterEachEvent_;
     std::function<bool(const std::string&)> faultPolicy_;
     std::function<void()> quitHandler_;

@@ -24,6 +24,9 @@ constexpr size_t kTrayTipSize = 64;
 constexpr const char* kCloseFailedText =
     "Kestrune could not finish saving its settings as it closed; some may keep their earlier "
     "values.";
+constexpr const char* kRestartedText =
+    "Kestrune ended unexpectedly while the mouse was trapped, and has started again: the mouse "
+    "stays trapped until your password frees it.";
 constexpr const char* kUnreadablePasswordText =
     "The stored password cannot be read. Please set a new password with Change Password.";
 
@@ -79,8 +82,12 @@ void FrmTrap::Form_Load() {
     };
     optTrapOnStart.SetValue(optionOn(kSettingTrapOnStart) ? 1 : 0);
     optHide.SetValue(optionOn(kSettingHideOnStart) ? 1 : 0);
-    // A password no one can type would trap the owner for good.
-    const bool trapNow = optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_;
+    // A password no one can type would trap the owner for good. A copy
+    // brought back after a crash traps all the same: the one that crashed
+    // read the same settings, so it held the same password, or none when
+    // it could not be read, which the empty entry frees.
+    const bool restarted = Prog().StartedAfterCrash();
+    const bool trapNow = restarted || (optTrapOnStart.Value() == 1 && !storedPasswordUnreadable_);
     // The trap itself is the lock's to set and cannot fail; what holds it
     // (the clip, the band, the keyboard guard) is put right after every event.
     Step("the window could not be shown as the options ask", [&] {
@@ -101,6 +108,7 @@ void FrmTrap::Form_Load() {
         FillTrayIconData();
         Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData);
     });
+    if (restarted && Lock().IsTrapped()) rt.Post([&rt] { rt.MsgBox(kRestartedText); });
     if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });
     if (!failed.empty()) {
         const std::string text = StartFailedText(failed);

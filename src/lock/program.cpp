@@ -6,8 +6,17 @@
 #include "dialogs/frm_options.h"
 #include "dialogs/frm_pass.h"
 #include "lock/frm_trap.h"
+#include "lock/guardian_rule.h"
 
 namespace kestrune {
+
+namespace {
+
+constexpr const char* kGuardianFailedText =
+    "Kestrune could not start the helper that starts it again should it end unexpectedly "
+    "while the mouse is trapped. The mouse is trapped all the same.";
+
+}  // namespace
 
 Program::Program(Runtime& runtime)
     : frmTrap(runtime, [this] { return std::make_unique<FrmTrap>(*this); }),
@@ -16,6 +25,7 @@ Program::Program(Runtime& runtime)
       frmOptions(runtime, [this] { return std::make_unique<FrmOptions>(*this); }),
       runtime_(&runtime) {
     Lock.OnChange([this] {
+        GuardFollows();
         keeper_.KeepWhole();
         if (FrmTrap* main = frmTrap.IfExists(); main && !main->Unloading()) main->ArmQuickTraps();
     });
@@ -36,6 +46,31 @@ void Program::QuitRequested() {
 
 void Program::Start() {
     runtime_->Deliver([this] { frmTrap(); });
+}
+
+void Program::StartAfterCrash() {
+    startedAfterCrash_ = true;
+    Start();
+}
+
+void Program::GuardFollows() {
+    const LockMode before = guardedMode_;
+    const LockMode now = Lock.Mode();
+    guardedMode_ = now;
+    switch (GuardianWordOn(before, now, runtime_->SessionEnding())) {
+        case GuardianWord::Arm:
+            if (!runtime_->Guard().Arm() && !guardianFailureTold_) {
+                guardianFailureTold_ = true;
+                Runtime& runtime = *runtime_;
+                runtime.Post([&runtime] { runtime.MsgBox(kGuardianFailedText); });
+            }
+            break;
+        case GuardianWord::Disarm:
+            runtime_->Guard().Disarm();
+            break;
+        case GuardianWord::None:
+            break;
+    }
 }
 
 const MonitorList& Program::Monitors() {

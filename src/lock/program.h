@@ -29,6 +29,10 @@ public:
 
     // Creates the main window, whose load runs the start-up sequence.
     void Start();
+    // The same, for a copy the guardian started because the one before
+    // ended while trapped: it traps at once and tells the owner why.
+    void StartAfterCrash();
+    bool StartedAfterCrash() const { return startedAfterCrash_; }
     // Puts the tray icon back after the shell restarted.
     void ShellRestarted() override;
     // Another copy was started and ended at once: the owner is shown this
@@ -64,9 +68,15 @@ public:
     FormSlot<FrmOptions> frmOptions;
 
 private:
+    // Arms or stands down the guardian as the lock's mode moves on.
+    void GuardFollows();
+
     Runtime* runtime_;
     TrapKeeper keeper_{*this};
     std::optional<MonitorList> monitors_;
+    LockMode guardedMode_ = LockMode::Free;  // the lock's mode the guardian last followed
+    bool startedAfterCrash_ = false;
+    bool guardianFailureTold_ = false;
 };
 
 }  // namespace kestrune

@@ -9,6 +9,7 @@
 #include "bystander.h"
 #include "calm_phases.h"
 #include "check.h"
+#include "crash_phases.h"
 #include "edges.h"
 #include "intruder.h"
 #include "keyboard_walk.h"
@@ -378,7 +379,8 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     const auto phase = phases.find(name);
     if (phase == phases.end())
         return RunIntruderPhase(name) || RunAttackerPhase(name) ||
-               RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name);
+               RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name) ||
+               RunCrashPhase(name);
     phase->second();
     return true;
 }

@@ -63,6 +63,12 @@ start_program
 phase restart-hidden
 wait_program_end
 
+# Killed while trapped, it comes back trapped at once; the password frees
+# the copy brought back, and a copy killed while free stays ended.
+start_program
+phase crash-killed-while-trapped
+wait_program_end "the killed copy's process ended"
+
 # Trapping without the mouse, started hidden as the last run left it: the
 # hotkey, the Options dialog from the tray, then a minute without input.
 start_program

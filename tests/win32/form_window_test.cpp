@@ -11,6 +11,7 @@
 
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "platform/sim/sim_guardian.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_desktop.h"
@@ -32,7 +33,8 @@ protected:
     Win32Settings settings;
     Win32AutostartEntry autostart;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop, settings, autostart};
+    sim::SimGuardian guardian;  // nothing here traps: no guardian is started
+    Runtime runtime{host, desktop, settings, autostart, guardian};
 };
 
 // --- The popup menu's items ----------------------------------------------------

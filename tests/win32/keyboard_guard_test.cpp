@@ -18,6 +18,7 @@
 
 // The Windows headers as the layer takes them, before any other includes
 // <windows.h> with its MessageBox macro.
+#include "platform/sim/sim_guardian.h"
 #include "platform/win32/windows_api.h"
 
 #include "../e2e/watchers.h"
@@ -582,7 +583,8 @@ TEST_F(GuardOnWindows, TheSessionOrPowerComingBackSetsADeadGuardAgain) {
     Win32Settings settings;
     Win32AutostartEntry autostart;
     Win32Host host{GetModuleHandleA(nullptr)};
-    Runtime runtime{host, desktop, settings, autostart};
+    sim::SimGuardian guardian;  // nothing here traps: no guardian is started
+    Runtime runtime{host, desktop, settings, autostart, guardian};
     SessionComebacks comebacks{guard};
     host.Attach(comebacks);
     int& resumed = comebacks.count;

@@ -9,6 +9,7 @@
 #include "platform/win32/one_copy.h"
 #include "platform/win32/win32_autostart.h"
 #include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_guardian.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
@@ -22,15 +23,19 @@ void LoadCommonControls() {
     InitCommonControlsEx(&controls);
 }
 
-int Run(HINSTANCE instance) {
+int Run(HINSTANCE instance, const kestrune::StartOptions& options) {
     kestrune::Win32Desktop desktop;
     kestrune::Win32Settings settings;
     kestrune::Win32AutostartEntry autostart;
+    kestrune::Win32Guardian guardian(options.quickRestarts);
     kestrune::Win32Host host(instance);
-    kestrune::Runtime runtime(host, desktop, settings, autostart);
+    kestrune::Runtime runtime(host, desktop, settings, autostart, guardian);
     kestrune::Program program(runtime);
     host.Attach(program);
-    program.Start();
+    if (options.request == kestrune::StartRequest::RunTrapped)
+        program.StartAfterCrash();
+    else
+        program.Start();
     runtime.Run();
     return 0;
 }
@@ -38,9 +43,9 @@ int Run(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    // The installer's requests are run by a copy that never becomes the running one.
-    const kestrune::StartOptions options =
-        kestrune::ReadCommandLine(commandLine ? commandLine : "");
+    // The installer's requests are run by a copy that never becomes the
+    // running one; the guardian becomes it when it brings the program back.
+    kestrune::StartOptions options = kestrune::ReadCommandLine(commandLine ? commandLine : "");
     switch (options.request) {
         case kestrune::StartRequest::EndRunningCopy:
             return kestrune::EndRunningCopy(options.quiet);
@@ -48,7 +53,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             return kestrune::RemoveOwnAutostart();
         case kestrune::StartRequest::RestoreOwnAutostart:
             return kestrune::RestoreOwnAutostart(options.command);
+        case kestrune::StartRequest::Guard: {
+            const kestrune::GuardianDecision decision = kestrune::WaitAsGuardian(options);
+            if (!decision.restartTrapped) return 0;
+            options = {};
+            options.request = kestrune::StartRequest::RunTrapped;
+            options.quickRestarts = decision.quickRestarts;
+            break;
+        }
         case kestrune::StartRequest::Run:
+        case kestrune::StartRequest::RunTrapped:
             break;
     }
     // Held until the process ends; a copy that finds it taken hands over and
@@ -68,7 +82,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     kestrune::BecomeDpiAware();
     LoadCommonControls();
     try {
-        return Run(instance);
+        return Run(instance, options);
     } catch (const std::exception& error) {
         // Only start-up can get here: the runtime reports a handler's errors itself.
         MessageBoxA(nullptr, error.what(), kestrune::kAppTitle, MB_OK | MB_ICONERROR);

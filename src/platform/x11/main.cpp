@@ -12,8 +12,10 @@
 
 #include "forms/runtime.h"
 #include "lock/program.h"
+#include "lock/start_request.h"
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
+#include "platform/x11/fork_guardian.h"
 #include "platform/x11/logind_watch.h"
 #include "platform/x11/one_copy_lock.h"
 #include "platform/x11/qt_host.h"
@@ -39,10 +41,17 @@ void ShowError(const std::string& text) {
     box.exec();
 }
 
+std::string ArgumentsAsLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) line += std::string(argv[i]) + ' ';
+    return line;
+}
+
 int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir,
-        kestrune::x11::OneCopyLock& oneCopy) {
+        kestrune::x11::OneCopyLock& oneCopy, const kestrune::StartOptions& options) {
     kestrune::x11::FileSettings settings(configDir);
     kestrune::x11::XdgAutostart autostart(configDir);
+    kestrune::x11::ForkGuardian guardian(options.quickRestarts);
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
     // scaling stays off, so a pixel here is a pixel of the screen.
     kestrune::QtHost host(kestrune::ScreenDpi(connection));
@@ -50,7 +59,7 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
                                                          std::getenv("XDG_SESSION_TYPE"));
     kestrune::X11Desktop desktop(host, connection, !wayland);
     app.installNativeEventFilter(&desktop);
-    kestrune::Runtime runtime(host, desktop, settings, autostart);
+    kestrune::Runtime runtime(host, desktop, settings, autostart, guardian);
     kestrune::Program program(runtime);
     host.Attach(program);
 
@@ -73,7 +82,10 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
             runtime.Deliver([&program] { program.AnotherCopyStarted(); });
     });
 
-    program.Start();
+    if (options.request == kestrune::StartRequest::RunTrapped)
+        program.StartAfterCrash();
+    else
+        program.Start();
     if (wayland)
         runtime.Post([&runtime] { runtime.MsgBox(kestrune::x11::kWaylandSessionMessage); });
     runtime.Run();
@@ -84,6 +96,17 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The guardian waits before anything else is set up: it needs no
+    // display, until it goes on as the program.
+    kestrune::StartOptions options = kestrune::ReadCommandLine(ArgumentsAsLine(argc, argv));
+    if (options.request == kestrune::StartRequest::Guard) {
+        kestrune::x11::NameProcessKestrune();
+        const kestrune::GuardianDecision decision = kestrune::x11::WaitAsGuardian(options);
+        if (!decision.restartTrapped) return 0;
+        options = {};
+        options.request = kestrune::StartRequest::RunTrapped;
+        options.quickRestarts = decision.quickRestarts;
+    }
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even
     // where it would choose Wayland, and Qt's own scaling stays off.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -129,7 +152,7 @@ int main(int argc, char** argv) {
             break;
     }
     try {
-        return Run(app, x11->connection(), *configDir, oneCopy);
+        return Run(app, x11->connection(), *configDir, oneCopy, options);
     } catch (const std::exception& error) {
         // Only start-up can get here: the runtime reports a handler's errors itself.
         ShowError(error.what());

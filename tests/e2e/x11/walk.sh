@@ -61,8 +61,30 @@ stop_system_bus() {
     unset DBUS_SYSTEM_BUS_ADDRESS
 }
 
+# This walk's copies of the program: the one it started, the guardian a
+# trap starts, and a copy the guardian brought back; found by their HOME.
+own_pids() {
+    local pid
+    for pid in $(pgrep -x kestrune); do
+        # Others' copies come and go meanwhile: a process gone is none of ours.
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
+    done
+}
+# The copy that shows the main window, as the window says (_NET_WM_PID);
+# the guardians are the walk's other processes. A guardian that brings the
+# program back goes on as the program.
+program_copy() { xprop -id "$(window_id frmTrap)" _NET_WM_PID 2>/dev/null | awk '{print $3}'; }
+guardian_pids() {
+    local copy
+    copy=$(program_copy)
+    own_pids | grep -vx "${copy:-none}"
+}
+guardians() { guardian_pids | wc -l; }
+
 cleanup() {
     stop_system_bus
+    # The guardian first, or it brings a killed copy back.
+    for pid in $(guardian_pids) $(own_pids); do kill -9 "$pid" 2>/dev/null; done
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null
@@ -287,6 +309,8 @@ check "trapped again" wait_until 50 trapped
 kill -TERM "$program_pid"
 check "SIGTERM (the session ending) ends it" wait_until 50 ended
 check "and gives everything back" free
+sleep 1.5
+check "and nothing brings it back" prints "" own_pids
 
 # The machine shutting down, as logind announces it on the system bus; a
 # private bus stands in for the system's. Only logind's name is heeded.
@@ -310,8 +334,76 @@ wait_until 100 shown frmTrap
 sleep 0.5
 xdotool key alt+t
 wait_until 50 trapped
+check "a trap starts one guardian" wait_until 20 prints 1 guardians
+guardian=$(guardian_pids)
+# Killed by a fault or another program while trapped, it comes back.
+killed_at=$(date +%s%N)
 kill -9 "$program_pid"
-check "killed with -9 while trapped, nothing is left held" wait_until 50 free
+wait "$program_pid" 2>/dev/null
+# The killed copy is gone (reaped): grabs held from now on are another copy's.
+for ((try = 0; try < 250; try++)); do
+    trapped && break
+    sleep 0.02
+done
+back_ms=$((($(date +%s%N) - killed_at) / 1000000))
+restarted=$(program_copy)
+# The figure is for the report; the bound only tells a copy that came back
+# from one that did not, on a loaded machine too.
+check "killed with -9 while trapped, it is back trapped ($back_ms ms)" \
+    bash -c "[ -n '$restarted' ] && [ '$restarted' != '$program_pid' ] && [ $back_ms -le 3000 ]"
+program_pid=$restarted
+check_quietly "clicks at every edge and corner leave the pointer in its window" push_everywhere
+new_guardian() { [ "$(guardians)" = 1 ] && [ "$(guardian_pids)" != "$guardian" ]; }
+check "the copy brought back has a guardian of its own" wait_until 20 new_guardian
+xdotool key Return  # the notice of what happened
+sleep 0.3
+xdotool key alt+f
+type_into_prompt "$password"
+check "the password frees the copy brought back" wait_until 50 free
+check "and its guardian ends" wait_until 20 prints 0 guardians
+kill -9 "$program_pid"
+sleep 1.5
+check "killed with -9 while free, nothing comes back" prints "" own_pids
+
+# xkill cuts a trapped copy's X connection, which ends it: it comes back too.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+cut_pid=$program_pid
+xkill -id "$(window_id frmTrap)" >/dev/null 2>&1
+back_again() {
+    local copy
+    copy=$(program_copy)
+    [ -n "$copy" ] && [ "$copy" != "$cut_pid" ] && trapped
+}
+check "its X connection cut by xkill while trapped, it comes back trapped" wait_until 50 back_again
+program_pid=$(program_copy)
+xdotool key Return
+sleep 0.3
+xdotool key alt+f
+type_into_prompt "$password"
+check "and the password frees it" wait_until 50 free
+xdotool key alt+x
+check "Exit while free ends it" wait_until 50 ended
+sleep 1.5
+check "and nothing comes back" prints "" own_pids
+
+# The known limit: a program of the owner's that kills the guardian and
+# then Kestrune ends the trap.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+wait_until 20 prints 1 guardians
+kill -9 "$(guardian_pids)"
+kill -9 "$program_pid"
+check "killed with its guardian while trapped, it is gone and nothing is left held" \
+    wait_until 50 free
+sleep 1.5
+check "and nothing comes back" prints "" own_pids
 program_pid=""
 
 echo "== Start options, start with the session, bad settings$label"
