@@ -24,13 +24,50 @@
 
 namespace {
 
-// SIGTERM (as the session ends, or from kill) is turned into an event of the
-// loop through this pair: a signal handler may do nothing but write.
+// SIGTERM, SIGHUP and SIGINT (the session ending, its terminal closing, kill,
+// Ctrl+C) are turned into an event of the loop through this pair: a signal
+// handler may do nothing but write.
 int signalPipe[2] = {-1, -1};
 
 void OnTerminate(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+// A signal that reports a fault: sent by another process it is ignored, as
+// every signal but the three above; raised by this program's own fault (by
+// the kernel, or its own abort) it ends the program as it would have.
+void OnFaultSignal(int number, siginfo_t* info, void*) {
+    if (info->si_code <= 0 && info->si_pid != getpid()) return;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(number, &fallback, nullptr);
+    raise(number);  // delivered as this handler returns, if not at once
+}
+
+// Only the session's end, its terminal, kill's default and Ctrl+C end the
+// program (and the X connection's loss); a stray signal from another
+// program of the user, whose default would end it with the pointer free,
+// is ignored.
+void HandleSignals() {
+    struct sigaction terminate {};
+    terminate.sa_handler = OnTerminate;
+    sigemptyset(&terminate.sa_mask);
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) sigaction(number, &terminate, nullptr);
+    struct sigaction fault {};
+    fault.sa_sigaction = OnFaultSignal;
+    fault.sa_flags = SA_SIGINFO;
+    sigemptyset(&fault.sa_mask);
+    for (int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        sigaction(number, &fault, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int number : {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                       SIGSTKFLT, SIGQUIT, SIGXCPU, SIGXFSZ})
+        sigaction(number, &ignore, nullptr);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaction(number, &ignore, nullptr);
 }
 
 void ShowError(const std::string& text) {
@@ -60,11 +97,11 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
         runtime.SessionEnded(true);
     });
-    // The session manager ends the session, or logind shuts the machine
-    // down: as Windows' WM_ENDSESSION.
+    // The session manager ends the session: as Windows' WM_ENDSESSION.
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
                      [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
-    kestrune::x11::LogindWatch shutdown([&runtime] { runtime.SessionEnded(true); });
+    kestrune::x11::LogindWatch shutdown(
+        [&runtime, &program] { runtime.Deliver([&program] { program.ShutdownAnnounced(); }); });
 
     // Another copy started and knocked: as on Windows, it is handed over to this one.
     QSocketNotifier knocks(oneCopy.WatchFd(), QSocketNotifier::Read);
@@ -96,11 +133,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("kestrune");
     QApplication::setApplicationDisplayName(kestrune::kAppTitle);
-    struct sigaction action {};
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) {

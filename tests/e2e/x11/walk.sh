@@ -284,6 +284,13 @@ check "started again, it shows its window" wait_until 100 shown frmTrap
 sleep 0.5
 xdotool key alt+t
 check "trapped again" wait_until 50 trapped
+# Signals another program of the user may send, whose default would end
+# it: each is ignored. A fault's signal counts only when its own fault raised it.
+for signal in USR1 USR2 PIPE ALRM QUIT VTALRM PROF IO PWR XCPU XFSZ SEGV BUS ABRT RTMIN+3; do
+    kill -s "$signal" "$program_pid" 2>/dev/null
+done
+sleep 0.5
+check "stray signals (USR1, USR2, PIPE, ALRM, SEGV sent by kill...) leave it trapped" trapped
 kill -TERM "$program_pid"
 check "SIGTERM (the session ending) ends it" wait_until 50 ended
 check "and gives everything back" free
@@ -300,8 +307,13 @@ dbus-send --system --type=signal /org/freedesktop/login1 \
     org.freedesktop.login1.Manager.PrepareForShutdown boolean:true
 sleep 1
 check "another program's PrepareForShutdown changes nothing" trapped
+rm -f "$conf"
 check "logind's own announces the shutdown" "$fake_logind"
-check "and that ends it" wait_until 50 ended
+check "which saves the settings" wait_until 50 grep -q '^Password=' "$conf"
+sleep 1
+check "and leaves the trap held: the shutdown may still be called off" trapped
+kill -INT "$program_pid"
+check "SIGINT ends it" wait_until 50 ended
 check "and gives everything back" free
 stop_system_bus
 
