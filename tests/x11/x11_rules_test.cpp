@@ -385,5 +385,41 @@ TEST(X11TouchDevices, EveryPhysicalDeviceThatReportsTouchesAndNoOther) {
     for (const Case& c : cases) EXPECT_EQ(TouchDevicesToGrab(c.devices), c.grabbed) << c.what;
 }
 
+// The masters a trap takes from another program: every master pair but the
+// one the core grabs hold, whichever ids the server gave them.
+TEST(X11OtherMasters, EveryMasterButTheCorePair) {
+    constexpr std::uint16_t kMasterPointer = 1, kMasterKeyboard = 2, kSlavePointer = 3,
+                            kSlaveKeyboard = 4, kFloatingSlave = 5;
+    const std::vector<InputDeviceFacts> desk = {{2, kMasterPointer, false, 3},
+                                                {3, kMasterKeyboard, false, 2},
+                                                {6, kSlavePointer, false, 2},
+                                                {7, kSlaveKeyboard, false, 3}};
+    std::vector<InputDeviceFacts> added = desk;
+    added.insert(added.end(), {{12, kMasterPointer, false, 13},
+                               {13, kMasterKeyboard, false, 12},
+                               {8, kSlavePointer, false, 12},
+                               {9, kFloatingSlave, false, 0}});
+    const auto ids = [](const std::vector<InputDeviceFacts>& devices) {
+        std::vector<std::uint16_t> found;
+        for (const InputDeviceFacts& device : devices) found.push_back(device.id);
+        return found;
+    };
+    struct Case {
+        const char* what;
+        std::vector<InputDeviceFacts> devices;
+        std::uint16_t corePointer;
+        std::vector<std::uint16_t> others;
+    };
+    const Case cases[] = {
+        {"no devices", {}, 2, {}},
+        {"one master pair", desk, 2, {}},
+        {"a pair added, with a device moved onto it", added, 2, {12, 13}},
+        {"the core pair is the added one", added, 12, {2, 3}},
+        {"a core pointer that is not listed: every master", desk, 40, {2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(OtherMasters(c.devices, c.corePointer)), c.others) << c.what;
+}
+
 }  // namespace
 }  // namespace kestrune

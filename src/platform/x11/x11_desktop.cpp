@@ -244,50 +244,101 @@ void X11Desktop::ClipCursor(const Rect& rect) {
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                          geometry);
+    const bool starting = !clip_;
     clip_ = rect;
     // Not while a popup menu or a message box holds the pointer: taken when it closes.
     if (!host_->InModalUi()) GrabPointer();
+    if (starting) TakeOtherMasters();
     if (!touchHeld_) GrabTouchDevices();
     xcb_flush(connection_);
+}
+
+std::optional<std::vector<InputDeviceFacts>> X11Desktop::InputDevices() {
+    auto reply = Owned(xcb_input_xi_query_device_reply(
+        connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply) return std::nullopt;
+    std::vector<InputDeviceFacts> devices;
+    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
+         xcb_input_xi_device_info_next(&device)) {
+        InputDeviceFacts facts{device.data->deviceid, device.data->type, false,
+                               device.data->attachment};
+        for (auto each = xcb_input_xi_device_info_classes_iterator(device.data); each.rem > 0;
+             xcb_input_device_class_next(&each))
+            if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) facts.touch = true;
+        devices.push_back(facts);
+    }
+    return devices;
 }
 
 void X11Desktop::GrabTouchDevices() {
     UngrabTouchDevices();
     touchHeld_ = xinputOpcode_ == 0;  // without XInput there are no touch devices to hold
     if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
-    auto reply = Owned(xcb_input_xi_query_device_reply(
-        connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));
-    if (!reply) {
+    const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
+    if (!devices) {
         host_->Stir();  // asked again at the next look, which comes at once
         return;
-    }
-    std::vector<InputDeviceFacts> devices;
-    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
-         xcb_input_xi_device_info_next(&device)) {
-        InputDeviceFacts facts{device.data->deviceid, device.data->type, false};
-        for (auto each = xcb_input_xi_device_info_classes_iterator(device.data); each.rem > 0;
-             xcb_input_device_class_next(&each))
-            if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) facts.touch = true;
-        devices.push_back(facts);
     }
     const std::uint32_t touches = XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_END;
     touchHeld_ = true;
-    for (std::uint16_t id : TouchDevicesToGrab(devices)) {
-        auto grab = Owned(xcb_input_xi_grab_device_reply(
-            connection_,
-            xcb_input_xi_grab_device(connection_, clipWindow_, XCB_CURRENT_TIME, XCB_NONE, id,
-                                     XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1,
-                                     1, &touches),
-            nullptr));
-        if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+    for (std::uint16_t id : TouchDevicesToGrab(*devices)) {
+        if (GrabDevice(id, touches)) {
             touchGrabbed_.push_back(id);
         } else {
             touchHeld_ = false;
             host_->Stir();  // refused for a moment: asked again at the next look
         }
     }
+}
+
+bool X11Desktop::GrabDevice(std::uint16_t id, std::uint32_t events) {
+    auto grab = Owned(xcb_input_xi_grab_device_reply(
+        connection_,
+        xcb_input_xi_grab_device(connection_, clipWindow_, XCB_CURRENT_TIME, XCB_NONE, id,
+                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1, 1,
+                                 &events),
+        nullptr));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void X11Desktop::TakeOtherMasters() {
+    if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
+    const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
+    auto client = Owned(xcb_input_xi_get_client_pointer_reply(
+        connection_, xcb_input_xi_get_client_pointer(connection_, XCB_NONE), nullptr));
+    if (!devices || !client) {
+        host_->Stir();  // asked again at the next look, which comes at once
+        return;
+    }
+    const std::uint16_t corePointer = client->deviceid;
+    std::uint16_t coreKeyboard = 0;
+    for (const InputDeviceFacts& device : *devices)
+        if (device.id == corePointer) coreKeyboard = device.attachment;
+    constexpr std::uint16_t kMasterPointer = 1;
+    const std::uint32_t pointerEvents = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+                                        XCB_INPUT_XI_EVENT_MASK_MOTION;
+    const std::uint32_t keyEvents =
+        XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+    std::vector<xcb_input_remove_master_t> removals;
+    for (const InputDeviceFacts& master : OtherMasters(*devices, corePointer)) {
+        const bool pointer = master.use == kMasterPointer;
+        // Held first, so that nothing it carries meanwhile reaches another program.
+        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) host_->Stir();
+        if (pointer)
+            removals.push_back(xcb_input_remove_master_t{
+                XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER,
+                static_cast<std::uint16_t>(sizeof(xcb_input_remove_master_t) / 4), master.id,
+                XCB_INPUT_CHANGE_MODE_ATTACH, 0, corePointer, coreKeyboard});
+    }
+    // Then gone, its devices back with the core pair: the owner's own mouse
+    // and keyboard reach the prompt again. The change that answers says so.
+    if (!removals.empty())
+        xcb_input_xi_change_hierarchy(
+            connection_, static_cast<std::uint8_t>(removals.size()),
+            reinterpret_cast<const xcb_input_hierarchy_change_t*>(removals.data()));
 }
 
 void X11Desktop::UngrabTouchDevices() {
@@ -563,9 +614,11 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         }
         case XCB_GE_GENERIC: {
             const auto& generic = *reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            // A device came or went: the touch devices are grabbed anew.
+            // A device came or went: another program's master is taken at
+            // once, and the touch devices are grabbed anew.
             if (xinputOpcode_ != 0 && generic.extension == xinputOpcode_ &&
                 generic.event_type == XCB_INPUT_HIERARCHY && clip_) {
+                TakeOtherMasters();
                 GrabTouchDevices();
                 xcb_flush(connection_);
             }

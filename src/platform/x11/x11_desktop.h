@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_rules.h"
 
 namespace kestrune {
 
@@ -69,6 +70,16 @@ private:
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
     bool GrabKeyboardOnce();
+    // The input devices as XInput 2 lists them; none when it cannot say.
+    std::optional<std::vector<InputDeviceFacts>> InputDevices();
+    // An XInput 2 grab of one device with owner_events (what lands on this
+    // program's windows goes to them, the rest to the clip window); true
+    // when it holds.
+    bool GrabDevice(std::uint16_t id, std::uint32_t events);
+    // While the pointer is held: every master pair but the core one (another
+    // program added it, and may have moved the physical devices onto it) is
+    // grabbed at once, then removed, its devices given back to the core pair.
+    void TakeOtherMasters();
     // The touch screens and pads, grabbed while the pointer is held, and
     // again when devices come and go.
     void GrabTouchDevices();

@@ -85,6 +85,23 @@ std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts
     return grabbed;
 }
 
+std::vector<InputDeviceFacts> OtherMasters(const std::vector<InputDeviceFacts>& devices,
+                                           std::uint16_t corePointer) {
+    constexpr std::uint16_t kMasterPointer = 1;
+    constexpr std::uint16_t kMasterKeyboard = 2;
+    std::uint16_t coreKeyboard = 0;
+    for (const InputDeviceFacts& device : devices)
+        if (device.id == corePointer && device.use == kMasterPointer)
+            coreKeyboard = device.attachment;
+    std::vector<InputDeviceFacts> others;
+    for (const InputDeviceFacts& device : devices) {
+        const bool master = device.use == kMasterPointer || device.use == kMasterKeyboard;
+        if (master && device.id != corePointer && device.id != coreKeyboard)
+            others.push_back(device);
+    }
+    return others;
+}
+
 Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea) {
     if (!desktopWorkArea) return monitor;
     const Rect area{std::max(monitor.left, desktopWorkArea->left),

@@ -37,13 +37,22 @@ std::array<std::uint16_t, 4> WithLockVariants(std::uint16_t modifiers);
 std::uint16_t WithoutLocks(std::uint16_t state);
 
 // An input device as XInput 2 lists it: its id, its use (1 master pointer,
-// 2 master keyboard, 3 slave pointer, 4 slave keyboard, 5 floating slave)
-// and whether it has a touch class.
+// 2 master keyboard, 3 slave pointer, 4 slave keyboard, 5 floating slave),
+// whether it has a touch class, and the device it is attached to (a
+// master's is its paired master).
 struct InputDeviceFacts {
     std::uint16_t id = 0;
     std::uint16_t use = 0;
     bool touch = false;
+    std::uint16_t attachment = 0;
 };
+
+// Every master pointer and master keyboard but the pair the core grabs hold
+// (corePointer and the keyboard paired with it): another program may add a
+// master and move the physical devices onto it, and what they carry then
+// goes past the core grabs. In the order listed.
+std::vector<InputDeviceFacts> OtherMasters(const std::vector<InputDeviceFacts>& devices,
+                                           std::uint16_t corePointer);
 
 // The devices a trap grabs beside the core pointer and keyboard: every
 // physical device (a slave, attached or floating) that reports touches,

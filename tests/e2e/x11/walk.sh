@@ -177,6 +177,14 @@ check "the password is stored enciphered, in a file only its owner reads" \
     bash -c "grep -q '^Password=' '$conf' && ! grep -q '$password' '$conf' &&
              [ \"\$(stat -c %a '$conf')\" = 600 ]"
 check "while free, other programs can grab the pointer and keyboard" free
+# Control runs: the intruder's attacks get past a naive lock, one-shot
+# grabs of the core pointer and keyboard, so a 0 against Kestrune counts.
+"$xprobe" hold-grabs 3 >/dev/null &
+naive=$!
+sleep 0.5
+check_quietly "control: a second master device gets past one-shot grabs" \
+    probe_prints "clicks 10 keys 10" second-master 10 50
+wait "$naive"
 if [ -n "$window_manager" ]; then
     "$xprobe" thief 60000 2 >/dev/null &
     thief=$!
@@ -226,6 +234,11 @@ echo "== An intruder tries$label"
 move_pointer 0 0
 check_quietly "another client's grab unconfines it, and it is back at the next motion" \
     pointer_in frmTrap
+check_quietly "a second master device with the devices moved onto it: nothing reaches it" \
+    probe_prints "clicks 0 keys 0" second-master 10 50
+check "and both grabs are still held" trapped
+move_pointer 0 0
+check_quietly "with the pointer in the window" pointer_in frmTrap
 "$xprobe" thief 20 3 >"$home/thief.txt" &
 thief=$!
 sleep 0.5
