@@ -13,7 +13,6 @@
 // manager whatever has the focus.
 #include "platform/x11/x11_desktop.h"
 
-#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb_keysyms.h>
@@ -36,10 +35,11 @@ namespace kestrune {
 
 namespace {
 
-// How often and how far apart a refused keyboard grab is tried again: another
-// program (an open menu) may hold the keyboard for a moment.
-constexpr int kKeyboardGrabTries = 10;
-constexpr useconds_t kKeyboardGrabPauseUs = 100'000;
+// How soon a refused grab is asked for again: another program (an open
+// menu) may hold the pointer or the keyboard for a moment, or hold it for
+// good; asked from a timer, the program goes on meanwhile and costs ten
+// wake-ups a second, not a busy loop.
+constexpr int kRegrabMs = 100;
 
 constexpr std::uint32_t kNimModify = 1;
 constexpr std::uint32_t kNetWmStateRemove = 0;
@@ -99,6 +99,9 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
         randrEvents_ = randr->first_event;
         xcb_randr_select_input(connection_, root_, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
     }
+    regrab_.setSingleShot(true);
+    regrab_.setInterval(kRegrabMs);
+    QObject::connect(&regrab_, &QTimer::timeout, [this] { Regrab(); });
     // A popup menu or a message box takes the grabs for itself while it is
     // up and lets them go when it closes: take them back then.
     host_->OnModalUiEnded([this] {
@@ -218,18 +221,30 @@ bool X11Desktop::GrabPointer() {
                          XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
     pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    // Refused (another client holds the pointer for a moment): asked again
-    // at the program's next look, which comes at once.
-    if (!pointerHeld_) host_->Stir();
+    if (!pointerHeld_) AskAgainSoon();
     return pointerHeld_;
 }
 
 void X11Desktop::ClipCursor(const Rect& rect) {
     if (clip_ == rect && pointerHeld_ && touchHeld_) return;
+    const bool starting = !clip_;
+    clip_ = rect;
+    ApplyClip();
+    // Not while a popup menu or a message box holds the pointer: taken when it closes.
+    if (!host_->InModalUi()) GrabPointer();
+    if (starting) TakeOtherMasters();
+    if (!touchHeld_) GrabTouchDevices();
+    xcb_flush(connection_);
+}
+
+void X11Desktop::ApplyClip() {
     if (clipWindow_ == 0) {
         clipWindow_ = xcb_generate_id(connection_);
-        const std::uint32_t values[] = {1,
-                                        XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        // Its structure heard: another client that unmaps, moves, resizes,
+        // restacks or destroys it is answered at once.
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW |
+                                               XCB_EVENT_MASK_LEAVE_WINDOW |
+                                               XCB_EVENT_MASK_STRUCTURE_NOTIFY};
         xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
@@ -237,19 +252,37 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     }
     // Beneath every other window: it must take none of the clicks.
     const std::uint32_t geometry[] = {
-        static_cast<std::uint32_t>(rect.left), static_cast<std::uint32_t>(rect.top),
-        static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
-        static_cast<std::uint32_t>(std::max(rect.Height(), 1)), XCB_STACK_MODE_BELOW};
+        static_cast<std::uint32_t>(clip_->left), static_cast<std::uint32_t>(clip_->top),
+        static_cast<std::uint32_t>(std::max(clip_->Width(), 1)),
+        static_cast<std::uint32_t>(std::max(clip_->Height(), 1)), XCB_STACK_MODE_BELOW};
     xcb_configure_window(connection_, clipWindow_,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                          geometry);
-    const bool starting = !clip_;
-    clip_ = rect;
-    // Not while a popup menu or a message box holds the pointer: taken when it closes.
+}
+
+// Another client changed the clip window: the pointer's grab went with a
+// window unmapped or destroyed, and its confinement with a window moved,
+// resized or raised above the ones it must leave the clicks to. Made and
+// placed again, and the pointer grabbed again, within this one event.
+void X11Desktop::OnClipWindowChanged(std::uint8_t type,
+                                     const xcb_configure_notify_event_t* configure) {
+    if (!clip_) return;
+    if (type == XCB_DESTROY_NOTIFY) {
+        clipWindow_ = 0;
+        pointerHeld_ = false;
+    } else if (type == XCB_UNMAP_NOTIFY) {
+        xcb_map_window(connection_, clipWindow_);
+        pointerHeld_ = false;
+    } else if (configure) {
+        const Rect placed{configure->x, configure->y, configure->x + configure->width,
+                          configure->y + configure->height};
+        const Rect wanted{clip_->left, clip_->top, clip_->left + std::max(clip_->Width(), 1),
+                          clip_->top + std::max(clip_->Height(), 1)};
+        if (placed == wanted && configure->above_sibling == XCB_NONE) return;
+    }
+    ApplyClip();
     if (!host_->InModalUi()) GrabPointer();
-    if (starting) TakeOtherMasters();
-    if (!touchHeld_) GrabTouchDevices();
     xcb_flush(connection_);
 }
 
@@ -276,7 +309,7 @@ void X11Desktop::GrabTouchDevices() {
     if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
     const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
     if (!devices) {
-        host_->Stir();  // asked again at the next look, which comes at once
+        AskAgainSoon();
         return;
     }
     const std::uint32_t touches = XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
@@ -288,7 +321,7 @@ void X11Desktop::GrabTouchDevices() {
             touchGrabbed_.push_back(id);
         } else {
             touchHeld_ = false;
-            host_->Stir();  // refused for a moment: asked again at the next look
+            AskAgainSoon();
         }
     }
 }
@@ -309,7 +342,7 @@ void X11Desktop::TakeOtherMasters() {
     auto client = Owned(xcb_input_xi_get_client_pointer_reply(
         connection_, xcb_input_xi_get_client_pointer(connection_, XCB_NONE), nullptr));
     if (!devices || !client) {
-        host_->Stir();  // asked again at the next look, which comes at once
+        AskAgainSoon();
         return;
     }
     const std::uint16_t corePointer = client->deviceid;
@@ -326,7 +359,7 @@ void X11Desktop::TakeOtherMasters() {
     for (const InputDeviceFacts& master : OtherMasters(*devices, corePointer)) {
         const bool pointer = master.use == kMasterPointer;
         // Held first, so that nothing it carries meanwhile reaches another program.
-        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) host_->Stir();
+        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) AskAgainSoon();
         if (pointer)
             removals.push_back(xcb_input_remove_master_t{
                 XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER,
@@ -445,15 +478,30 @@ bool X11Desktop::SetKeyboardGuard(bool on) {
     // not asked for anew.
     if (keyboardHeld_ || GrabKeyboardOnce()) return true;
     // Another program holds it, as an open menu does: the focus to the
-    // pointer's window closes most menus, and the grab is tried again.
-    for (int attempt = 1; attempt < kKeyboardGrabTries; ++attempt) {
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                            XCB_CURRENT_TIME);
-        xcb_flush(connection_);
-        usleep(kKeyboardGrabPauseUs);
-        if (GrabKeyboardOnce()) return true;
-    }
+    // pointer's window closes most menus, and the grab is asked for again
+    // from the timer until it holds.
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    AskAgainSoon();
     return false;
+}
+
+void X11Desktop::AskAgainSoon() {
+    if (!regrab_.isActive()) regrab_.start();
+}
+
+void X11Desktop::Regrab() {
+    // A popup menu's or a message box's own grabs: taken back when it closes.
+    if (host_->InModalUi()) return;
+    if (clip_) {
+        if (clipWindow_ == 0) ApplyClip();
+        if (!pointerHeld_) GrabPointer();
+        if (!touchHeld_) GrabTouchDevices();
+        TakeOtherMasters();
+    }
+    if (keyboardWanted_ && !keyboardHeld_ && !GrabKeyboardOnce()) AskAgainSoon();
+    xcb_flush(connection_);
 }
 
 void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
@@ -589,10 +637,26 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             }
             break;
         }
+        case XCB_DESTROY_NOTIFY: {
+            const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (clipWindow_ != 0 && destroy.window == clipWindow_)
+                OnClipWindowChanged(type, nullptr);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (clipWindow_ != 0 && configure.window == clipWindow_)
+                OnClipWindowChanged(type, &configure);
+            break;
+        }
         case XCB_UNMAP_NOTIFY: {
             // While the pointer is held, a window of this program that another
             // program unmapped (Qt did not hide it) is mapped again at once.
             const auto& unmap = *reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (clipWindow_ != 0 && unmap.window == clipWindow_) {
+                OnClipWindowChanged(type, nullptr);
+                break;
+            }
             const QWidget* widget = clip_ ? host_->WidgetOf(unmap.window) : nullptr;
             if (widget && widget->isVisible() && !widget->isMinimized()) {
                 xcb_map_window(connection_, unmap.window);

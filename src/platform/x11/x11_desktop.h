@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QTimer>
 #include <array>
 #include <map>
 #include <optional>
@@ -69,6 +70,13 @@ private:
     bool WindowManagerSupports(xcb_atom_t atom);
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
+    // The clip window made (once) and placed at clip_, beneath the others.
+    void ApplyClip();
+    void OnClipWindowChanged(std::uint8_t type, const xcb_configure_notify_event_t* configure);
+    // A grab was refused: every grab wanted and not held is asked for again
+    // from a timer (Regrab), until it holds.
+    void AskAgainSoon();
+    void Regrab();
     bool GrabKeyboardOnce();
     // The input devices as XInput 2 lists them; none when it cannot say.
     std::optional<std::vector<InputDeviceFacts>> InputDevices();
@@ -112,6 +120,7 @@ private:
     bool keyboardWanted_ = false;
     bool keyboardHeld_ = false;
 
+    QTimer regrab_;
     std::map<xcb_window_t, bool> above_;  // windows kept above the others
     std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
 };

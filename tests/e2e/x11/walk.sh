@@ -185,6 +185,15 @@ sleep 0.5
 check_quietly "control: a second master device gets past one-shot grabs" \
     probe_prints "clicks 10 keys 10" second-master 10 50
 wait "$naive"
+for attack in "unmap:out 20 pinned 0" "destroy:out 20 pinned 0" "move:out 20 pinned 0" \
+    "resize:out 0 pinned 10"; do
+    "$xprobe" confine-once 2 >/dev/null &
+    naive=$!
+    sleep 0.3
+    check_quietly "control: a one-shot confine loses to another client that can ${attack%%:*} its window" \
+        probe_prints "${attack#*:}" clip-window "${attack%%:*}" 20
+    wait "$naive"
+done
 if [ -n "$window_manager" ]; then
     "$xprobe" thief 60000 2 >/dev/null &
     thief=$!
@@ -234,6 +243,17 @@ echo "== An intruder tries$label"
 move_pointer 0 0
 check_quietly "another client's grab unconfines it, and it is back at the next motion" \
     pointer_in frmTrap
+for action in unmap destroy move resize raise; do
+    check_quietly "another client can ${action} the confine window: the pointer stays held" \
+        probe_prints "out 0 pinned 0" clip-window "$action" 20
+done
+check "and both grabs are still held" trapped
+read -r wx wy _ _ <<<"$(main_at)"
+xdotool mousemove $((wx + 228)) $((wy + 25)) click 1
+check "a click on Free Mouse reaches it, the confine window raised or not" \
+    wait_until 30 shown frmPass
+xdotool key Escape
+wait_until 30 gone frmPass
 check_quietly "a second master device with the devices moved onto it: nothing reaches it" \
     probe_prints "clicks 0 keys 0" second-master 10 50
 check "and both grabs are still held" trapped

@@ -19,6 +19,15 @@
 //                              and types into a window of its own COUNT
 //                              times, MS apart: "clicks N keys M", what
 //                              reached that window
+//   clip-window ACTION SAMPLES an intruder: does ACTION (unmap, destroy,
+//                              move, resize or raise) to the mapped
+//                              input-only window that holds the pointer (a
+//                              confining grab's), then SAMPLES times, 10 ms
+//                              apart, pushes the pointer (XTEST) to the
+//                              screen's corners in turn: "out N pinned M",
+//                              the samples that found it outside that
+//                              window's rectangle, and inside it short of
+//                              the rectangle's corner it was pushed to
 //   keys-down                  the names of the keys down, or "none"
 //   window NAME                "X Y W H" of the mapped window named NAME (its title or its role),
 //   in
@@ -572,6 +581,78 @@ int SecondMaster(Display* display, Words words) {
     return Say("clicks " + std::to_string(clicks) + " keys " + std::to_string(keys));
 }
 
+// The mapped input-only top-level window under the pointer, as a confining
+// grab's window is; none when there is none.
+std::optional<std::pair<Window, XWindowAttributes>> ClipWindowAt(Display* display, int x, int y) {
+    const std::optional<std::vector<Window>> children =
+        ChildrenOf(display, XDefaultRootWindow(display));
+    if (!children) return std::nullopt;
+    for (auto child = children->rbegin(); child != children->rend(); ++child) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, *child, &attributes) == 0) continue;
+        if (attributes.c_class != InputOnly || attributes.map_state != IsViewable) continue;
+        if (x >= attributes.x && x < attributes.x + attributes.width && y >= attributes.y &&
+            y < attributes.y + attributes.height)
+            return std::pair{*child, attributes};
+    }
+    g_lastError = {};
+    return std::nullopt;
+}
+
+int ClipWindow(Display* display, Words words) {
+    const std::string_view action = words[0];
+    const std::optional<int> samples = Number(words, 1, "SAMPLES", 1);
+    if (!samples) return kFailed;
+    const XcbConnection xcb;
+    if (xcb_connection_has_error(xcb.connection) != 0)
+        return Failed(nullptr, "cannot open a second connection to the display");
+    Window root = None;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, XDefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &buttons);
+    const auto found = ClipWindowAt(display, x, y);
+    if (!found) return Failed(display, "no input-only window holds the pointer");
+    const auto& [window, at] = *found;
+    if (action == "unmap")
+        XUnmapWindow(display, window);
+    else if (action == "destroy")
+        XDestroyWindow(display, window);
+    else if (action == "move")
+        XMoveWindow(display, window, 0, 0);
+    else if (action == "resize")
+        XResizeWindow(display, window, 1, 1);
+    else if (action == "raise")
+        XRaiseWindow(display, window);
+    else
+        return Failed(nullptr, "ACTION is unmap, destroy, move, resize or raise");
+    if (!Synced(display)) return Failed(display, "changing the window");
+    const int width = XDisplayWidth(display, XDefaultScreen(display));
+    const int height = XDisplayHeight(display, XDefaultScreen(display));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb.connection)).data;
+    int out = 0;
+    int pinned = 0;
+    for (int sample = 0; sample < *samples; ++sample) {
+        const int corner = sample % 2 == 0 ? 0 : 1;
+        xcb_test_fake_input(xcb.connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(corner * (width - 1)),
+                            static_cast<std::int16_t>(corner * (height - 1)), 0);
+        xcb_flush(xcb.connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XQueryPointer(display, XDefaultRootWindow(display), &root, &child, &x, &y, &windowX,
+                      &windowY, &buttons);
+        if (x < at.x || x >= at.x + at.width || y < at.y || y >= at.y + at.height)
+            ++out;
+        else if (x != at.x + corner * (at.width - 1) || y != at.y + corner * (at.height - 1))
+            ++pinned;
+    }
+    return Say("out " + std::to_string(out) + " pinned " + std::to_string(pinned));
+}
+
 int KeysDown(Display* display, Words) {
     std::array<char, 32> keymap{};
     XQueryKeymap(display, keymap.data());
@@ -673,6 +754,30 @@ int HoldGrabs(Display* display, Words words) {
     return 0;
 }
 
+// For the walk's control runs: confines the pointer once, as a naive lock
+// would, to an input-only window of its own at 400,300 (400x300), prints
+// "holding" and lets go after SECONDS.
+int ConfineOnce(Display* display, Words words) {
+    const std::optional<int> seconds = Number(words, 0, "SECONDS", 0);
+    if (!seconds) return kFailed;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window window =
+        XCreateWindow(display, XDefaultRootWindow(display), 400, 300, 400, 300, 0, 0, InputOnly,
+                      CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(display, window);
+    if (!Synced(display)) return Failed(display, "making the window");
+    const std::optional<int> pointer = GrabPointerConfined(display, window);
+    if (!pointer) return Failed(display, "XGrabPointer");
+    if (*pointer != GrabSuccess)
+        return Failed(display, "the pointer could not be grabbed: " + GrabStatusName(*pointer));
+    if (const int said = Say("holding"); said != 0) return said;
+    std::this_thread::sleep_for(std::chrono::seconds(*seconds));
+    XUngrabPointer(display, CurrentTime);
+    if (!Synced(display)) return Failed(display, "letting go of the grab");
+    return 0;
+}
+
 struct Command {
     std::string_view name;
     std::string_view arguments;  // as the usage shows them
@@ -688,10 +793,12 @@ constexpr std::array kCommands{
     Command{"unconfine", "COUNT INTERVAL_MS", 2, Unconfine, true},
     Command{"thief", "INTERVAL_MS SECONDS", 2, Thief, true},
     Command{"second-master", "COUNT INTERVAL_MS", 2, SecondMaster, true},
+    Command{"clip-window", "ACTION SAMPLES", 2, ClipWindow, true},
     Command{"keys-down", "", 0, KeysDown, true},
     Command{"window", "NAME", 1, FindWindow, true},
     Command{"focus", "", 0, Focus, true},
     Command{"hold-grabs", "SECONDS", 1, HoldGrabs, false},
+    Command{"confine-once", "SECONDS", 1, ConfineOnce, false},
 };
 
 int Usage() {
