@@ -92,14 +92,16 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     host.Attach(program);
 
     QSocketNotifier terminate(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&terminate, &QSocketNotifier::activated, [&runtime] {
+    QObject::connect(&terminate, &QSocketNotifier::activated, [&runtime, &host] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
-        runtime.SessionEnded(true);
+        host.EndSession([&runtime] { runtime.SessionEnded(true); });
     });
     // The session manager ends the session: as Windows' WM_ENDSESSION.
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
+                     [&runtime, &host](QSessionManager&) {
+                         host.EndSession([&runtime] { runtime.SessionEnded(true); });
+                     });
     kestrune::x11::LogindWatch shutdown(
         [&runtime, &program] { runtime.Deliver([&program] { program.ShutdownAnnounced(); }); });
 

@@ -229,6 +229,7 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     if (clip_ == rect && pointerHeld_ && touchHeld_) return;
     const bool starting = !clip_;
     clip_ = rect;
+    host_->SetInputHeld(true);
     ApplyClip();
     // Not while a popup menu or a message box holds the pointer: taken when it closes.
     if (!host_->InModalUi()) GrabPointer();
@@ -384,6 +385,7 @@ void X11Desktop::UngrabTouchDevices() {
 void X11Desktop::ReleaseCursorClip() {
     UngrabTouchDevices();
     clip_.reset();
+    host_->SetInputHeld(false);
     pointerHeld_ = false;
     if (clipWindow_ == 0) return;
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);

@@ -159,6 +159,18 @@ tray_menu() {
     xdotool mousemove 12 12 click 3
     sleep 0.5
 }
+# The tray icon's own window (XEmbed, 22 pixels square, no role), for a
+# synthetic click as another program can send one.
+tray_icon_id() {
+    local id
+    for id in $(xdotool search --class kestrune 2>/dev/null); do
+        xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q 'not found' || continue
+        xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 22x22' || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
 # The main window's rectangle, for a click on one of its controls.
 main_at() { "$xprobe" window frmTrap; }
 
@@ -254,6 +266,13 @@ check "a click on Free Mouse reaches it, the confine window raised or not" \
     wait_until 30 shown frmPass
 xdotool key Escape
 wait_until 30 gone frmPass
+xdotool click --window "$(tray_icon_id)" 3
+sleep 0.5
+"$xprobe" unconfine 1 0 >/dev/null
+move_pointer 0 0
+check_quietly "a synthetic right-click on the tray icon opens no menu that loosens the hold" \
+    pointer_in frmTrap
+xdotool key Escape
 check_quietly "a second master device with the devices moved onto it: nothing reaches it" \
     probe_prints "clicks 0 keys 0" second-master 10 50
 check "and both grabs are still held" trapped
@@ -330,6 +349,28 @@ check "and gives everything back" free
 
 # The machine shutting down, as logind announces it on the system bus; a
 # private bus stands in for the system's. Only logind's name is heeded.
+# The session's end waits on nobody: settings that cannot be written (the
+# file swapped for a folder) are not asked about in a box that holds it.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+mv "$conf" "$conf.kept" && mkdir "$conf"
+kill -TERM "$program_pid"
+check "with its settings file unwritable, SIGTERM still ends it at once" wait_until 50 ended
+check "and gives everything back" free
+rmdir "$conf" && mv "$conf.kept" "$conf"
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+tray_menu
+kill -TERM "$program_pid"
+check "SIGTERM with the tray icon's menu open ends it" wait_until 50 ended
+wait "$program_pid"
+status=$?
+check "without a crash (exit status $status)" test "$status" -eq 0
+
 start_system_bus
 start_program
 wait_until 100 shown frmTrap
