@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -120,6 +122,22 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     return 0;
 }
 
+// The display Qt will open: the one -display names, else $DISPLAY.
+std::string DisplayName(int argc, char** argv) {
+    for (int index = 1; index + 1 < argc; ++index)
+        if (std::string(argv[index]) == "-display") return argv[index + 1];
+    const char* display = std::getenv("DISPLAY");
+    return display ? display : "";
+}
+
+// Whether that display takes a client: Qt would abort without one.
+bool DisplayOpens(const std::string& name) {
+    xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
+    const bool opens = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opens;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +147,12 @@ int main(int argc, char** argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         std::cerr << "kestrune: cannot set up its signal handling\n";
+        return 1;
+    }
+    if (const std::string display = DisplayName(argc, argv); !DisplayOpens(display)) {
+        std::cerr << "kestrune: cannot open the X display"
+                  << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)
+                  << "; Kestrune needs an X11 session\n";
         return 1;
     }
     QApplication app(argc, argv);

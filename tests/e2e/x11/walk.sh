@@ -142,6 +142,16 @@ type_into_prompt() {
     xdotool key Return
 }
 
+# No display at all: one plain line and status 1, not a toolkit's abort.
+one_line_and_status_1() {
+    local out status=0
+    out=$(env -u DISPLAY "${as_owner[@]}" "$kestrune" 2>&1) || status=$?
+    [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && return 0
+    echo "exit status $status: $out"
+    return 1
+}
+check "with no display it says so in one line and ends with status 1" one_line_and_status_1
+
 start_xvfb 1280x1024x24 || exit 1
 if [ -n "$window_manager" ]; then
     # shellcheck disable=SC2086 # the command and its arguments
