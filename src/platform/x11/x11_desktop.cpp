@@ -400,6 +400,22 @@ void X11Desktop::OnMotion(std::int16_t rootX, std::int16_t rootY) {
     xcb_flush(connection_);
 }
 
+// While the pointer is held, a window of this program that another client
+// resized (to 1x1, where nothing can be clicked, or to the whole screen) is
+// given its designed size back at once; the keeper then puts it back on its
+// monitor. The forms' windows have a fixed size: any other is not theirs.
+void X11Desktop::KeepDesignedSize(const xcb_configure_notify_event_t& configure) {
+    const QWidget* widget = host_->WidgetOf(configure.window);
+    if (!widget || !widget->isVisible() || widget->minimumSize() != widget->maximumSize()) return;
+    const QSize designed = widget->minimumSize();
+    if (configure.width == designed.width() && configure.height == designed.height()) return;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(designed.width()),
+                                  static_cast<std::uint32_t>(designed.height())};
+    xcb_configure_window(connection_, configure.window,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection_);
+}
+
 void X11Desktop::AskWindowManager(xcb_window_t window, xcb_atom_t type,
                                   const std::array<std::uint32_t, 5>& data) {
     xcb_client_message_event_t message{};
@@ -649,6 +665,8 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
             if (clipWindow_ != 0 && configure.window == clipWindow_)
                 OnClipWindowChanged(type, &configure);
+            else if (clip_)
+                KeepDesignedSize(configure);
             break;
         }
         case XCB_UNMAP_NOTIFY: {

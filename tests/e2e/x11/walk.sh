@@ -298,6 +298,24 @@ check_quietly "a program that takes the focus every 20 ms gets none of the keys"
     prints "keys 0" cat "$home/thief.txt"
 check_quietly "no key is left down" probe_prints none keys-down
 main_id=$(window_id frmTrap)
+read -r _ _ main_w main_h <<<"$(main_at)"
+sized_as_designed() {
+    local w h
+    read -r _ _ w h <<<"$(main_at)" || return 1
+    [ "$w" = "$main_w" ] && [ "$h" = "$main_h" ] && return 0
+    echo "the window is ${w}x$h, not ${main_w}x$main_h"
+    return 1
+}
+for size in "1 1" "1280 1024"; do
+    # shellcheck disable=SC2086 # two numbers
+    xdotool windowsize "$main_id" $size
+    sleep 0.5
+    check_quietly "resized to ${size/ /x} by another program, the window has its size back" \
+        sized_as_designed
+    check_quietly "and is on the screen" on_screen frmTrap
+done
+move_pointer 0 0
+check_quietly "and holds the pointer in it" pointer_in frmTrap
 xdotool windowmove "$main_id" 1100 950
 sleep 0.5
 check_quietly "moved off the screen by another program, the window is back on it" on_screen frmTrap
