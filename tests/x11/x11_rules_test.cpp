@@ -5,6 +5,7 @@
 
 #include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -419,6 +420,43 @@ TEST(X11OtherMasters, EveryMasterButTheCorePair) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ids(OtherMasters(c.devices, c.corePointer)), c.others) << c.what;
+}
+
+// The forms never grow past the monitor, whatever DPI the desktop sets:
+// the main window (6045 x 1155 twips, 2 pixels of frame) at Xft.dpi 480 is
+// 2019 pixels wide, more than a 1280-pixel monitor holds.
+TEST(X11DpiThatFits, TheDesktopsDpiUnlessTheFormWouldNotFit) {
+    struct Case {
+        const char* what;
+        int dpi;
+        Rect monitor;
+        int fitting;
+    };
+    const Case cases[] = {
+        {"96 on 1280x1024: as set", 96, {0, 0, 1280, 1024}, 96},
+        {"480 on 1280x1024: as wide as fits", 480, {0, 0, 1280, 1024}, 304},
+        {"480 on 3840x2160: as set", 480, {0, 0, 3840, 2160}, 480},
+        {"a monitor at negative coordinates counts by its size", 480, {-1280, -1024, 0, 0}, 304},
+        {"too short, not too narrow", 192, {0, 0, 2000, 100}, 120},
+        {"a monitor too small for anything: the lowest", 96, {0, 0, 10, 10}, 48},
+    };
+    for (const Case& c : cases) {
+        const int fitting = DpiThatFits(c.dpi, 6045, 1155, 2, c.monitor);
+        EXPECT_EQ(fitting, c.fitting) << c.what;
+        // What a person sees: the window fits, and one DPI more would not.
+        const auto fitsAt = [&c](int dpi) {
+            const auto pixels = [dpi](int twips) {
+                return static_cast<int>(std::lround(twips * dpi / 1440.0)) + 4;
+            };
+            return pixels(6045) <= c.monitor.Width() && pixels(1155) <= c.monitor.Height();
+        };
+        if (fitting > 48) {
+            EXPECT_TRUE(fitsAt(fitting)) << c.what;
+        }
+        if (fitting < c.dpi) {
+            EXPECT_FALSE(fitsAt(fitting + 1)) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Kestrune on Linux: the program's forms on an X11 desktop.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -12,7 +13,11 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include "dialogs/frm_change_pass_design.h"
+#include "dialogs/frm_options_design.h"
+#include "dialogs/frm_pass_design.h"
 #include "forms/runtime.h"
+#include "lock/frm_trap_design.h"
 #include "lock/program.h"
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
@@ -84,7 +89,15 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     kestrune::x11::XdgAutostart autostart(configDir);
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
     // scaling stays off, so a pixel here is a pixel of the screen.
-    kestrune::QtHost host(kestrune::ScreenDpi(connection));
+    int widest = 0;
+    int tallest = 0;
+    for (const kestrune::FormDesign& design :
+         {kestrune::FrmTrapDesign(), kestrune::FrmPassDesign(), kestrune::FrmChangePassDesign(),
+          kestrune::FrmOptionsDesign()}) {
+        widest = std::max(widest, design.clientWidth);
+        tallest = std::max(tallest, design.clientHeight);
+    }
+    kestrune::QtHost host(kestrune::FormDpi(connection, widest, tallest));
     const bool wayland = kestrune::x11::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
                                                          std::getenv("XDG_SESSION_TYPE"));
     kestrune::X11Desktop desktop(host, connection, !wayland);

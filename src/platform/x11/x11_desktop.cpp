@@ -583,6 +583,22 @@ int ScreenDpi(xcb_connection_t* connection) {
         std::string(text, static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
 }
 
+int FormDpi(xcb_connection_t* connection, int widthTwips, int heightTwips) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    Rect smallest{0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels};
+    auto reply = Owned(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, RootOf(connection), 1), nullptr));
+    for (auto each = reply ? xcb_randr_get_monitors_monitors_iterator(reply.get())
+                           : xcb_randr_monitor_info_iterator_t{};
+         each.rem > 0; xcb_randr_monitor_info_next(&each)) {
+        const xcb_randr_monitor_info_t& info = *each.data;
+        if (info.width < smallest.Width()) smallest.right = smallest.left + info.width;
+        if (info.height < smallest.Height()) smallest.bottom = smallest.top + info.height;
+    }
+    return DpiThatFits(ScreenDpi(connection), widthTwips, heightTwips, FormWidget::kFramePixels,
+                       smallest);
+}
+
 std::uint32_t X11Desktop::MillisecondsSinceInput() {
     auto reply = Owned(xcb_screensaver_query_info_reply(
         connection_, xcb_screensaver_query_info(connection_, root_), nullptr));

@@ -23,6 +23,10 @@ class QtHost;
 
 // The screen's DPI, as the desktop set it in the X resources.
 int ScreenDpi(xcb_connection_t* connection);
+// The DPI the forms are laid out at: the screen's, or lower where a form of
+// that size (the largest client area of any) would not fit the smallest
+// monitor, wherever the keeper puts it.
+int FormDpi(xcb_connection_t* connection, int widthTwips, int heightTwips);
 
 class X11Desktop : public Desktop, public QAbstractNativeEventFilter {
 public:

@@ -72,6 +72,20 @@ int DpiFromResources(const std::string& resources) {
     return dpi;
 }
 
+int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor) {
+    constexpr double kTwipsPerInch = 1440.0;
+    const auto fits = [&](int at) {
+        const auto pixels = [at](int twips) {
+            return static_cast<int>(std::lround(twips * at / kTwipsPerInch));
+        };
+        return pixels(widthTwips) + 2 * framePixels <= monitor.Width() &&
+               pixels(heightTwips) + 2 * framePixels <= monitor.Height();
+    };
+    int fitting = dpi;
+    while (fitting > kLowestDpi && !fits(fitting)) --fitting;
+    return fitting;
+}
+
 std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts>& devices) {
     constexpr std::uint16_t kSlavePointer = 3;
     constexpr std::uint16_t kSlaveKeyboard = 4;

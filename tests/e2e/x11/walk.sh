@@ -475,6 +475,16 @@ kept() {
     done
 }
 check_quietly "and every line it could not read is still there, as it was" kept
+
+# A desktop set to 480 DPI, which would make the main window 2019 pixels
+# wide: laid out at the DPI at which every form fits the monitor.
+echo 'Xft.dpi: 480' | xrdb -merge
+start_program
+check "at Xft.dpi 480 it starts" wait_until 100 shown frmTrap
+check_quietly "and its window lies wholly on the 1280-pixel screen" on_screen frmTrap
+xdotool key alt+x
+wait_until 100 ended
+xrdb -remove
 program_pid=""
 
 tally
