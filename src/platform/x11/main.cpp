@@ -162,7 +162,9 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune: cannot set up its signal handling\n";
         return 1;
     }
-    if (const std::string display = DisplayName(argc, argv); !DisplayOpens(display)) {
+    // Read before Qt takes -display out of the arguments.
+    const std::string display = DisplayName(argc, argv);
+    if (!DisplayOpens(display)) {
         std::cerr << "kestrune: cannot open the X display"
                   << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)
                   << "; Kestrune needs an X11 session\n";
@@ -186,11 +188,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Held until the process ends; a copy that finds it taken hands over and
-    // ends before it reads or writes anything.
+    // ends before it reads or writes anything. Found from the user and the
+    // display the program opened, never from what the environment says of
+    // them: a copy started with another XDG_RUNTIME_DIR, or told its display
+    // with -display, finds the same lock.
+    const std::string runtimeFolder = "/run/user/" + std::to_string(geteuid());
     const kestrune::x11::LockFolder folder =
-        kestrune::x11::FindLockFolder(std::getenv("XDG_RUNTIME_DIR"), geteuid());
-    kestrune::x11::OneCopyLock oneCopy(folder, kestrune::x11::DisplayKey(std::getenv("DISPLAY")),
-                                       geteuid());
+        kestrune::x11::FindLockFolder(runtimeFolder.c_str(), geteuid());
+    kestrune::x11::OneCopyLock oneCopy(
+        folder, kestrune::x11::DisplayKey(display.empty() ? nullptr : display.c_str()), geteuid());
     switch (oneCopy.Outcome()) {
         case kestrune::OneCopyStart::Refuse:
             ShowError(std::string(kestrune::x11::kOneCopyRefusedMessage) + " " + oneCopy.Problem());

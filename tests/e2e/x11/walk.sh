@@ -231,6 +231,17 @@ fi
 second=$!
 check "a second copy ends at once" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
 check "and the first copy runs on" kill -0 "$program_pid"
+# The same display, the same user, named otherwise: still one copy.
+mkdir -m 0700 "$home/other-runtime"
+"${as_owner[@]}" XDG_RUNTIME_DIR="$home/other-runtime" "$kestrune" >/dev/null 2>&1 &
+second=$!
+check "so does one started with another XDG_RUNTIME_DIR" \
+    wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
+"${as_owner[@]}" DISPLAY=:999 "$kestrune" -display "$DISPLAY" >/dev/null 2>&1 &
+second=$!
+check "and one told its display with -display" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
+kill -9 "$second" 2>/dev/null
+check "and the first copy still runs on" kill -0 "$program_pid"
 
 if [ -z "$window_manager" ]; then
     echo "== Options and one idle minute"
