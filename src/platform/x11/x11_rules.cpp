@@ -122,7 +122,10 @@ Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea)
                     std::max(monitor.top, desktopWorkArea->top),
                     std::min(monitor.right, desktopWorkArea->right),
                     std::min(monitor.bottom, desktopWorkArea->bottom)};
-    if (area.Width() <= 0 || area.Height() <= 0) return monitor;
+    // Panels and docks leave most of a monitor: a work area that leaves less
+    // than half of it either way is not theirs but some program's (any client
+    // may set it), and would put a window where no one can reach it.
+    if (2 * area.Width() < monitor.Width() || 2 * area.Height() < monitor.Height()) return monitor;
     return area;
 }
 

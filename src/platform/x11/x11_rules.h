@@ -72,7 +72,8 @@ int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const
 
 // The part of the monitor that windows may use: the desktop's work area (one
 // rectangle over all monitors, from _NET_WORKAREA) within the monitor, or the
-// whole monitor when there is no work area or it leaves nothing of the monitor.
+// whole monitor when there is no work area or it leaves less than half of the
+// monitor's width or height (no panel takes that much: another program set it).
 Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea);
 
 }  // namespace kestrune

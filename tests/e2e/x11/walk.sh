@@ -327,6 +327,16 @@ for size in "1 1" "1280 1024"; do
 done
 move_pointer 0 0
 check_quietly "and holds the pointer in it" pointer_in frmTrap
+workarea=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | tr -d ' ')
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 1270,1014,10,10
+sleep 0.5
+check_quietly "another program's work area of 10x10 in a corner leaves the window on the screen" \
+    on_screen frmTrap
+if [ -n "$workarea" ]; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"
+else
+    xprop -root -remove _NET_WORKAREA
+fi
 xdotool windowmove "$main_id" 1100 950
 sleep 0.5
 check_quietly "moved off the screen by another program, the window is back on it" on_screen frmTrap
