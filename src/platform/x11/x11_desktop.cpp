@@ -416,6 +416,27 @@ void X11Desktop::KeepDesignedSize(const xcb_configure_notify_event_t& configure)
     xcb_flush(connection_);
 }
 
+// While the pointer is held, a state another client had the window manager
+// put on a window of this program that takes it from the owner (beneath
+// the others, or over the whole screen) is asked away again at once.
+void X11Desktop::KeepWindowState(xcb_window_t window) {
+    if (!host_->WidgetOf(window)) return;
+    auto reply = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    if (!reply || reply->format != 32) return;
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (const char* unwanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t atom = Atom(unwanted);
+        if (std::find(states, states + count, atom) != states + count)
+            AskWindowManager(window, Atom("_NET_WM_STATE"),
+                             {kNetWmStateRemove, atom, 0, kSourceIndicationPager, 0});
+    }
+    xcb_flush(connection_);
+}
+
 void X11Desktop::AskWindowManager(xcb_window_t window, xcb_atom_t type,
                                   const std::array<std::uint32_t, 5>& data) {
     xcb_client_message_event_t message{};
@@ -710,6 +731,8 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
                 host_->Events() && host_->Rt())
                 host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            else if (clip_ && property.atom == Atom("_NET_WM_STATE"))
+                KeepWindowState(property.window);
             break;
         }
         case XCB_GE_GENERIC: {

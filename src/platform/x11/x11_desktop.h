@@ -102,6 +102,7 @@ private:
     void KeepAbove(xcb_window_t window);
     // A client message to the window manager about window, as the EWMH asks.
     void KeepDesignedSize(const xcb_configure_notify_event_t& configure);
+    void KeepWindowState(xcb_window_t window);
     void AskWindowManager(xcb_window_t window, xcb_atom_t type,
                           const std::array<std::uint32_t, 5>& data);
     void OnKeyPress(const xcb_key_press_event_t& event);

@@ -356,6 +356,16 @@ if [ -n "$window_manager" ]; then
     sleep 0.3
     check_quietly "the window manager's Alt+Tab does nothing" probe_prints Kestrune focus
     wait "$thief"
+    for state in BELOW FULLSCREEN; do
+        "$xprobe" wm-state "$main_id" add "_NET_WM_STATE_$state" >/dev/null
+        sleep 0.5
+        check_quietly "_NET_WM_STATE_$state asked for by another program is undone" \
+            fails bash -c "xprop -id $main_id _NET_WM_STATE | grep -q _NET_WM_STATE_$state"
+        check_quietly "and the window keeps its size" sized_as_designed
+        check_quietly "and its place on the screen" on_screen frmTrap
+    done
+    move_pointer 0 0
+    check_quietly "and holds the pointer" pointer_in frmTrap
 fi
 
 echo "== The owner comes back$label"

@@ -28,6 +28,11 @@
 //                              the samples that found it outside that
 //                              window's rectangle, and inside it short of
 //                              the rectangle's corner it was pushed to
+//   wm-state WINDOW add|remove STATE
+//                              an intruder: asks the window manager to add
+//                              or remove the _NET_WM_STATE atom STATE (as
+//                              _NET_WM_STATE_BELOW) of the window with that
+//                              id, as any client may: "asked"
 //   keys-down                  the names of the keys down, or "none"
 //   window NAME                "X Y W H" of the mapped window named NAME (its title or its role),
 //   in
@@ -653,6 +658,29 @@ int ClipWindow(Display* display, Words words) {
     return Say("out " + std::to_string(out) + " pinned " + std::to_string(pinned));
 }
 
+int WmState(Display* display, Words words) {
+    const std::string id(words[0]);
+    char* end = nullptr;
+    const unsigned long window = std::strtoul(id.c_str(), &end, 0);
+    if (id.empty() || *end != '\0' || window == 0)
+        return Failed(nullptr, "WINDOW must be a window id, not '" + id + "'");
+    if (words[1] != "add" && words[1] != "remove") return Failed(nullptr, "add or remove");
+    const std::string state(words[2]);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = words[1] == "add" ? 1 : 0;
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state.c_str(), False));
+    message.xclient.data.l[3] = 2;  // as a pager asks: no rule holds it back
+    if (XSendEvent(display, XDefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &message) == 0 ||
+        !Synced(display))
+        return Failed(display, "sending _NET_WM_STATE");
+    return Say("asked");
+}
+
 int KeysDown(Display* display, Words) {
     std::array<char, 32> keymap{};
     XQueryKeymap(display, keymap.data());
@@ -794,6 +822,7 @@ constexpr std::array kCommands{
     Command{"thief", "INTERVAL_MS SECONDS", 2, Thief, true},
     Command{"second-master", "COUNT INTERVAL_MS", 2, SecondMaster, true},
     Command{"clip-window", "ACTION SAMPLES", 2, ClipWindow, true},
+    Command{"wm-state", "WINDOW add|remove STATE", 3, WmState, true},
     Command{"keys-down", "", 0, KeysDown, true},
     Command{"window", "NAME", 1, FindWindow, true},
     Command{"focus", "", 0, Focus, true},
