@@ -67,7 +67,6 @@ public:
         icon_.setToolTip(FromAnsi(tip));
         icon_.show();
     }
-    void Hide() { icon_.hide(); }
 
 private:
     static int MessageOf(QSystemTrayIcon::ActivationReason reason) {
@@ -455,15 +454,7 @@ void QtHost::ShowTrayIcon(WindowHandle owner, const std::string& tip) {
     tray_->Show(owner, tip);
 }
 
-void QtHost::RemoveTrayIcon() {
-    if (!tray_) return;
-    tray_->Hide();
-    // Deleted from the event loop: the program may end inside the icon's
-    // own click, with its menu open (the session ends meanwhile), and the
-    // icon must outlive that click.
-    QtTray* gone = tray_.release();
-    QTimer::singleShot(0, qApp, [gone] { delete gone; });
-}
+void QtHost::RemoveTrayIcon() { tray_.reset(); }
 
 void QtHost::FormActivated(QtForm& window) {
     Stir();
