@@ -276,9 +276,17 @@ echo "== An intruder tries$label"
 move_pointer 0 0
 check_quietly "another client's grab unconfines it, and it is back at the next motion" \
     pointer_in frmTrap
+# Never outside; short of a corner at most once, while the change is answered.
+held_through() {
+    local out pinned
+    read -r _ out _ pinned <<<"$("$xprobe" clip-window "$1" 20)" || return 1
+    [ "$out" = 0 ] && [ "$pinned" -le 1 ] && return 0
+    echo "clip-window $1: out $out pinned $pinned"
+    return 1
+}
 for action in unmap destroy move resize raise; do
     check_quietly "another client can ${action} the confine window: the pointer stays held" \
-        probe_prints "out 0 pinned 0" clip-window "$action" 20
+        held_through "$action"
 done
 check "and both grabs are still held" trapped
 read -r wx wy _ _ <<<"$(main_at)"
