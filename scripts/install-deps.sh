@@ -45,6 +45,8 @@ packages=(
   # A private system bus, on which a stand-in for logind announces a shutdown
   # (dbus-daemon), and another program sends the same signal (dbus-send).
   dbus-daemon dbus-bin
+  # The walk's intruder adds an XInput 2 master device and types through it (XTEST).
+  libxcb-xtest0-dev
   # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
   # its walk checks the menu entry.
   dpkg-dev desktop-file-utils

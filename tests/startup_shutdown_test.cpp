@@ -225,6 +225,25 @@ TEST_F(StartupShutdown, TheSessionEndingSavesAndEndsEvenWhileTrapped) {
     EXPECT_TRUE(m.screen.TrayIcons().empty());
 }
 
+// A shutdown announced can still be called off: the settings are written
+// then, and the trap goes on until the session really ends.
+TEST_F(StartupShutdown, AShutdownAnnouncedSavesTheSettingsAndLeavesTheTrapHeld) {
+    StorePassword("secret");
+    Start();
+    ASSERT_TRUE(m.user.Click("frmTrap", "optHide"));
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
+    m.runtime.Deliver([this] { program->ShutdownAnnounced(); });
+    m.host.RunFor(100);
+    EXPECT_EQ(Setting("HideOnStart"), "True");
+    EXPECT_EQ(Setting("Password"), StoredForm("secret"));
+    EXPECT_TRUE(m.runtime.AnyFormLoaded());
+    EXPECT_TRUE(Trapped());
+    EXPECT_TRUE(PointerHeldIn(MainRect()));
+    EXPECT_TRUE(m.host.MessageBoxes().empty());
+    m.runtime.CloseRequested(Main(), kUnloadFromSessionEnd);
+    EXPECT_FALSE(m.runtime.AnyFormLoaded());
+}
+
 TEST_F(StartupShutdown, ASettingThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     StorePassword("secret");
     Start();

@@ -139,6 +139,30 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
     }
 }
 
+// A call that fails inside the keeper drops that one event; the keeper goes
+// on putting the trap right at every event after it.
+TEST_F(TrapHolds, AFaultInsideTheKeeperLeavesItKeepingTheTrap) {
+    using Call = sim::SimDesktop::Call;
+    for (const Call call : {Call::Monitors, Call::ClipCursor}) {
+        SCOPED_TRACE(call == Call::Monitors ? "measuring the monitors" : "clipping the pointer");
+        TrappedDesk desk;
+        const auto moveOff = [&desk](int x) {
+            desk.m.desktop.SetWindowPos(desk.Main().hWnd(), 0, x, 200, 0, 0,
+                                        kSwpNoSize | kSwpNoActivate);
+        };
+        desk.program.DisplaysChanged();  // the monitors are measured at the next look
+        desk.m.desktop.ThrowFromNext(call);
+        moveOff(-3000);
+        desk.m.host.RunFor(50);
+        EXPECT_TRUE(desk.program.Lock.IsTrapped());
+        moveOff(-2000);
+        ASSERT_TRUE(desk.m.screen.Clip().has_value());
+        EXPECT_EQ(*desk.m.screen.Clip(), desk.MainClientRect());
+        desk.ExpectHeldInMain();
+        desk.ExpectFreedByPassword();
+    }
+}
+
 TEST_F(TrapHolds, TheStartOptionsCannotBeChangedWhileTrapped) {
     StorePassword("secret");
     Start();

@@ -72,6 +72,9 @@ public:
     // a password set, Free Mouse while trapped, and while trapped nothing
     // that hides the window or changes what the next start does.
     void ShowLockState();
+    // Writes the password and the options as the shutdown does, and changes
+    // nothing else; returns the names of those that could not be written.
+    std::vector<std::string> SaveSettings();
 
 private:
     void ShowFromTray();

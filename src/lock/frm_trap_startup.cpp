@@ -160,10 +160,16 @@ void FrmTrap::UnloadDialogs() {
 }
 
 void FrmTrap::RunShutdown() {
-    Runtime& rt = Rt();
     tmrOnTop.SetEnabled(false);
     Prog().frmPass().tmrOnTop.SetEnabled(false);
     Prog().frmChangePass().tmrOnTop.SetEnabled(false);
+    const std::vector<std::string> unsaved = SaveSettings();
+    UnloadDialogs();
+    if (!unsaved.empty()) throw UnsavedSettings(unsaved);
+}
+
+std::vector<std::string> FrmTrap::SaveSettings() {
+    Runtime& rt = Rt();
     std::vector<std::string> unsaved;
     const auto save = [&](const char* name, const std::function<void()>& write) {
         try {
@@ -193,8 +199,7 @@ void FrmTrap::RunShutdown() {
     for (const Choice& choice : choices) {
         save(choice.name, [&] { rt.SaveSetting(choice.name, choice.value); });
     }
-    UnloadDialogs();
-    if (!unsaved.empty()) throw UnsavedSettings(unsaved);
+    return unsaved;
 }
 
 namespace {

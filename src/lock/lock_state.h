@@ -4,8 +4,9 @@
 // guard, the foreground) is derived from it after every event, so no
 // handler can leave the lock half set.
 //
-// The owner's plain password lives here and nowhere else for the run; it is
-// wiped when replaced and when the lock goes.
+// The owner's plain password is kept here for the run; the boxes it is typed
+// into and compared from hold passing copies of their own. This one is wiped
+// when replaced and when the lock goes.
 #pragma once
 
 #include <functional>

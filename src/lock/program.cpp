@@ -87,6 +87,10 @@ void Program::AnotherCopyStarted() {
     if (main && !Lock.IsTrapped()) main->mnuShow_Click();
 }
 
+void Program::ShutdownAnnounced() {
+    if (FrmTrap* main = frmTrap.IfExists(); main && !main->Unloading()) main->SaveSettings();
+}
+
 bool Program::EndRequested() {
     FrmTrap* main = frmTrap.IfExists();
     if (!main) return true;  // already ending

@@ -46,6 +46,11 @@ public:
     // The session was unlocked or the machine woke up, which can leave the
     // keyboard guard dead: delivered as an event, after which it is set anew.
     void SessionResumed() override { keeper_.SessionResumed(); }
+    // The machine is about to shut down or restart, which can still be
+    // called off: the settings are saved now and the trap goes on. The
+    // session's end, when it comes, ends the program and saves them again,
+    // so one that could not be written now is tried once more then.
+    void ShutdownAnnounced();
     // A quit was posted to the program's thread: a close request, as Exit
     // is, so while trapped it asks for the password.
     void QuitRequested();

@@ -33,7 +33,15 @@ ProgramForm* TrapKeeper::Holder() const {
 
 void TrapKeeper::KeepWhole() {
     if (keeping_) return;
-    keeping_ = true;
+    // Set for this run only, also when a call inside throws: the event is
+    // dropped as a fault, and the next one is kept as ever.
+    struct Keeping {
+        bool& flag;
+        explicit Keeping(bool& keeping) : flag(keeping) { flag = true; }
+        ~Keeping() { flag = false; }
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+    } keeping{keeping_};
     FrmTrap* main = program_->frmTrap.IfExists();
     if (main && !main->Unloading()) main->ShowLockState();
     if (ProgramForm* holder = Holder()) {
@@ -53,7 +61,6 @@ void TrapKeeper::KeepWhole() {
         ForgetKeyboardGuard();
         faultTold_ = false;
     }
-    keeping_ = false;
 }
 
 void TrapKeeper::KeepSystemKeys(bool off) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -333,6 +334,18 @@ TEST(X11WorkArea, ThePartOfTheDesktopsWorkAreaOnTheMonitor) {
          Rect{0, 1080, 1920, 2160},
          {0, 0, 1920, 1080}},
         {"an empty work area", {0, 0, 1920, 1080}, Rect{0, 0, 0, 0}, {0, 0, 1920, 1080}},
+        {"10x10 in a corner, as another program may set it",
+         {0, 0, 1280, 1024},
+         Rect{1270, 1014, 1280, 1024},
+         {0, 0, 1280, 1024}},
+        {"half the monitor's width left",
+         {0, 0, 1920, 1080},
+         Rect{960, 0, 1920, 1080},
+         {960, 0, 1920, 1080}},
+        {"less than half its height left",
+         {0, 0, 1920, 1080},
+         Rect{0, 0, 1920, 539},
+         {0, 0, 1920, 1080}},
         {"left of the origin, a panel at the top",
          {-1920, 0, 0, 1080},
          Rect{-1920, 30, 1920, 1080},
@@ -383,6 +396,79 @@ TEST(X11TouchDevices, EveryPhysicalDeviceThatReportsTouchesAndNoOther) {
         {"an unknown use", {{20, 9, true}, {0, 0, true}}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(TouchDevicesToGrab(c.devices), c.grabbed) << c.what;
+}
+
+// The masters a trap takes from another program: every master pair but the
+// one the core grabs hold, whichever ids the server gave them.
+TEST(X11OtherMasters, EveryMasterButTheCorePair) {
+    constexpr std::uint16_t kMasterPointer = 1, kMasterKeyboard = 2, kSlavePointer = 3,
+                            kSlaveKeyboard = 4, kFloatingSlave = 5;
+    const std::vector<InputDeviceFacts> desk = {{2, kMasterPointer, false, 3},
+                                                {3, kMasterKeyboard, false, 2},
+                                                {6, kSlavePointer, false, 2},
+                                                {7, kSlaveKeyboard, false, 3}};
+    std::vector<InputDeviceFacts> added = desk;
+    added.insert(added.end(), {{12, kMasterPointer, false, 13},
+                               {13, kMasterKeyboard, false, 12},
+                               {8, kSlavePointer, false, 12},
+                               {9, kFloatingSlave, false, 0}});
+    const auto ids = [](const std::vector<InputDeviceFacts>& devices) {
+        std::vector<std::uint16_t> found;
+        for (const InputDeviceFacts& device : devices) found.push_back(device.id);
+        return found;
+    };
+    struct Case {
+        const char* what;
+        std::vector<InputDeviceFacts> devices;
+        std::uint16_t corePointer;
+        std::vector<std::uint16_t> others;
+    };
+    const Case cases[] = {
+        {"no devices", {}, 2, {}},
+        {"one master pair", desk, 2, {}},
+        {"a pair added, with a device moved onto it", added, 2, {12, 13}},
+        {"the core pair is the added one", added, 12, {2, 3}},
+        {"a core pointer that is not listed: every master", desk, 40, {2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(OtherMasters(c.devices, c.corePointer)), c.others) << c.what;
+}
+
+// The forms never grow past the monitor, whatever DPI the desktop sets:
+// the main window (6045 x 1155 twips, 2 pixels of frame) at Xft.dpi 480 is
+// 2019 pixels wide, more than a 1280-pixel monitor holds.
+TEST(X11DpiThatFits, TheDesktopsDpiUnlessTheFormWouldNotFit) {
+    struct Case {
+        const char* what;
+        int dpi;
+        Rect monitor;
+        int fitting;
+    };
+    const Case cases[] = {
+        {"96 on 1280x1024: as set", 96, {0, 0, 1280, 1024}, 96},
+        {"480 on 1280x1024: as wide as fits", 480, {0, 0, 1280, 1024}, 304},
+        {"480 on 3840x2160: as set", 480, {0, 0, 3840, 2160}, 480},
+        {"a monitor at negative coordinates counts by its size", 480, {-1280, -1024, 0, 0}, 304},
+        {"too short, not too narrow", 192, {0, 0, 2000, 100}, 120},
+        {"a monitor too small for anything: the lowest", 96, {0, 0, 10, 10}, 48},
+    };
+    for (const Case& c : cases) {
+        const int fitting = DpiThatFits(c.dpi, 6045, 1155, 2, c.monitor);
+        EXPECT_EQ(fitting, c.fitting) << c.what;
+        // What a person sees: the window fits, and one DPI more would not.
+        const auto fitsAt = [&c](int dpi) {
+            const auto pixels = [dpi](int twips) {
+                return static_cast<int>(std::lround(twips * dpi / 1440.0)) + 4;
+            };
+            return pixels(6045) <= c.monitor.Width() && pixels(1155) <= c.monitor.Height();
+        };
+        if (fitting > 48) {
+            EXPECT_TRUE(fitsAt(fitting)) << c.what;
+        }
+        if (fitting < c.dpi) {
+            EXPECT_FALSE(fitsAt(fitting + 1)) << c.what;
+        }
+    }
 }
 
 }  // namespace

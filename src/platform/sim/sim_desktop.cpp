@@ -1,6 +1,8 @@
 // The simulated desktop operations, over the simulated screen.
 #include "platform/sim/sim_desktop.h"
 
+#include <stdexcept>
+
 namespace kestrune::sim {
 
 Rect SimDesktop::GetWindowRect(WindowHandle window) {
@@ -13,7 +15,16 @@ Rect SimDesktop::ClientRectOnScreen(WindowHandle window) {
     return found ? found->ClientRect() : Rect{};
 }
 
-MonitorList SimDesktop::Monitors() { return screen_->MeasureMonitors(); }
+void SimDesktop::ThrowIfAsked(Call call) {
+    if (throwFrom_ != call) return;
+    throwFrom_ = Call::None;
+    throw std::runtime_error("the system failed inside a call");
+}
+
+MonitorList SimDesktop::Monitors() {
+    ThrowIfAsked(Call::Monitors);
+    return screen_->MeasureMonitors();
+}
 
 bool SimDesktop::IsWindowVisible(WindowHandle window) {
     const SimWindow* found = screen_->Find(window);
@@ -22,6 +33,7 @@ bool SimDesktop::IsWindowVisible(WindowHandle window) {
 
 // As on Windows, the pointer guard holds the same rectangle as the clip.
 void SimDesktop::ClipCursor(const Rect& rect) {
+    ThrowIfAsked(Call::ClipCursor);
     screen_->ClipPointer(rect);
     screen_->GuardPointer(rect);
 }

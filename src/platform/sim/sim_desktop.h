@@ -32,9 +32,17 @@ public:
     void UnregisterHotKey(WindowHandle window, int id) override;
     std::uint32_t MillisecondsSinceInput() override;
 
+    // A call that fails deep inside the system: the next call of that kind
+    // throws, once.
+    enum class Call { None, Monitors, ClipCursor };
+    void ThrowFromNext(Call call) { throwFrom_ = call; }
+
 private:
+    void ThrowIfAsked(Call call);
+
     SimScreen* screen_;
     bool canHoldInput_ = true;
+    Call throwFrom_ = Call::None;
 };
 
 }  // namespace kestrune::sim

@@ -6,7 +6,7 @@
 
 namespace kestrune::x11 {
 
-LogindWatch::LogindWatch(std::function<void()> onShutdown) : onShutdown_(std::move(onShutdown)) {
+LogindWatch::LogindWatch(std::function<void()> onAnnounced) : onAnnounced_(std::move(onAnnounced)) {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return;
     bus.connect("org.freedesktop.login1", "/org/freedesktop/login1",
@@ -14,10 +14,10 @@ LogindWatch::LogindWatch(std::function<void()> onShutdown) : onShutdown_(std::mo
                 SLOT(PrepareForShutdown(bool)));
 }
 
-// False comes after a shutdown was called off: nothing to do, since the
-// program ended at true.
+// False comes after a shutdown was called off: the trap went on meanwhile,
+// so there is nothing to undo.
 void LogindWatch::PrepareForShutdown(bool start) {
-    if (start) onShutdown_();
+    if (start) onAnnounced_();
 }
 
 }  // namespace kestrune::x11

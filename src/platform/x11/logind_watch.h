@@ -6,23 +6,24 @@
 
 namespace kestrune::x11 {
 
-// Calls onShutdown when logind announces a shutdown or restart
-// (PrepareForShutdown with true): the program then ends as it does when the
-// session ends. Only logind's own name is heard: the system bus lets no
-// other program hold it, so another program's signal of the same name
-// changes nothing. Without a system bus nothing is heard, and SIGTERM and
-// the session manager still end the program.
+// Calls onAnnounced when logind announces a shutdown or restart
+// (PrepareForShutdown with true). The shutdown may still be called off, so
+// the program only saves its settings then; the session's real end (SIGTERM,
+// the session manager, the X connection's loss) ends it. Only logind's own
+// name is heard: the system bus lets no other program hold it, so another
+// program's signal of the same name changes nothing. Without a system bus
+// nothing is heard.
 class LogindWatch : public QObject {
     Q_OBJECT
 
 public:
-    explicit LogindWatch(std::function<void()> onShutdown);
+    explicit LogindWatch(std::function<void()> onAnnounced);
 
 private Q_SLOTS:
     void PrepareForShutdown(bool start);
 
 private:
-    std::function<void()> onShutdown_;
+    std::function<void()> onAnnounced_;
 };
 
 }  // namespace kestrune::x11

@@ -1,16 +1,23 @@
 // Kestrune on Linux: the program's forms on an X11 desktop.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include "dialogs/frm_change_pass_design.h"
+#include "dialogs/frm_options_design.h"
+#include "dialogs/frm_pass_design.h"
 #include "forms/runtime.h"
+#include "lock/frm_trap_design.h"
 #include "lock/program.h"
 #include "lock/start_request.h"
 #include "platform/x11/config_home.h"
@@ -26,13 +33,50 @@
 
 namespace {
 
-// SIGTERM (as the session ends, or from kill) is turned into an event of the
-// loop through this pair: a signal handler may do nothing but write.
+// SIGTERM, SIGHUP and SIGINT (the session ending, its terminal closing, kill,
+// Ctrl+C) are turned into an event of the loop through this pair: a signal
+// handler may do nothing but write.
 int signalPipe[2] = {-1, -1};
 
 void OnTerminate(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+}
+
+// A signal that reports a fault: sent by another process it is ignored, as
+// every signal but the three above; raised by this program's own fault (by
+// the kernel, or its own abort) it ends the program as it would have.
+void OnFaultSignal(int number, siginfo_t* info, void*) {
+    if (info->si_code <= 0 && info->si_pid != getpid()) return;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(number, &fallback, nullptr);
+    raise(number);  // delivered as this handler returns, if not at once
+}
+
+// Only the session's end, its terminal, kill's default and Ctrl+C end the
+// program (and the X connection's loss); a stray signal from another
+// program of the user, whose default would end it with the pointer free,
+// is ignored.
+void HandleSignals() {
+    struct sigaction terminate {};
+    terminate.sa_handler = OnTerminate;
+    sigemptyset(&terminate.sa_mask);
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) sigaction(number, &terminate, nullptr);
+    struct sigaction fault {};
+    fault.sa_sigaction = OnFaultSignal;
+    fault.sa_flags = SA_SIGINFO;
+    sigemptyset(&fault.sa_mask);
+    for (int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        sigaction(number, &fault, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int number : {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                       SIGSTKFLT, SIGQUIT, SIGXCPU, SIGXFSZ})
+        sigaction(number, &ignore, nullptr);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaction(number, &ignore, nullptr);
 }
 
 void ShowError(const std::string& text) {
@@ -54,7 +98,15 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     kestrune::x11::ForkGuardian guardian(options.quickRestarts);
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
     // scaling stays off, so a pixel here is a pixel of the screen.
-    kestrune::QtHost host(kestrune::ScreenDpi(connection));
+    int widest = 0;
+    int tallest = 0;
+    for (const kestrune::FormDesign& design :
+         {kestrune::FrmTrapDesign(), kestrune::FrmPassDesign(), kestrune::FrmChangePassDesign(),
+          kestrune::FrmOptionsDesign()}) {
+        widest = std::max(widest, design.clientWidth);
+        tallest = std::max(tallest, design.clientHeight);
+    }
+    kestrune::QtHost host(kestrune::FormDpi(connection, widest, tallest));
     const bool wayland = kestrune::x11::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
                                                          std::getenv("XDG_SESSION_TYPE"));
     kestrune::X11Desktop desktop(host, connection, !wayland);
@@ -64,16 +116,18 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     host.Attach(program);
 
     QSocketNotifier terminate(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&terminate, &QSocketNotifier::activated, [&runtime] {
+    QObject::connect(&terminate, &QSocketNotifier::activated, [&runtime, &host] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = read(signalPipe[0], &byte, 1);
-        runtime.SessionEnded(true);
+        host.EndSession([&runtime] { runtime.SessionEnded(true); });
     });
-    // The session manager ends the session, or logind shuts the machine
-    // down: as Windows' WM_ENDSESSION.
+    // The session manager ends the session: as Windows' WM_ENDSESSION.
     QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&runtime](QSessionManager&) { runtime.SessionEnded(true); });
-    kestrune::x11::LogindWatch shutdown([&runtime] { runtime.SessionEnded(true); });
+                     [&runtime, &host](QSessionManager&) {
+                         host.EndSession([&runtime] { runtime.SessionEnded(true); });
+                     });
+    kestrune::x11::LogindWatch shutdown(
+        [&runtime, &program] { runtime.Deliver([&program] { program.ShutdownAnnounced(); }); });
 
     // Another copy started and knocked: as on Windows, it is handed over to this one.
     QSocketNotifier knocks(oneCopy.WatchFd(), QSocketNotifier::Read);
@@ -91,6 +145,22 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     runtime.Run();
     app.removeNativeEventFilter(&desktop);
     return 0;
+}
+
+// The display Qt will open: the one -display names, else $DISPLAY.
+std::string DisplayName(int argc, char** argv) {
+    for (int index = 1; index + 1 < argc; ++index)
+        if (std::string(argv[index]) == "-display") return argv[index + 1];
+    const char* display = std::getenv("DISPLAY");
+    return display ? display : "";
+}
+
+// Whether that display takes a client: Qt would abort without one.
+bool DisplayOpens(const std::string& name) {
+    xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
+    const bool opens = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opens;
 }
 
 }  // namespace
@@ -115,15 +185,19 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune: cannot set up its signal handling\n";
         return 1;
     }
+    // Read before Qt takes -display out of the arguments.
+    const std::string display = DisplayName(argc, argv);
+    if (!DisplayOpens(display)) {
+        std::cerr << "kestrune: cannot open the X display"
+                  << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)
+                  << "; Kestrune needs an X11 session\n";
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("kestrune");
     QApplication::setApplicationDisplayName(kestrune::kAppTitle);
-    struct sigaction action {};
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) {
@@ -137,11 +211,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Held until the process ends; a copy that finds it taken hands over and
-    // ends before it reads or writes anything.
+    // ends before it reads or writes anything. Found from the user and the
+    // display the program opened, never from what the environment says of
+    // them: a copy started with another XDG_RUNTIME_DIR, or told its display
+    // with -display, finds the same lock.
+    const std::string runtimeFolder = "/run/user/" + std::to_string(geteuid());
     const kestrune::x11::LockFolder folder =
-        kestrune::x11::FindLockFolder(std::getenv("XDG_RUNTIME_DIR"), geteuid());
-    kestrune::x11::OneCopyLock oneCopy(folder, kestrune::x11::DisplayKey(std::getenv("DISPLAY")),
-                                       geteuid());
+        kestrune::x11::FindLockFolder(runtimeFolder.c_str(), geteuid());
+    kestrune::x11::OneCopyLock oneCopy(
+        folder, kestrune::x11::DisplayKey(display.empty() ? nullptr : display.c_str()), geteuid());
     switch (oneCopy.Outcome()) {
         case kestrune::OneCopyStart::Refuse:
             ShowError(std::string(kestrune::x11::kOneCopyRefusedMessage) + " " + oneCopy.Problem());

@@ -210,10 +210,10 @@ std::string PrivateFolderPath(const std::string& parent, uid_t user) {
     return JoinPath(parent, "kestrune-" + std::to_string(user));
 }
 
-LockFolder FindLockFolder(const char* xdgRuntimeDir, uid_t user, const std::string& privateParent) {
-    if (xdgRuntimeDir != nullptr && xdgRuntimeDir[0] == '/') {
-        if (CheckRuntimeFolder(xdgRuntimeDir, LookAt(xdgRuntimeDir), user) == FolderCheck::Usable) {
-            return {xdgRuntimeDir, {}};
+LockFolder FindLockFolder(const char* runtimeFolder, uid_t user, const std::string& privateParent) {
+    if (runtimeFolder != nullptr && runtimeFolder[0] == '/') {
+        if (CheckRuntimeFolder(runtimeFolder, LookAt(runtimeFolder), user) == FolderCheck::Usable) {
+            return {runtimeFolder, {}};
         }
     }
     const std::string path = PrivateFolderPath(privateParent, user);

@@ -6,19 +6,19 @@
 // started later finds the lock taken, knocks (one byte asking the running
 // copy to come forward) and ends.
 //
-// The folder both live in is the user's alone: $XDG_RUNTIME_DIR when that
-// names a private folder of the user's, else /tmp/kestrune-<uid>, made for
-// the purpose and checked. Copies started with and without a usable
-// $XDG_RUNTIME_DIR look in different folders and do not see each other; in
-// a desktop session every program has it.
+// The folder both live in is the user's alone: the user's runtime folder,
+// /run/user/<uid> (what $XDG_RUNTIME_DIR names in a desktop session, but
+// never taken from the environment, so that every copy of the user looks in
+// the same place), when it is a private folder of the user's; else
+// /tmp/kestrune-<uid>, made for the purpose and checked.
 //
 // The lock file stays open (close-on-exec) for the process's life: a child
 // forked without an exec would share the lock, and keep it after the
 // program ended.
 //
 // How the program starts with it:
-//   const LockFolder folder = FindLockFolder(getenv("XDG_RUNTIME_DIR"), geteuid());
-//   OneCopyLock oneCopy(folder, DisplayKey(getenv("DISPLAY")), geteuid());
+//   const LockFolder folder = FindLockFolder("/run/user/<uid>", geteuid());
+//   OneCopyLock oneCopy(folder, DisplayKey(<the display opened>), geteuid());
 //   Run: watch oneCopy.WatchFd(); call TakeKnocks() when it is readable.
 //   HandOver: end quietly. Refuse: show kOneCopyRefusedMessage and Problem(), end.
 #pragma once
@@ -62,7 +62,7 @@ enum class FolderCheck {
 // the longest key DisplayKey makes.
 inline constexpr std::size_t kMaxLockFolderLength = 50;
 
-// The folder $XDG_RUNTIME_DIR names, from its value (nullptr when unset) and
+// The user's runtime folder, from its path (nullptr when none) and
 // what lstat found there: usable when the value is an absolute path no longer
 // than kMaxLockFolderLength, of a folder (not a symbolic link to one) that
 // user owns and that gives its group and others no access at all.
@@ -90,7 +90,7 @@ struct LockFolder {
 // 0700 when missing (whatever the umask). A private folder that is there
 // but fails CheckPrivateFolder is not used, nor changed: the folder comes
 // back empty, with the problem. The tests name a privateParent of their own.
-LockFolder FindLockFolder(const char* xdgRuntimeDir, uid_t user,
+LockFolder FindLockFolder(const char* runtimeFolder, uid_t user,
                           const std::string& privateParent = "/tmp");
 
 // ---- The display

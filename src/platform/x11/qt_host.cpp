@@ -18,7 +18,9 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "forms/timer_cadence.h"
@@ -374,6 +376,11 @@ std::string QtHost::TrackPopupMenu(Form& form, const std::string& menuName,
         }
         names[action] = control->Name();
     }
+    // Not while the input is held: the menu would take the pointer and the
+    // keyboard from the trap for as long as it is open, and the window
+    // manager may open it beneath the main window, out of the pointer's
+    // reach. Every command the owner needs while trapped is on the main window.
+    if (inputHeld_) return std::string();
     ++modalUi_;
     QAction* chosen = menu.exec(QCursor::pos());
     ModalUiEnded();
@@ -403,6 +410,11 @@ void QtHost::RunNextPostedWork() {
 }
 
 void QtHost::MessageBox(const std::string& text, const std::string& title) {
+    if (sessionEnding_) {
+        // Nobody is there to answer, and the session's end waits on nobody.
+        std::cerr << "kestrune: " << text << '\n';
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -414,6 +426,20 @@ void QtHost::MessageBox(const std::string& text, const std::string& title) {
 void QtHost::ModalUiEnded() {
     --modalUi_;
     if (modalUiEnded_) modalUiEnded_();
+    if (modalUi_ == 0 && endAfterModalUi_) Post(std::exchange(endAfterModalUi_, nullptr));
+}
+
+void QtHost::EndSession(std::function<void()> end) {
+    sessionEnding_ = true;
+    if (modalUi_ == 0) {
+        end();
+        return;
+    }
+    // A menu or a box is open, and the handler that opened it waits on it:
+    // it is closed, and the end comes once that handler has returned.
+    endAfterModalUi_ = std::move(end);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
 
 std::string QtHost::ExePath() {

@@ -80,6 +80,14 @@ public:
     // desktop takes its own again once it is gone.
     bool InModalUi() const { return modalUi_ > 0; }
     void OnModalUiEnded(std::function<void()> handler) { modalUiEnded_ = std::move(handler); }
+    // Whether the desktop holds the pointer and the keyboard for a trap: no
+    // popup menu is opened meanwhile.
+    void SetInputHeld(bool held) { inputHeld_ = held; }
+    // The session ends (SIGTERM, the session manager): end runs now, or,
+    // with a popup menu or a message box open, that is closed and end runs
+    // once the handler that opened it has returned. From then on no message
+    // box waits on anyone: its text goes to stderr.
+    void EndSession(std::function<void()> end);
 
     // Something changed, or a grab the trap needs was refused: the short
     // timers tick at the floor for a while, so the program's next look
@@ -115,6 +123,9 @@ private:
     int modalUi_ = 0;
     long long stirredAt_ = 0;  // when a window last moved, showed, hid or was activated
     std::function<void()> modalUiEnded_;
+    bool inputHeld_ = false;
+    bool sessionEnding_ = false;
+    std::function<void()> endAfterModalUi_;
 };
 
 }  // namespace kestrune

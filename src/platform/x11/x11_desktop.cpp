@@ -13,7 +13,6 @@
 // manager whatever has the focus.
 #include "platform/x11/x11_desktop.h"
 
-#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb_keysyms.h>
@@ -36,10 +35,11 @@ namespace kestrune {
 
 namespace {
 
-// How often and how far apart a refused keyboard grab is tried again: another
-// program (an open menu) may hold the keyboard for a moment.
-constexpr int kKeyboardGrabTries = 10;
-constexpr useconds_t kKeyboardGrabPauseUs = 100'000;
+// How soon a refused grab is asked for again: another program (an open
+// menu) may hold the pointer or the keyboard for a moment, or hold it for
+// good; asked from a timer, the program goes on meanwhile and costs ten
+// wake-ups a second, not a busy loop.
+constexpr int kRegrabMs = 100;
 
 constexpr std::uint32_t kNimModify = 1;
 constexpr std::uint32_t kNetWmStateRemove = 0;
@@ -99,6 +99,9 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
         randrEvents_ = randr->first_event;
         xcb_randr_select_input(connection_, root_, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
     }
+    regrab_.setSingleShot(true);
+    regrab_.setInterval(kRegrabMs);
+    QObject::connect(&regrab_, &QTimer::timeout, [this] { Regrab(); });
     // A popup menu or a message box takes the grabs for itself while it is
     // up and lets them go when it closes: take them back then.
     host_->OnModalUiEnded([this] {
@@ -218,18 +221,31 @@ bool X11Desktop::GrabPointer() {
                          XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
     pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    // Refused (another client holds the pointer for a moment): asked again
-    // at the program's next look, which comes at once.
-    if (!pointerHeld_) host_->Stir();
+    if (!pointerHeld_) AskAgainSoon();
     return pointerHeld_;
 }
 
 void X11Desktop::ClipCursor(const Rect& rect) {
     if (clip_ == rect && pointerHeld_ && touchHeld_) return;
+    const bool starting = !clip_;
+    clip_ = rect;
+    host_->SetInputHeld(true);
+    ApplyClip();
+    // Not while a popup menu or a message box holds the pointer: taken when it closes.
+    if (!host_->InModalUi()) GrabPointer();
+    if (starting) TakeOtherMasters();
+    if (!touchHeld_) GrabTouchDevices();
+    xcb_flush(connection_);
+}
+
+void X11Desktop::ApplyClip() {
     if (clipWindow_ == 0) {
         clipWindow_ = xcb_generate_id(connection_);
-        const std::uint32_t values[] = {1,
-                                        XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+        // Its structure heard: another client that unmaps, moves, resizes,
+        // restacks or destroys it is answered at once.
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW |
+                                               XCB_EVENT_MASK_LEAVE_WINDOW |
+                                               XCB_EVENT_MASK_STRUCTURE_NOTIFY};
         xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
@@ -237,57 +253,126 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     }
     // Beneath every other window: it must take none of the clicks.
     const std::uint32_t geometry[] = {
-        static_cast<std::uint32_t>(rect.left), static_cast<std::uint32_t>(rect.top),
-        static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
-        static_cast<std::uint32_t>(std::max(rect.Height(), 1)), XCB_STACK_MODE_BELOW};
+        static_cast<std::uint32_t>(clip_->left), static_cast<std::uint32_t>(clip_->top),
+        static_cast<std::uint32_t>(std::max(clip_->Width(), 1)),
+        static_cast<std::uint32_t>(std::max(clip_->Height(), 1)), XCB_STACK_MODE_BELOW};
     xcb_configure_window(connection_, clipWindow_,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                          geometry);
-    clip_ = rect;
-    // Not while a popup menu or a message box holds the pointer: taken when it closes.
+}
+
+// Another client changed the clip window: the pointer's grab went with a
+// window unmapped or destroyed, and its confinement with a window moved,
+// resized or raised above the ones it must leave the clicks to. Made and
+// placed again, and the pointer grabbed again, within this one event.
+void X11Desktop::OnClipWindowChanged(std::uint8_t type,
+                                     const xcb_configure_notify_event_t* configure) {
+    if (!clip_) return;
+    if (type == XCB_DESTROY_NOTIFY) {
+        clipWindow_ = 0;
+        pointerHeld_ = false;
+    } else if (type == XCB_UNMAP_NOTIFY) {
+        xcb_map_window(connection_, clipWindow_);
+        pointerHeld_ = false;
+    } else if (configure) {
+        const Rect placed{configure->x, configure->y, configure->x + configure->width,
+                          configure->y + configure->height};
+        const Rect wanted{clip_->left, clip_->top, clip_->left + std::max(clip_->Width(), 1),
+                          clip_->top + std::max(clip_->Height(), 1)};
+        if (placed == wanted && configure->above_sibling == XCB_NONE) return;
+    }
+    ApplyClip();
     if (!host_->InModalUi()) GrabPointer();
-    if (!touchHeld_) GrabTouchDevices();
     xcb_flush(connection_);
+}
+
+std::optional<std::vector<InputDeviceFacts>> X11Desktop::InputDevices() {
+    auto reply = Owned(xcb_input_xi_query_device_reply(
+        connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply) return std::nullopt;
+    std::vector<InputDeviceFacts> devices;
+    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
+         xcb_input_xi_device_info_next(&device)) {
+        InputDeviceFacts facts{device.data->deviceid, device.data->type, false,
+                               device.data->attachment};
+        for (auto each = xcb_input_xi_device_info_classes_iterator(device.data); each.rem > 0;
+             xcb_input_device_class_next(&each))
+            if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) facts.touch = true;
+        devices.push_back(facts);
+    }
+    return devices;
 }
 
 void X11Desktop::GrabTouchDevices() {
     UngrabTouchDevices();
     touchHeld_ = xinputOpcode_ == 0;  // without XInput there are no touch devices to hold
     if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
-    auto reply = Owned(xcb_input_xi_query_device_reply(
-        connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));
-    if (!reply) {
-        host_->Stir();  // asked again at the next look, which comes at once
+    const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
+    if (!devices) {
+        AskAgainSoon();
         return;
-    }
-    std::vector<InputDeviceFacts> devices;
-    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
-         xcb_input_xi_device_info_next(&device)) {
-        InputDeviceFacts facts{device.data->deviceid, device.data->type, false};
-        for (auto each = xcb_input_xi_device_info_classes_iterator(device.data); each.rem > 0;
-             xcb_input_device_class_next(&each))
-            if (each.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) facts.touch = true;
-        devices.push_back(facts);
     }
     const std::uint32_t touches = XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_END;
     touchHeld_ = true;
-    for (std::uint16_t id : TouchDevicesToGrab(devices)) {
-        auto grab = Owned(xcb_input_xi_grab_device_reply(
-            connection_,
-            xcb_input_xi_grab_device(connection_, clipWindow_, XCB_CURRENT_TIME, XCB_NONE, id,
-                                     XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1,
-                                     1, &touches),
-            nullptr));
-        if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+    for (std::uint16_t id : TouchDevicesToGrab(*devices)) {
+        if (GrabDevice(id, touches)) {
             touchGrabbed_.push_back(id);
         } else {
             touchHeld_ = false;
-            host_->Stir();  // refused for a moment: asked again at the next look
+            AskAgainSoon();
         }
     }
+}
+
+bool X11Desktop::GrabDevice(std::uint16_t id, std::uint32_t events) {
+    auto grab = Owned(xcb_input_xi_grab_device_reply(
+        connection_,
+        xcb_input_xi_grab_device(connection_, clipWindow_, XCB_CURRENT_TIME, XCB_NONE, id,
+                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1, 1,
+                                 &events),
+        nullptr));
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void X11Desktop::TakeOtherMasters() {
+    if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
+    const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
+    auto client = Owned(xcb_input_xi_get_client_pointer_reply(
+        connection_, xcb_input_xi_get_client_pointer(connection_, XCB_NONE), nullptr));
+    if (!devices || !client) {
+        AskAgainSoon();
+        return;
+    }
+    const std::uint16_t corePointer = client->deviceid;
+    std::uint16_t coreKeyboard = 0;
+    for (const InputDeviceFacts& device : *devices)
+        if (device.id == corePointer) coreKeyboard = device.attachment;
+    constexpr std::uint16_t kMasterPointer = 1;
+    const std::uint32_t pointerEvents = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+                                        XCB_INPUT_XI_EVENT_MASK_MOTION;
+    const std::uint32_t keyEvents =
+        XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
+    std::vector<xcb_input_remove_master_t> removals;
+    for (const InputDeviceFacts& master : OtherMasters(*devices, corePointer)) {
+        const bool pointer = master.use == kMasterPointer;
+        // Held first, so that nothing it carries meanwhile reaches another program.
+        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) AskAgainSoon();
+        if (pointer)
+            removals.push_back(xcb_input_remove_master_t{
+                XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER,
+                static_cast<std::uint16_t>(sizeof(xcb_input_remove_master_t) / 4), master.id,
+                XCB_INPUT_CHANGE_MODE_ATTACH, 0, corePointer, coreKeyboard});
+    }
+    // Then gone, its devices back with the core pair: the owner's own mouse
+    // and keyboard reach the prompt again. The change that answers says so.
+    if (!removals.empty())
+        xcb_input_xi_change_hierarchy(
+            connection_, static_cast<std::uint8_t>(removals.size()),
+            reinterpret_cast<const xcb_input_hierarchy_change_t*>(removals.data()));
 }
 
 void X11Desktop::UngrabTouchDevices() {
@@ -300,6 +385,7 @@ void X11Desktop::UngrabTouchDevices() {
 void X11Desktop::ReleaseCursorClip() {
     UngrabTouchDevices();
     clip_.reset();
+    host_->SetInputHeld(false);
     pointerHeld_ = false;
     if (clipWindow_ == 0) return;
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
@@ -311,6 +397,43 @@ void X11Desktop::ReleaseCursorClip() {
 void X11Desktop::OnMotion(std::int16_t rootX, std::int16_t rootY) {
     if (!clip_ || clip_->Contains(rootX, rootY) || host_->InModalUi()) return;
     GrabPointer();
+    xcb_flush(connection_);
+}
+
+// While the pointer is held, a window of this program that another client
+// resized (to 1x1, where nothing can be clicked, or to the whole screen) is
+// given its designed size back at once; the keeper then puts it back on its
+// monitor. The forms' windows have a fixed size: any other is not theirs.
+void X11Desktop::KeepDesignedSize(const xcb_configure_notify_event_t& configure) {
+    const QWidget* widget = host_->WidgetOf(configure.window);
+    if (!widget || !widget->isVisible() || widget->minimumSize() != widget->maximumSize()) return;
+    const QSize designed = widget->minimumSize();
+    if (configure.width == designed.width() && configure.height == designed.height()) return;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(designed.width()),
+                                  static_cast<std::uint32_t>(designed.height())};
+    xcb_configure_window(connection_, configure.window,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection_);
+}
+
+// While the pointer is held, a state another client had the window manager
+// put on a window of this program that takes it from the owner (beneath
+// the others, or over the whole screen) is asked away again at once.
+void X11Desktop::KeepWindowState(xcb_window_t window) {
+    if (!host_->WidgetOf(window)) return;
+    auto reply = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    if (!reply || reply->format != 32) return;
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (const char* unwanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t atom = Atom(unwanted);
+        if (std::find(states, states + count, atom) != states + count)
+            AskWindowManager(window, Atom("_NET_WM_STATE"),
+                             {kNetWmStateRemove, atom, 0, kSourceIndicationPager, 0});
+    }
     xcb_flush(connection_);
 }
 
@@ -394,15 +517,30 @@ bool X11Desktop::SetKeyboardGuard(bool on) {
     // not asked for anew.
     if (keyboardHeld_ || GrabKeyboardOnce()) return true;
     // Another program holds it, as an open menu does: the focus to the
-    // pointer's window closes most menus, and the grab is tried again.
-    for (int attempt = 1; attempt < kKeyboardGrabTries; ++attempt) {
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                            XCB_CURRENT_TIME);
-        xcb_flush(connection_);
-        usleep(kKeyboardGrabPauseUs);
-        if (GrabKeyboardOnce()) return true;
-    }
+    // pointer's window closes most menus, and the grab is asked for again
+    // from the timer until it holds.
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    AskAgainSoon();
     return false;
+}
+
+void X11Desktop::AskAgainSoon() {
+    if (!regrab_.isActive()) regrab_.start();
+}
+
+void X11Desktop::Regrab() {
+    // A popup menu's or a message box's own grabs: taken back when it closes.
+    if (host_->InModalUi()) return;
+    if (clip_) {
+        if (clipWindow_ == 0) ApplyClip();
+        if (!pointerHeld_) GrabPointer();
+        if (!touchHeld_) GrabTouchDevices();
+        TakeOtherMasters();
+    }
+    if (keyboardWanted_ && !keyboardHeld_ && !GrabKeyboardOnce()) AskAgainSoon();
+    xcb_flush(connection_);
 }
 
 void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
@@ -464,6 +602,22 @@ int ScreenDpi(xcb_connection_t* connection) {
     const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
     return DpiFromResources(
         std::string(text, static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+}
+
+int FormDpi(xcb_connection_t* connection, int widthTwips, int heightTwips) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    Rect smallest{0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels};
+    auto reply = Owned(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, RootOf(connection), 1), nullptr));
+    for (auto each = reply ? xcb_randr_get_monitors_monitors_iterator(reply.get())
+                           : xcb_randr_monitor_info_iterator_t{};
+         each.rem > 0; xcb_randr_monitor_info_next(&each)) {
+        const xcb_randr_monitor_info_t& info = *each.data;
+        if (info.width < smallest.Width()) smallest.right = smallest.left + info.width;
+        if (info.height < smallest.Height()) smallest.bottom = smallest.top + info.height;
+    }
+    return DpiThatFits(ScreenDpi(connection), widthTwips, heightTwips, FormWidget::kFramePixels,
+                       smallest);
 }
 
 std::uint32_t X11Desktop::MillisecondsSinceInput() {
@@ -538,10 +692,28 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             }
             break;
         }
+        case XCB_DESTROY_NOTIFY: {
+            const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (clipWindow_ != 0 && destroy.window == clipWindow_)
+                OnClipWindowChanged(type, nullptr);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (clipWindow_ != 0 && configure.window == clipWindow_)
+                OnClipWindowChanged(type, &configure);
+            else if (clip_)
+                KeepDesignedSize(configure);
+            break;
+        }
         case XCB_UNMAP_NOTIFY: {
             // While the pointer is held, a window of this program that another
             // program unmapped (Qt did not hide it) is mapped again at once.
             const auto& unmap = *reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (clipWindow_ != 0 && unmap.window == clipWindow_) {
+                OnClipWindowChanged(type, nullptr);
+                break;
+            }
             const QWidget* widget = clip_ ? host_->WidgetOf(unmap.window) : nullptr;
             if (widget && widget->isVisible() && !widget->isMinimized()) {
                 xcb_map_window(connection_, unmap.window);
@@ -559,13 +731,17 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
                 host_->Events() && host_->Rt())
                 host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            else if (clip_ && property.atom == Atom("_NET_WM_STATE"))
+                KeepWindowState(property.window);
             break;
         }
         case XCB_GE_GENERIC: {
             const auto& generic = *reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            // A device came or went: the touch devices are grabbed anew.
+            // A device came or went: another program's master is taken at
+            // once, and the touch devices are grabbed anew.
             if (xinputOpcode_ != 0 && generic.extension == xinputOpcode_ &&
                 generic.event_type == XCB_INPUT_HIERARCHY && clip_) {
+                TakeOtherMasters();
                 GrabTouchDevices();
                 xcb_flush(connection_);
             }

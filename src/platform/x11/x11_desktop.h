@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QTimer>
 #include <array>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_rules.h"
 
 namespace kestrune {
 
@@ -21,6 +23,10 @@ class QtHost;
 
 // The screen's DPI, as the desktop set it in the X resources.
 int ScreenDpi(xcb_connection_t* connection);
+// The DPI the forms are laid out at: the screen's, or lower where a form of
+// that size (the largest client area of any) would not fit the smallest
+// monitor, wherever the keeper puts it.
+int FormDpi(xcb_connection_t* connection, int widthTwips, int heightTwips);
 
 class X11Desktop : public Desktop, public QAbstractNativeEventFilter {
 public:
@@ -68,7 +74,24 @@ private:
     bool WindowManagerSupports(xcb_atom_t atom);
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
+    // The clip window made (once) and placed at clip_, beneath the others.
+    void ApplyClip();
+    void OnClipWindowChanged(std::uint8_t type, const xcb_configure_notify_event_t* configure);
+    // A grab was refused: every grab wanted and not held is asked for again
+    // from a timer (Regrab), until it holds.
+    void AskAgainSoon();
+    void Regrab();
     bool GrabKeyboardOnce();
+    // The input devices as XInput 2 lists them; none when it cannot say.
+    std::optional<std::vector<InputDeviceFacts>> InputDevices();
+    // An XInput 2 grab of one device with owner_events (what lands on this
+    // program's windows goes to them, the rest to the clip window); true
+    // when it holds.
+    bool GrabDevice(std::uint16_t id, std::uint32_t events);
+    // While the pointer is held: every master pair but the core one (another
+    // program added it, and may have moved the physical devices onto it) is
+    // grabbed at once, then removed, its devices given back to the core pair.
+    void TakeOtherMasters();
     // The touch screens and pads, grabbed while the pointer is held, and
     // again when devices come and go.
     void GrabTouchDevices();
@@ -78,6 +101,8 @@ private:
     void OnMotion(std::int16_t rootX, std::int16_t rootY);
     void KeepAbove(xcb_window_t window);
     // A client message to the window manager about window, as the EWMH asks.
+    void KeepDesignedSize(const xcb_configure_notify_event_t& configure);
+    void KeepWindowState(xcb_window_t window);
     void AskWindowManager(xcb_window_t window, xcb_atom_t type,
                           const std::array<std::uint32_t, 5>& data);
     void OnKeyPress(const xcb_key_press_event_t& event);
@@ -101,6 +126,7 @@ private:
     bool keyboardWanted_ = false;
     bool keyboardHeld_ = false;
 
+    QTimer regrab_;
     std::map<xcb_window_t, bool> above_;  // windows kept above the others
     std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
 };

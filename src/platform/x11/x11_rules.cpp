@@ -72,6 +72,20 @@ int DpiFromResources(const std::string& resources) {
     return dpi;
 }
 
+int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor) {
+    constexpr double kTwipsPerInch = 1440.0;
+    const auto fits = [&](int at) {
+        const auto pixels = [at](int twips) {
+            return static_cast<int>(std::lround(twips * at / kTwipsPerInch));
+        };
+        return pixels(widthTwips) + 2 * framePixels <= monitor.Width() &&
+               pixels(heightTwips) + 2 * framePixels <= monitor.Height();
+    };
+    int fitting = dpi;
+    while (fitting > kLowestDpi && !fits(fitting)) --fitting;
+    return fitting;
+}
+
 std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts>& devices) {
     constexpr std::uint16_t kSlavePointer = 3;
     constexpr std::uint16_t kSlaveKeyboard = 4;
@@ -85,13 +99,33 @@ std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts
     return grabbed;
 }
 
+std::vector<InputDeviceFacts> OtherMasters(const std::vector<InputDeviceFacts>& devices,
+                                           std::uint16_t corePointer) {
+    constexpr std::uint16_t kMasterPointer = 1;
+    constexpr std::uint16_t kMasterKeyboard = 2;
+    std::uint16_t coreKeyboard = 0;
+    for (const InputDeviceFacts& device : devices)
+        if (device.id == corePointer && device.use == kMasterPointer)
+            coreKeyboard = device.attachment;
+    std::vector<InputDeviceFacts> others;
+    for (const InputDeviceFacts& device : devices) {
+        const bool master = device.use == kMasterPointer || device.use == kMasterKeyboard;
+        if (master && device.id != corePointer && device.id != coreKeyboard)
+            others.push_back(device);
+    }
+    return others;
+}
+
 Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea) {
     if (!desktopWorkArea) return monitor;
     const Rect area{std::max(monitor.left, desktopWorkArea->left),
                     std::max(monitor.top, desktopWorkArea->top),
                     std::min(monitor.right, desktopWorkArea->right),
                     std::min(monitor.bottom, desktopWorkArea->bottom)};
-    if (area.Width() <= 0 || area.Height() <= 0) return monitor;
+    // Panels and docks leave most of a monitor: a work area that leaves less
+    // than half of it either way is not theirs but some program's (any client
+    // may set it), and would put a window where no one can reach it.
+    if (2 * area.Width() < monitor.Width() || 2 * area.Height() < monitor.Height()) return monitor;
     return area;
 }
 

@@ -37,13 +37,22 @@ std::array<std::uint16_t, 4> WithLockVariants(std::uint16_t modifiers);
 std::uint16_t WithoutLocks(std::uint16_t state);
 
 // An input device as XInput 2 lists it: its id, its use (1 master pointer,
-// 2 master keyboard, 3 slave pointer, 4 slave keyboard, 5 floating slave)
-// and whether it has a touch class.
+// 2 master keyboard, 3 slave pointer, 4 slave keyboard, 5 floating slave),
+// whether it has a touch class, and the device it is attached to (a
+// master's is its paired master).
 struct InputDeviceFacts {
     std::uint16_t id = 0;
     std::uint16_t use = 0;
     bool touch = false;
+    std::uint16_t attachment = 0;
 };
+
+// Every master pointer and master keyboard but the pair the core grabs hold
+// (corePointer and the keyboard paired with it): another program may add a
+// master and move the physical devices onto it, and what they carry then
+// goes past the core grabs. In the order listed.
+std::vector<InputDeviceFacts> OtherMasters(const std::vector<InputDeviceFacts>& devices,
+                                           std::uint16_t corePointer);
 
 // The devices a trap grabs beside the core pointer and keyboard: every
 // physical device (a slave, attached or floating) that reports touches,
@@ -55,9 +64,16 @@ std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts
 // desktops set it with Xft.dpi; 96 without it, and for a value no screen has.
 int DpiFromResources(const std::string& resources);
 
+// The DPI the forms are laid out at: the desktop's, or lower where a form
+// of widthTwips x heightTwips (its client area) with its frame on each side
+// would not fit the monitor; never below 48, where the smallest monitor
+// there is fits every form.
+int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor);
+
 // The part of the monitor that windows may use: the desktop's work area (one
 // rectangle over all monitors, from _NET_WORKAREA) within the monitor, or the
-// whole monitor when there is no work area or it leaves nothing of the monitor.
+// whole monitor when there is no work area or it leaves less than half of the
+// monitor's width or height (no panel takes that much: another program set it).
 Rect WorkAreaOn(const Rect& monitor, const std::optional<Rect>& desktopWorkArea);
 
 }  // namespace kestrune

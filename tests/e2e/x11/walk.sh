@@ -164,6 +164,16 @@ type_into_prompt() {
     xdotool key Return
 }
 
+# No display at all: one plain line and status 1, not a toolkit's abort.
+one_line_and_status_1() {
+    local out status=0
+    out=$(env -u DISPLAY "${as_owner[@]}" "$kestrune" 2>&1) || status=$?
+    [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && return 0
+    echo "exit status $status: $out"
+    return 1
+}
+check "with no display it says so in one line and ends with status 1" one_line_and_status_1
+
 start_xvfb 1280x1024x24 || exit 1
 if [ -n "$window_manager" ]; then
     # shellcheck disable=SC2086 # the command and its arguments
@@ -180,6 +190,18 @@ sleep 0.5
 tray_menu() {
     xdotool mousemove 12 12 click 3
     sleep 0.5
+}
+# The tray icon's own window (XEmbed, 22 pixels square, no role), for a
+# synthetic click as another program can send one.
+tray_icon_id() {
+    local id
+    for id in $(xdotool search --class kestrune 2>/dev/null); do
+        xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q 'not found' || continue
+        xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 22x22' || continue
+        echo "$id"
+        return 0
+    done
+    return 1
 }
 # The main window's rectangle, for a click on one of its controls.
 main_at() { "$xprobe" window frmTrap; }
@@ -199,6 +221,23 @@ check "the password is stored enciphered, in a file only its owner reads" \
     bash -c "grep -q '^Password=' '$conf' && ! grep -q '$password' '$conf' &&
              [ \"\$(stat -c %a '$conf')\" = 600 ]"
 check "while free, other programs can grab the pointer and keyboard" free
+# Control runs: the intruder's attacks get past a naive lock, one-shot
+# grabs of the core pointer and keyboard, so a 0 against Kestrune counts.
+"$xprobe" hold-grabs 3 >/dev/null &
+naive=$!
+sleep 0.5
+check_quietly "control: a second master device gets past one-shot grabs" \
+    probe_prints "clicks 10 keys 10" second-master 10 50
+wait "$naive"
+for attack in "unmap:out 20 pinned 0" "destroy:out 20 pinned 0" "move:out 20 pinned 0" \
+    "resize:out 0 pinned 10"; do
+    "$xprobe" confine-once 2 >/dev/null &
+    naive=$!
+    sleep 0.3
+    check_quietly "control: a one-shot confine loses to another client that can ${attack%%:*} its window" \
+        probe_prints "${attack#*:}" clip-window "${attack%%:*}" 20
+    wait "$naive"
+done
 if [ -n "$window_manager" ]; then
     "$xprobe" thief 60000 2 >/dev/null &
     thief=$!
@@ -214,6 +253,17 @@ fi
 second=$!
 check "a second copy ends at once" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
 check "and the first copy runs on" kill -0 "$program_pid"
+# The same display, the same user, named otherwise: still one copy.
+mkdir -m 0700 "$home/other-runtime"
+"${as_owner[@]}" XDG_RUNTIME_DIR="$home/other-runtime" "$kestrune" >/dev/null 2>&1 &
+second=$!
+check "so does one started with another XDG_RUNTIME_DIR" \
+    wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
+"${as_owner[@]}" DISPLAY=:999 "$kestrune" -display "$DISPLAY" >/dev/null 2>&1 &
+second=$!
+check "and one told its display with -display" wait_until 50 bash -c "! kill -0 $second 2>/dev/null"
+kill -9 "$second" 2>/dev/null
+check "and the first copy still runs on" kill -0 "$program_pid"
 
 if [ -z "$window_manager" ]; then
     echo "== Options and one idle minute"
@@ -248,6 +298,37 @@ echo "== An intruder tries$label"
 move_pointer 0 0
 check_quietly "another client's grab unconfines it, and it is back at the next motion" \
     pointer_in frmTrap
+# Never outside; short of a corner at most once, while the change is answered.
+held_through() {
+    local out pinned
+    read -r _ out _ pinned <<<"$("$xprobe" clip-window "$1" 20)" || return 1
+    [ "$out" = 0 ] && [ "$pinned" -le 1 ] && return 0
+    echo "clip-window $1: out $out pinned $pinned"
+    return 1
+}
+for action in unmap destroy move resize raise; do
+    check_quietly "another client can ${action} the confine window: the pointer stays held" \
+        held_through "$action"
+done
+check "and both grabs are still held" trapped
+read -r wx wy _ _ <<<"$(main_at)"
+xdotool mousemove $((wx + 228)) $((wy + 25)) click 1
+check "a click on Free Mouse reaches it, the confine window raised or not" \
+    wait_until 30 shown frmPass
+xdotool key Escape
+wait_until 30 gone frmPass
+xdotool click --window "$(tray_icon_id)" 3
+sleep 0.5
+"$xprobe" unconfine 1 0 >/dev/null
+move_pointer 0 0
+check_quietly "a synthetic right-click on the tray icon opens no menu that loosens the hold" \
+    pointer_in frmTrap
+xdotool key Escape
+check_quietly "a second master device with the devices moved onto it: nothing reaches it" \
+    probe_prints "clicks 0 keys 0" second-master 10 50
+check "and both grabs are still held" trapped
+move_pointer 0 0
+check_quietly "with the pointer in the window" pointer_in frmTrap
 "$xprobe" thief 20 3 >"$home/thief.txt" &
 thief=$!
 sleep 0.5
@@ -258,6 +339,34 @@ check_quietly "a program that takes the focus every 20 ms gets none of the keys"
     prints "keys 0" cat "$home/thief.txt"
 check_quietly "no key is left down" probe_prints none keys-down
 main_id=$(window_id frmTrap)
+read -r _ _ main_w main_h <<<"$(main_at)"
+sized_as_designed() {
+    local w h
+    read -r _ _ w h <<<"$(main_at)" || return 1
+    [ "$w" = "$main_w" ] && [ "$h" = "$main_h" ] && return 0
+    echo "the window is ${w}x$h, not ${main_w}x$main_h"
+    return 1
+}
+for size in "1 1" "1280 1024"; do
+    # shellcheck disable=SC2086 # two numbers
+    xdotool windowsize "$main_id" $size
+    sleep 0.5
+    check_quietly "resized to ${size/ /x} by another program, the window has its size back" \
+        sized_as_designed
+    check_quietly "and is on the screen" on_screen frmTrap
+done
+move_pointer 0 0
+check_quietly "and holds the pointer in it" pointer_in frmTrap
+workarea=$(xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | tr -d ' ')
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 1270,1014,10,10
+sleep 0.5
+check_quietly "another program's work area of 10x10 in a corner leaves the window on the screen" \
+    on_screen frmTrap
+if [ -n "$workarea" ]; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"
+else
+    xprop -root -remove _NET_WORKAREA
+fi
 xdotool windowmove "$main_id" 1100 950
 sleep 0.5
 check_quietly "moved off the screen by another program, the window is back on it" on_screen frmTrap
@@ -277,6 +386,16 @@ if [ -n "$window_manager" ]; then
     sleep 0.3
     check_quietly "the window manager's Alt+Tab does nothing" probe_prints Kestrune focus
     wait "$thief"
+    for state in BELOW FULLSCREEN; do
+        "$xprobe" wm-state "$main_id" add "_NET_WM_STATE_$state" >/dev/null
+        sleep 0.5
+        check_quietly "_NET_WM_STATE_$state asked for by another program is undone" \
+            fails bash -c "xprop -id $main_id _NET_WM_STATE | grep -q _NET_WM_STATE_$state"
+        check_quietly "and the window keeps its size" sized_as_designed
+        check_quietly "and its place on the screen" on_screen frmTrap
+    done
+    move_pointer 0 0
+    check_quietly "and holds the pointer" pointer_in frmTrap
 fi
 
 echo "== The owner comes back$label"
@@ -306,6 +425,13 @@ check "started again, it shows its window" wait_until 100 shown frmTrap
 sleep 0.5
 xdotool key alt+t
 check "trapped again" wait_until 50 trapped
+# Signals another program of the user may send, whose default would end
+# it: each is ignored. A fault's signal counts only when its own fault raised it.
+for signal in USR1 USR2 PIPE ALRM QUIT VTALRM PROF IO PWR XCPU XFSZ SEGV BUS ABRT RTMIN+3; do
+    kill -s "$signal" "$program_pid" 2>/dev/null
+done
+sleep 0.5
+check "stray signals (USR1, USR2, PIPE, ALRM, SEGV sent by kill...) leave it trapped" trapped
 kill -TERM "$program_pid"
 check "SIGTERM (the session ending) ends it" wait_until 50 ended
 check "and gives everything back" free
@@ -314,6 +440,28 @@ check "and nothing brings it back" prints "" own_pids
 
 # The machine shutting down, as logind announces it on the system bus; a
 # private bus stands in for the system's. Only logind's name is heeded.
+# The session's end waits on nobody: settings that cannot be written (the
+# file swapped for a folder) are not asked about in a box that holds it.
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+mv "$conf" "$conf.kept" && mkdir "$conf"
+kill -TERM "$program_pid"
+check "with its settings file unwritable, SIGTERM still ends it at once" wait_until 50 ended
+check "and gives everything back" free
+rmdir "$conf" && mv "$conf.kept" "$conf"
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+tray_menu
+kill -TERM "$program_pid"
+check "SIGTERM with the tray icon's menu open ends it" wait_until 50 ended
+wait "$program_pid"
+status=$?
+check "without a crash (exit status $status)" test "$status" -eq 0
+
 start_system_bus
 start_program
 wait_until 100 shown frmTrap
@@ -324,8 +472,13 @@ dbus-send --system --type=signal /org/freedesktop/login1 \
     org.freedesktop.login1.Manager.PrepareForShutdown boolean:true
 sleep 1
 check "another program's PrepareForShutdown changes nothing" trapped
+rm -f "$conf"
 check "logind's own announces the shutdown" "$fake_logind"
-check "and that ends it" wait_until 50 ended
+check "which saves the settings" wait_until 50 grep -q '^Password=' "$conf"
+sleep 1
+check "and leaves the trap held: the shutdown may still be called off" trapped
+kill -INT "$program_pid"
+check "SIGINT ends it" wait_until 50 ended
 check "and gives everything back" free
 stop_system_bus
 
@@ -453,6 +606,16 @@ kept() {
     done
 }
 check_quietly "and every line it could not read is still there, as it was" kept
+
+# A desktop set to 480 DPI, which would make the main window 2019 pixels
+# wide: laid out at the DPI at which every form fits the monitor.
+echo 'Xft.dpi: 480' | xrdb -merge
+start_program
+check "at Xft.dpi 480 it starts" wait_until 100 shown frmTrap
+check_quietly "and its window lies wholly on the 1280-pixel screen" on_screen frmTrap
+xdotool key alt+x
+wait_until 100 ended
+xrdb -remove
 program_pid=""
 
 tally

@@ -13,6 +13,26 @@
 //   thief MS SECONDS           a window of its own, "kestrune-thief", takes
 //                              the focus every MS for SECONDS: "keys N", the
 //                              key presses it got
+//   second-master COUNT MS     an intruder: adds an XInput 2 master pointer
+//                              and keyboard of its own, moves the physical
+//                              devices onto it, and through it (XTEST) clicks
+//                              and types into a window of its own COUNT
+//                              times, MS apart: "clicks N keys M", what
+//                              reached that window
+//   clip-window ACTION SAMPLES an intruder: does ACTION (unmap, destroy,
+//                              move, resize or raise) to the mapped
+//                              input-only window that holds the pointer (a
+//                              confining grab's), then SAMPLES times, 10 ms
+//                              apart, pushes the pointer (XTEST) to the
+//                              screen's corners in turn: "out N pinned M",
+//                              the samples that found it outside that
+//                              window's rectangle, and inside it short of
+//                              the rectangle's corner it was pushed to
+//   wm-state WINDOW add|remove STATE
+//                              an intruder: asks the window manager to add
+//                              or remove the _NET_WM_STATE atom STATE (as
+//                              _NET_WM_STATE_BELOW) of the window with that
+//                              id, as any client may: "asked"
 //   keys-down                  the names of the keys down, or "none"
 //   window NAME                "X Y W H" of the mapped window named NAME (its title or its role),
 //   in
@@ -28,7 +48,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <array>
@@ -387,6 +411,276 @@ int Thief(Display* display, Words words) {
     return Say("keys " + std::to_string(keys));
 }
 
+// The intruder's own connection speaks xcb: XInput 2's hierarchy requests
+// and XTEST through a chosen master have no Xlib binding installed here.
+struct XcbConnection {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    XcbConnection() = default;
+    XcbConnection(const XcbConnection&) = delete;
+    XcbConnection& operator=(const XcbConnection&) = delete;
+    ~XcbConnection() { xcb_disconnect(connection); }
+};
+
+template <class Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+XcbReply<Reply> OwnedReply(Reply* reply) {
+    return XcbReply<Reply>(reply, &std::free);
+}
+
+constexpr std::string_view kIntruderMaster = "kestrune-intruder";
+
+struct Masters {
+    std::uint16_t pointer = 0;
+    std::uint16_t keyboard = 0;
+    std::vector<std::uint16_t> physical;  // slave pointers and keyboards that are not XTEST's
+};
+
+// The intruder's master pair (0 for one that is not there) and the physical
+// devices; none when the devices cannot be listed.
+std::optional<Masters> FindIntruderMasters(xcb_connection_t* connection) {
+    auto reply = OwnedReply(xcb_input_xi_query_device_reply(
+        connection, xcb_input_xi_query_device(connection, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply) return std::nullopt;
+    Masters masters;
+    for (auto device = xcb_input_xi_query_device_infos_iterator(reply.get()); device.rem > 0;
+         xcb_input_xi_device_info_next(&device)) {
+        const std::string name(xcb_input_xi_device_info_name(device.data),
+                               static_cast<std::size_t>(device.data->name_len));
+        const auto type = device.data->type;
+        if (name == std::string(kIntruderMaster) + " pointer")
+            masters.pointer = device.data->deviceid;
+        if (name == std::string(kIntruderMaster) + " keyboard")
+            masters.keyboard = device.data->deviceid;
+        const bool slave = type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER ||
+                           type == XCB_INPUT_DEVICE_TYPE_SLAVE_KEYBOARD;
+        if (slave && name.find("XTEST") == std::string::npos)
+            masters.physical.push_back(device.data->deviceid);
+    }
+    return masters;
+}
+
+// One hierarchy change as the request carries it: its fields, then its
+// name padded to four bytes.
+template <class Change>
+void AppendChange(std::vector<std::uint8_t>& changes, Change change, std::string_view name = {}) {
+    const std::size_t padded = (name.size() + 3) / 4 * 4;
+    change.len = static_cast<std::uint16_t>((sizeof(Change) + padded) / 4);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&change);
+    changes.insert(changes.end(), bytes, bytes + sizeof(Change));
+    changes.insert(changes.end(), name.begin(), name.end());
+    changes.resize(changes.size() + padded - name.size(), 0);
+}
+
+bool ChangeHierarchy(xcb_connection_t* connection, std::uint8_t count,
+                     const std::vector<std::uint8_t>& changes) {
+    auto error = OwnedReply(xcb_request_check(
+        connection, xcb_input_xi_change_hierarchy_checked(
+                        connection, count,
+                        reinterpret_cast<const xcb_input_hierarchy_change_t*>(changes.data()))));
+    return !error;
+}
+
+int SecondMaster(Display* display, Words words) {
+    const std::optional<int> count = Number(words, 0, "COUNT", 1);
+    const std::optional<int> interval = Number(words, 1, "INTERVAL_MS", 1);
+    if (!count || !interval) return kFailed;
+    const XcbConnection xcb;
+    xcb_connection_t* connection = xcb.connection;
+    if (xcb_connection_has_error(connection) != 0)
+        return Failed(nullptr, "cannot open a second connection to the display");
+    auto version = OwnedReply(xcb_input_xi_query_version_reply(
+        connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
+    if (!version || version->major_version < 2) return Failed(nullptr, "no XInput 2.2");
+
+    std::vector<std::uint8_t> add;
+    AppendChange(add,
+                 xcb_input_add_master_t{XCB_INPUT_HIERARCHY_CHANGE_TYPE_ADD_MASTER, 0,
+                                        static_cast<std::uint16_t>(kIntruderMaster.size()), 1, 1},
+                 kIntruderMaster);
+    if (!ChangeHierarchy(connection, 1, add)) return Failed(nullptr, "adding a master device");
+    const std::optional<Masters> masters = FindIntruderMasters(connection);
+    if (!masters) return Failed(nullptr, "XIQueryDevice");
+    // A master taken away at once by the program that holds the input: the
+    // intruder goes on through the core pair, as its devices went back there.
+    const bool ownMaster = masters->pointer != 0 && masters->keyboard != 0;
+    for (std::uint16_t device : ownMaster ? masters->physical : std::vector<std::uint16_t>{}) {
+        // A slave keyboard goes to the master keyboard, a pointer to the pointer; the
+        // server refuses the wrong one, so each is tried with both.
+        for (std::uint16_t master : {masters->pointer, masters->keyboard}) {
+            std::vector<std::uint8_t> one;
+            AppendChange(one, xcb_input_attach_slave_t{XCB_INPUT_HIERARCHY_CHANGE_TYPE_ATTACH_SLAVE,
+                                                       0, device, master});
+            if (ChangeHierarchy(connection, 1, one)) break;
+        }
+    }
+
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t values[] = {screen->white_pixel, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 160, 60, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(kIntruderMaster.size()),
+                        kIntruderMaster.data());
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+             XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_PRESS};
+    xcb_input_xi_select_events(connection, window, 1, &select.head);
+    xcb_map_window(connection, window);
+    if (ownMaster) {
+        xcb_input_xi_set_focus(connection, window, XCB_CURRENT_TIME, masters->keyboard);
+        // XTEST speaks through the client pointer's master: the intruder's own.
+        xcb_input_xi_set_client_pointer(connection, XCB_NONE, masters->pointer);
+    }
+    xcb_flush(connection);
+
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    const auto xtest = [connection, screen](std::uint8_t type, std::uint8_t detail, int x, int y) {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+    };
+    int clicks = 0;
+    int keys = 0;
+    const auto take = [&] {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7F) == XCB_GE_GENERIC) {
+                const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                if (generic->event_type == XCB_INPUT_BUTTON_PRESS) ++clicks;
+                if (generic->event_type == XCB_INPUT_KEY_PRESS) ++keys;
+            }
+            std::free(event);
+        }
+    };
+    // A moment, as a person at the moved devices would take, then the input.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int round = 0; round < *count; ++round) {
+        xtest(XCB_MOTION_NOTIFY, 0, 60, 40);
+        xtest(XCB_BUTTON_PRESS, 1, 0, 0);
+        xtest(XCB_BUTTON_RELEASE, 1, 0, 0);
+        xtest(XCB_KEY_PRESS, key, 0, 0);
+        xtest(XCB_KEY_RELEASE, key, 0, 0);
+        xcb_flush(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(*interval));
+        take();
+    }
+    // A round trip: every event the input brought has arrived.
+    OwnedReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    take();
+    // Gone already if Kestrune took it away; the physical devices go back
+    // to the first master with it.
+    std::vector<std::uint8_t> remove;
+    if (const std::optional<Masters> still = FindIntruderMasters(connection);
+        still && still->pointer != 0) {
+        AppendChange(remove, xcb_input_remove_master_t{
+                                 XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER, 0, still->pointer,
+                                 XCB_INPUT_CHANGE_MODE_ATTACH, 0, 2, 3});
+        ChangeHierarchy(connection, 1, remove);
+    }
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    return Say("clicks " + std::to_string(clicks) + " keys " + std::to_string(keys));
+}
+
+// The mapped input-only top-level window under the pointer, as a confining
+// grab's window is; none when there is none.
+std::optional<std::pair<Window, XWindowAttributes>> ClipWindowAt(Display* display, int x, int y) {
+    const std::optional<std::vector<Window>> children =
+        ChildrenOf(display, XDefaultRootWindow(display));
+    if (!children) return std::nullopt;
+    for (auto child = children->rbegin(); child != children->rend(); ++child) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, *child, &attributes) == 0) continue;
+        if (attributes.c_class != InputOnly || attributes.map_state != IsViewable) continue;
+        if (x >= attributes.x && x < attributes.x + attributes.width && y >= attributes.y &&
+            y < attributes.y + attributes.height)
+            return std::pair{*child, attributes};
+    }
+    g_lastError = {};
+    return std::nullopt;
+}
+
+int ClipWindow(Display* display, Words words) {
+    const std::string_view action = words[0];
+    const std::optional<int> samples = Number(words, 1, "SAMPLES", 1);
+    if (!samples) return kFailed;
+    const XcbConnection xcb;
+    if (xcb_connection_has_error(xcb.connection) != 0)
+        return Failed(nullptr, "cannot open a second connection to the display");
+    Window root = None;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, XDefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &buttons);
+    const auto found = ClipWindowAt(display, x, y);
+    if (!found) return Failed(display, "no input-only window holds the pointer");
+    const auto& [window, at] = *found;
+    if (action == "unmap")
+        XUnmapWindow(display, window);
+    else if (action == "destroy")
+        XDestroyWindow(display, window);
+    else if (action == "move")
+        XMoveWindow(display, window, 0, 0);
+    else if (action == "resize")
+        XResizeWindow(display, window, 1, 1);
+    else if (action == "raise")
+        XRaiseWindow(display, window);
+    else
+        return Failed(nullptr, "ACTION is unmap, destroy, move, resize or raise");
+    if (!Synced(display)) return Failed(display, "changing the window");
+    const int width = XDisplayWidth(display, XDefaultScreen(display));
+    const int height = XDisplayHeight(display, XDefaultScreen(display));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb.connection)).data;
+    int out = 0;
+    int pinned = 0;
+    for (int sample = 0; sample < *samples; ++sample) {
+        const int corner = sample % 2 == 0 ? 0 : 1;
+        xcb_test_fake_input(xcb.connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root,
+                            static_cast<std::int16_t>(corner * (width - 1)),
+                            static_cast<std::int16_t>(corner * (height - 1)), 0);
+        xcb_flush(xcb.connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XQueryPointer(display, XDefaultRootWindow(display), &root, &child, &x, &y, &windowX,
+                      &windowY, &buttons);
+        if (x < at.x || x >= at.x + at.width || y < at.y || y >= at.y + at.height)
+            ++out;
+        else if (x != at.x + corner * (at.width - 1) || y != at.y + corner * (at.height - 1))
+            ++pinned;
+    }
+    return Say("out " + std::to_string(out) + " pinned " + std::to_string(pinned));
+}
+
+int WmState(Display* display, Words words) {
+    const std::string id(words[0]);
+    char* end = nullptr;
+    const unsigned long window = std::strtoul(id.c_str(), &end, 0);
+    if (id.empty() || *end != '\0' || window == 0)
+        return Failed(nullptr, "WINDOW must be a window id, not '" + id + "'");
+    if (words[1] != "add" && words[1] != "remove") return Failed(nullptr, "add or remove");
+    const std::string state(words[2]);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = words[1] == "add" ? 1 : 0;
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state.c_str(), False));
+    message.xclient.data.l[3] = 2;  // as a pager asks: no rule holds it back
+    if (XSendEvent(display, XDefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &message) == 0 ||
+        !Synced(display))
+        return Failed(display, "sending _NET_WM_STATE");
+    return Say("asked");
+}
+
 int KeysDown(Display* display, Words) {
     std::array<char, 32> keymap{};
     XQueryKeymap(display, keymap.data());
@@ -488,6 +782,30 @@ int HoldGrabs(Display* display, Words words) {
     return 0;
 }
 
+// For the walk's control runs: confines the pointer once, as a naive lock
+// would, to an input-only window of its own at 400,300 (400x300), prints
+// "holding" and lets go after SECONDS.
+int ConfineOnce(Display* display, Words words) {
+    const std::optional<int> seconds = Number(words, 0, "SECONDS", 0);
+    if (!seconds) return kFailed;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window window =
+        XCreateWindow(display, XDefaultRootWindow(display), 400, 300, 400, 300, 0, 0, InputOnly,
+                      CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(display, window);
+    if (!Synced(display)) return Failed(display, "making the window");
+    const std::optional<int> pointer = GrabPointerConfined(display, window);
+    if (!pointer) return Failed(display, "XGrabPointer");
+    if (*pointer != GrabSuccess)
+        return Failed(display, "the pointer could not be grabbed: " + GrabStatusName(*pointer));
+    if (const int said = Say("holding"); said != 0) return said;
+    std::this_thread::sleep_for(std::chrono::seconds(*seconds));
+    XUngrabPointer(display, CurrentTime);
+    if (!Synced(display)) return Failed(display, "letting go of the grab");
+    return 0;
+}
+
 struct Command {
     std::string_view name;
     std::string_view arguments;  // as the usage shows them
@@ -502,10 +820,14 @@ constexpr std::array kCommands{
     Command{"grab-keyboard", "", 0, TryGrabKeyboard, true},
     Command{"unconfine", "COUNT INTERVAL_MS", 2, Unconfine, true},
     Command{"thief", "INTERVAL_MS SECONDS", 2, Thief, true},
+    Command{"second-master", "COUNT INTERVAL_MS", 2, SecondMaster, true},
+    Command{"clip-window", "ACTION SAMPLES", 2, ClipWindow, true},
+    Command{"wm-state", "WINDOW add|remove STATE", 3, WmState, true},
     Command{"keys-down", "", 0, KeysDown, true},
     Command{"window", "NAME", 1, FindWindow, true},
     Command{"focus", "", 0, Focus, true},
     Command{"hold-grabs", "SECONDS", 1, HoldGrabs, false},
+    Command{"confine-once", "SECONDS", 1, ConfineOnce, false},
 };
 
 int Usage() {
