@@ -46,8 +46,9 @@ packages=(
   # (dbus-daemon), and another program sends the same signal (dbus-send).
   dbus-daemon dbus-bin
   # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
-  # its walk checks the menu entry.
-  dpkg-dev desktop-file-utils
+  # its walk checks the menu entry, lintian and appstreamcli the package and
+  # its AppStream metadata, man its manual page.
+  dpkg-dev desktop-file-utils lintian appstream man-db
 )
 
 is_installed() {

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -81,9 +84,54 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     return 0;
 }
 
+constexpr const char* kUsage = "Usage: kestrune [--help | --version]\n";
+
+// --help and --version answer at once, with no display needed, as
+// kestrune(1) says; any other word with two dashes is refused. Words with one
+// dash are left to Qt (-display, and -session from the session manager).
+// Returns the exit status when the program is to end here.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help") {
+            std::cout << kUsage
+                      << "Traps the mouse pointer in its window while you are away; only your\n"
+                         "password frees it. Without options it starts, or brings forward the\n"
+                         "copy already running on this display.\n\n"
+                         "  --help     show this text and exit\n"
+                         "  --version  show the version and the licence and exit\n\n"
+                         "Settings: ~/.config/kestrune/kestrune.conf. See kestrune(1).\n";
+            return 0;
+        }
+        if (word == "--version") {
+            std::cout << "kestrune " KESTRUNE_VERSION
+                         "\n"
+                         "Copyright (c) 2026 Olvenmark\n"
+                         "MIT licence: you may use, copy, change and give it away; it comes\n"
+                         "with no warranty. See /usr/share/doc/kestrune/copyright.\n";
+            return 0;
+        }
+        if (word.starts_with("--")) {
+            std::cerr << "kestrune: unknown option " << word << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) return *answered;
+    // Qt ends the process with an abort when it finds no display: asked
+    // here first, so that the person is told and the exit status says so.
+    xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(probe) == 0;
+    xcb_disconnect(probe);
+    if (!reachable) {
+        std::cerr << "kestrune: needs an X11 display, and none answers at DISPLAY\n";
+        return 1;
+    }
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even
     // where it would choose Wayland, and Qt's own scaling stays off.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
