@@ -7,6 +7,7 @@
 
 #include "lock/placement.h"
 #include "platform/types.h"
+#include "platform/wording.h"
 
 namespace kestrune {
 
@@ -18,6 +19,8 @@ public:
     // at all: a Wayland session gives no program that hold, so no trap is
     // offered there.
     virtual bool CanHoldInput() = 0;
+    // What this system calls starting with the session and its keys.
+    virtual const Wording& Words() = 0;
 
     // Windows and the pointer.
     virtual Rect GetWindowRect(WindowHandle window) = 0;

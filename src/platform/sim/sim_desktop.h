@@ -13,6 +13,9 @@ public:
     bool CanHoldInput() override { return canHoldInput_; }
     // A desk like a Wayland session's, where no program holds the pointer.
     void RefuseInputHolds() { canHoldInput_ = false; }
+    // Windows' words unless the desk is to speak as another system does.
+    const Wording& Words() override { return *words_; }
+    void UseWords(const Wording& words) { words_ = &words; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
@@ -35,6 +38,7 @@ public:
 private:
     SimScreen* screen_;
     bool canHoldInput_ = true;
+    const Wording* words_ = &kWindowsWording;
 };
 
 }  // namespace kestrune::sim

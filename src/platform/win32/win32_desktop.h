@@ -22,6 +22,7 @@ public:
     void SetForegroundWindow(WindowHandle window) override;
     bool ForegroundIsOurs() override;
     bool CanHoldInput() override { return true; }
+    const Wording& Words() override { return kWindowsWording; }
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
     // With the guard, other programs are kept from taking the foreground

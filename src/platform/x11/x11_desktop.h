@@ -32,6 +32,7 @@ public:
     // canHoldInput: false in a Wayland session, where X grabs reach only
     // the programs that run through Xwayland.
     bool CanHoldInput() override { return canHoldInput_; }
+    const Wording& Words() override { return kLinuxWording; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;

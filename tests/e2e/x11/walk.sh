@@ -343,7 +343,7 @@ sleep 0.3
 xdotool key alt+x
 wait_until 100 ended
 autostart="$home/.config/autostart/kestrune.desktop"
-check_quietly "Start when Windows Loads writes the session's autostart entry" \
+check_quietly "Start when I log in writes the session's autostart entry" \
     grep -xF "Exec=\"$kestrune\"" "$autostart"
 
 set_option TrapOnStart False
