@@ -147,9 +147,8 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     widget.setWindowRole(QString::fromLatin1(form.Name().c_str()));
     if (design.hasIcon) widget.setWindowIcon(ProgramIcon());
     const int frame = 2 * FormWidget::kFramePixels;
-    widget.setFixedSize(TwipsToPixels(design.clientWidth, dpi_) + frame,
-                        TwipsToPixels(design.clientHeight, dpi_) + frame);
-    record->CreateControls(dpi_);
+    const QSize client = record->CreateControls(dpi_);
+    widget.setFixedSize(client.width() + frame, client.height() + frame);
     for (const auto& control : form.Controls()) {
         if (control->Kind() != ControlKind::Timer) continue;
         auto timer = std::make_unique<QTimer>();
