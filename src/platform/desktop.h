@@ -54,6 +54,9 @@ public:
     // without a word. Returns whether the guard is in place (always, for off).
     virtual bool SetKeyboardGuard(bool on) = 0;
     virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+    // Whether the desktop shows notification-area icons at the moment: stock
+    // GNOME has no notification area, and a panel that has one may come or go.
+    virtual bool HasNotificationArea() = 0;
 
     // A system-wide hotkey: while registered, the chord goes to the window
     // (as the runtime's HotKeyPressed event) and to no other program. False

@@ -30,6 +30,9 @@ public:
     bool ForegroundIsOurs() override;
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override { return hasNotificationArea_; }
+    // A desk like stock GNOME's, with no notification area for the icon.
+    void RemoveNotificationArea() { hasNotificationArea_ = false; }
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
@@ -38,6 +41,7 @@ public:
 private:
     SimScreen* screen_;
     bool canHoldInput_ = true;
+    bool hasNotificationArea_ = true;
     const Wording* words_ = &kWindowsWording;
 };
 

@@ -29,6 +29,7 @@ public:
     // (LockSetForegroundWindow), as far as Windows lets this program do that.
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override { return true; }  // every Windows desktop has one
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -169,6 +170,19 @@ bool FormWidget::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
             record_->host->FormActivated(*record_);
+            break;
+        case QEvent::Paint:
+            if (record_->minimizeOnceShown) {
+                record_->minimizeOnceShown = false;
+                // Once the window manager has taken it in. A form destroyed meanwhile
+                // was hidden before its record went: a shown one still has it.
+                QPointer<FormWidget> self(this);
+                record_->host->Post([self] {
+                    if (self && self->isVisible() &&
+                        self->record_->windowState == kWindowStateMinimized)
+                        self->showMinimized();
+                });
+            }
             break;
         case QEvent::Move:
         case QEvent::Show:

@@ -45,6 +45,8 @@ struct QtForm {
     std::map<const Control*, std::unique_ptr<QTimer>> timers;
     bool placed = false;
     int windowState = kWindowStateNormal;
+    // Minimized before the window manager took the window in: done once it is shown.
+    bool minimizeOnceShown = false;
 
     QWidget* For(const Control& control) const;
     // Makes the controls' widgets inside widget, in tab order, at dpi, each

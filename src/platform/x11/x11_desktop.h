@@ -49,6 +49,7 @@ public:
                                std::uint32_t) override {}
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override;
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
