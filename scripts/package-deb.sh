@@ -35,7 +35,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxx_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 link_flags=$(dpkg-buildflags --get LDFLAGS)
 # Installing builds only what is installed: the package needs no test program.
-scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DKESTRUNE_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" "$@" >/dev/null
 if ! ninja -C "$build" -t targets all | grep '^kestrune:' >/dev/null; then
   echo "package-deb: this build has no kestrune program to package" >&2
