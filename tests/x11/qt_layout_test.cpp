@@ -33,6 +33,11 @@
 #include "platform/sim/sim_settings.h"
 #include "platform/x11/qt_host.h"
 
+// fontconfig keeps allocations of its own until the process ends, which the
+// leak checker of the sanitized build reports: not this program's to mend.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the sanitizer's hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace kestrune {
 
 namespace {
