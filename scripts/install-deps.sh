@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building and testing Kestrune needs on Debian 12: the native
-# toolchains (GCC and Clang) and GoogleTest, Ninja and ccache, the code checkers (clang-tidy,
-# cppcheck, clang-format), the MinGW-w64 cross toolchain, Wine with an
-# X server (Xvfb) to run the Windows build, and what packs and signs the
-# installer and the zip, what builds the Debian package, Qt 6 with the xcb
-# libraries for the Linux program, and a window manager and a private
-# system bus for its walk.
-# Installs only missing packages,
-# so it is cheap to run on every CI start.
+# Installs what is missing on Debian 12 for one or more sets of work:
+#
+#   scripts/install-deps.sh [set...]
+#
+#   linux    building and running the Linux program (scripts/run.sh): the
+#            compiler, CMake, Ninja, Qt 6 and the xcb headers
+#   display  a private X display (Xvfb), for a machine without one
+#   windows  building the Windows program and running it under Wine
+#            (scripts/run.sh --windows): MinGW-w64 and Wine
+#   all      the above and everything the tests need (scripts/test.sh): the
+#            other toolchain (Clang) and GoogleTest, the code checkers, what
+#            packs, signs and checks the packages, and what the walks drive
+#            and look with. The default.
+#
+# Installs only missing packages, so it is cheap to run on every start.
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(
-  cmake g++ make python3
+linux=(
+  cmake g++ pkg-config python3
   # Ninja builds every folder; ccache keeps compiled units in ~/.cache/ccache.
   ninja-build ccache
-  googletest libgtest-dev libgmock-dev
-  clang clang-tidy clang-format cppcheck
+  # Qt 6 Widgets for the forms and the tray icon, xcb for the grabs, the
+  # hotkey, idle time and the monitors; DejaVu, the font Debian's desktops
+  # draw with, for a machine that has none.
+  qt6-base-dev libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
+  libxcb-keysyms1-dev libxcb-xinput-dev fonts-dejavu-core
+)
+display=(xvfb)
+windows=(
+  cmake python3 ninja-build ccache
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  # The Windows build compiles GoogleTest from Debian's sources.
+  googletest
   wine wine64
-  xvfb x11-utils xdotool imagemagick
-  # Xlib, for the X display's outside observer in the Linux walks (kestrune_xprobe).
-  libx11-dev
-  # xrandr splits the virtual display into several monitors for the end-to-end walk.
-  x11-xserver-utils
   # Wine loads these X libraries at run time; they are only "Recommends",
   # which --no-install-recommends skips. Without libxi6 (XInput2) Wine
   # silently refuses ClipCursor, the call Kestrune is built around.
@@ -32,14 +42,20 @@ packages=(
   libxinerama1 libxcomposite1 libxxf86vm1 libfreetype6 fonts-dejavu-core
   # Wine's own Tahoma and MS Sans Serif, so dialogs measure text as on Windows.
   fonts-wine
+)
+tests=(
+  make
+  googletest libgtest-dev libgmock-dev
+  clang clang-tidy clang-format cppcheck
+  xvfb x11-utils xdotool imagemagick
+  # Xlib, for the X display's outside observer in the Linux walks (kestrune_xprobe).
+  libx11-dev
+  # xrandr splits the virtual display into several monitors for the end-to-end walk.
+  x11-xserver-utils
   # The MSI (wixl; msiextract looks inside it), the portable zip, signing.
   wixl msitools zip osslsigncode openssl
-  # The Linux program: Qt 6 Widgets for its forms and tray icon, xcb for its
-  # grabs, hotkey, idle time and monitors (found through pkg-config).
-  qt6-base-dev pkg-config libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
-  libxcb-keysyms1-dev libxcb-xinput-dev
-  # Its walk runs once under a real window manager, whose Alt+Tab must do
-  # nothing while the pointer is trapped, and clicks its tray icon in
+  # The Linux walk runs once under a real window manager, whose Alt+Tab must
+  # do nothing while the pointer is trapped, and clicks its tray icon in
   # trayer, a notification area that runs under Xvfb.
   openbox trayer
   # A private system bus, on which a stand-in for logind announces a shutdown
@@ -48,9 +64,23 @@ packages=(
   # The walk's intruder adds an XInput 2 master device and types through it (XTEST).
   libxcb-xtest0-dev
   # The Debian package: cpack lists its dependencies with dpkg-shlibdeps;
-  # its walk checks the menu entry.
-  dpkg-dev desktop-file-utils
+  # its walk checks the menu entry, lintian and appstreamcli the package and
+  # its AppStream metadata, man its manual page.
+  dpkg-dev desktop-file-utils lintian appstream man-db
 )
+
+[ "$#" -gt 0 ] || set -- all
+packages=()
+for set in "$@"; do
+  case "$set" in
+    linux) packages+=("${linux[@]}") ;;
+    display) packages+=("${display[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    all) packages+=("${linux[@]}" "${display[@]}" "${windows[@]}" "${tests[@]}") ;;
+    *) echo "usage: $0 [linux|display|windows|all]..." >&2; exit 2 ;;
+  esac
+done
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 
 is_installed() {
   [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = "installed" ]
@@ -73,7 +103,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ "${#missing[@]}" -eq 0 ]; then
-  echo "install-deps: all ${#packages[@]} packages already installed"
+  echo "install-deps: all ${#packages[@]} packages of $* already installed"
   exit 0
 fi
 

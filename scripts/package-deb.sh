@@ -29,13 +29,19 @@ for tool in cmake ninja cpack dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "package-deb: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
+# Built as Debian builds its own packages: with dpkg-buildflags' hardening,
+# all of it (immediate binding too), and no path of this machine inside.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxx_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+link_flags=$(dpkg-buildflags --get LDFLAGS)
 # Installing builds only what is installed: the package needs no test program.
-scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" >/dev/null
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DKESTRUNE_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" "$@" >/dev/null
 if ! ninja -C "$build" -t targets all | grep '^kestrune:' >/dev/null; then
   echo "package-deb: this build has no kestrune program to package" >&2
   exit 1
 fi
-cmake --build "$build" -j"$(nproc)" --target kestrune kestrune_icons
+cmake --build "$build" -j"$(nproc)" --target kestrune kestrune_icons kestrune_docs
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)

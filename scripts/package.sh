@@ -135,7 +135,8 @@ PackageVersion: $version
 PackageLocale: en-US
 Publisher: Olvenmark
 PackageName: Kestrune
-License: Proprietary
+License: MIT
+Copyright: Copyright (c) 2026 Olvenmark
 ShortDescription: Traps the mouse pointer in its window while you are away; only your password frees it.
 Tags:
   - mouse
@@ -149,7 +150,7 @@ cat >"$out/manifests/scoop/kestrune.json" <<JSON
     "version": "$version",
     "description": "Traps the mouse pointer in its window while you are away; only your password frees it.",
     "homepage": "$download_url",
-    "license": "Proprietary",
+    "license": "MIT",
     "architecture": {
         "64bit": {
             "url": "$download_url/$zip",

@@ -10,10 +10,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# Only what this needs: a first start on a fresh machine installs the Linux
+# toolchain and Qt (and a private display when there is none), not
+# everything the tests need.
+sets=(linux)
+[ "${1:-}" != --windows ] || sets=(windows)
+[ -n "${DISPLAY:-}" ] || sets+=(display)
+scripts/install-deps.sh "${sets[@]}"
 
 if [ "${1:-}" = --windows ]; then
-    scripts/build-windows.sh
+    scripts/build-windows.sh kestrune
     if [ -n "${DISPLAY:-}" ]; then
         export KESTRUNE_USE_DISPLAY=1
     else
@@ -25,7 +31,7 @@ if [ "${1:-}" = --windows ]; then
 fi
 [ "$#" -eq 0 ] || { echo "usage: $0 [--windows]" >&2; exit 2; }
 
-scripts/configure.sh build/linux -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/configure.sh build/linux -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_TESTS=OFF >/dev/null
 cmake --build build/linux --target kestrune
 if [ -n "${DISPLAY:-}" ]; then
     exec build/linux/kestrune

@@ -3,7 +3,7 @@
 #   1. the layout of every C++ file, and the Windows build (MinGW-w64);
 #   2. while the compilers work, on the side at low priority: the run's clean
 #      Wine prefix (in a display of its own), the packages, signed with a
-#      throwaway certificate and verified, and the Debian package, installed,
+#      throwaway certificate and verified, and the Debian package, linted (lintian, AppStream), installed,
 #      started and removed;
 #   3. the scenario tests on the simulated desktop, built with GCC; then
 #      built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
@@ -83,8 +83,9 @@ side_work() {
     phase "side: clean Wine prefix" make_clean_prefix
     # shellcheck disable=SC2046
     phase "side: packages, signed and verified" tests/packaging/signed-packages.sh build/packages/ci $(versions)
-    phase "side: Debian package, installed and removed" bash -c '
+    phase "side: Debian package, linted, installed and removed" bash -c '
         scripts/package-deb.sh --out build/packages/deb
+        tests/packaging/deb-lint.sh build/packages/deb/kestrune_*.deb
         tests/packaging/deb-walk.sh build/packages/deb/kestrune_*.deb'
 }
 

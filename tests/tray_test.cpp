@@ -169,5 +169,35 @@ TEST_F(Tray, MinimizingHidesTheWindowInsteadOfLeavingATaskbarButton) {
     ExpectMenusForHiddenWindow();
 }
 
+// Stock GNOME has no notification area: a hidden window would have no way
+// back. Hide, and Hide on startup, leave it minimized in the taskbar instead,
+// and starting the program again shows it.
+TEST_F(Tray, WithoutANotificationAreaHideKeepsTheWindowInTheTaskbar) {
+    for (const bool onStartup : {false, true}) {
+        SCOPED_TRACE(onStartup ? "Hide on startup" : "Hide");
+        Fresh();
+        m.desktop.RemoveNotificationArea();
+        StorePassword("secret");
+        if (onStartup) StoreSetting("HideOnStart", "True");
+        Start();
+        if (!onStartup) {
+            ASSERT_TRUE(m.user.Click("frmTrap", "cmdHide"));
+        }
+        EXPECT_EQ(Main().WindowState(), kWindowStateMinimized);
+        EXPECT_TRUE(Main().Visible()) << "hidden, with no icon to bring it back";
+        EXPECT_TRUE(Main().Design().showInTaskbar);
+        EXPECT_FALSE(IsShown("frmTrap"));
+
+        m.runtime.Deliver([this] { program->AnotherCopyStarted(); });
+        EXPECT_TRUE(IsShown("frmTrap"));
+        EXPECT_EQ(Main().WindowState(), kWindowStateNormal);
+        EXPECT_EQ(m.screen.Foreground(), Main().hWnd());
+        // And it traps from there as ever.
+        ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
+        EXPECT_TRUE(Trapped());
+        EXPECT_TRUE(PointerHeldIn(MainClientRect()));
+    }
+}
+
 }  // namespace
 }  // namespace kestrune::testing

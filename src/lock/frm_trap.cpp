@@ -9,7 +9,7 @@
 
 namespace kestrune {
 
-FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign()) {
+FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign(program.Api().Words())) {
     OnClick(cmdExit.Name(), [this] { cmdExit_Click(); });
     OnClick(cmdTrap.Name(), [this] { cmdTrap_Click(); });
     OnClick(cmdFree.Name(), [this] { cmdFree_Click(); });

@@ -13,7 +13,7 @@ ControlDesign Frame(const std::string& name, int left, int top, int width, int h
 
 }  // namespace
 
-FormDesign FrmTrapDesign() {
+FormDesign FrmTrapDesign(const Wording& words) {
     FormDesign form;
     form.name = "frmTrap";
     form.clientWidth = 6045;

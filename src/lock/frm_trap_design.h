@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/form.h"
+#include "platform/wording.h"
 
 namespace kestrune {
 
@@ -17,7 +18,7 @@ namespace kestrune {
     X(cmdTrap, Button, "&Trap Mouse", 1552, 195, 1140, 345, 3)                        \
     X(cmdFree, Button, "&Free Mouse", 2857, 195, 1140, 345, 2, false)                 \
     X(cmdChangePassword, Button, "Change &Password", 4132, 195, 1500, 345, 1)         \
-    X(chkLoadWithWin, CheckBox, "Start when Windows Loads", 176, 675, 2250, 195, 5)   \
+    X(chkLoadWithWin, CheckBox, words.startWithSession, 176, 675, 2250, 195, 5)       \
     X(optHide, OptionButton, "Hide on startup", 2509, 675, 1380, 195, 6)              \
     X(optTrapOnStart, OptionButton, "Trap Mouse on startup", 3964, 675, 1905, 195, 7) \
     X(cmdHide, Button, "Hide", 5355, 900, 570, 255, 0)                                \
@@ -35,6 +36,7 @@ namespace kestrune {
     X(mnuSplit2, MenuItem, "-")                                                       \
     X(mnuExit, MenuItem, "E&xit")
 
-FormDesign FrmTrapDesign();
+// words: the system's own, for the autostart check box.
+FormDesign FrmTrapDesign(const Wording& words);
 
 }  // namespace kestrune

@@ -43,7 +43,7 @@ void FrmTrap::Form_Load() {
     // A step that fails is skipped and the next one runs; the owner is told
     // afterwards, once, what did not happen.
     std::vector<std::string> failed;
-    const auto Step = [&failed](const char* what, const std::function<void()>& step) {
+    const auto Step = [&failed](const std::string& what, const std::function<void()>& step) {
         try {
             step();
         } catch (const std::exception&) {
@@ -98,7 +98,7 @@ void FrmTrap::Form_Load() {
     });
     // The autostart value itself says whether the program starts with Windows,
     // so an unreadable LoadWithWin setting can never remove it.
-    Step("whether it starts with Windows could not be read", [&] {
+    Step(Api().Words().whetherStartsWithSession + std::string(" could not be read"), [&] {
         const AutostartEntry::State entry = rt.Autostart().Read().state;
         chkLoadWithWin.SetValue(entry == AutostartEntry::State::Present ? 1 : 0);
         if (entry == AutostartEntry::State::Unreadable)
@@ -186,7 +186,7 @@ std::vector<std::string> FrmTrap::SaveSettings() {
     AutostartEntry& autostart = rt.Autostart();
     const bool entryAsChosen =
         chkLoadWithWin.Value() == 1 ? autostart.Set(rt.ExePath()) : autostart.Remove();
-    if (!entryAsChosen) unsaved.push_back(chkLoadWithWin.Design().caption);
+    if (!entryAsChosen) unsaved.push_back(chkLoadWithWin.Text());
     struct Choice {
         const char* name;
         std::string value;

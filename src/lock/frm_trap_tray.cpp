@@ -65,7 +65,9 @@ void FrmTrap::ShowWindowMenus(bool minimized) {
 
 void FrmTrap::Form_Resize() {
     const bool minimized = WindowState() == kWindowStateMinimized;
-    if (minimized) Hide();
+    // Hidden, the window comes back through the icon; where the desktop has
+    // no notification area for one, it stays minimized in the taskbar or dock.
+    if (minimized && Api().HasNotificationArea()) Hide();
     ShowWindowMenus(minimized);
 }
 

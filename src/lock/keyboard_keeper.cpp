@@ -6,6 +6,8 @@
 // itself, or a click may land on one. The guard is set anew every few
 // seconds and after the session comes back, since Windows drops a hook that
 // once answered too slowly, and says nothing.
+#include <string>
+
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 #include "lock/program.h"
@@ -17,9 +19,12 @@ namespace {
 
 constexpr long long kGuardRenewMs = 3000;
 
-constexpr const char* kGuardFailedText =
-    "Kestrune cannot hold back the keyboard at the moment: Alt+Tab, the Windows key and other "
-    "programs may still get what is typed. The pointer stays trapped, and Kestrune keeps trying.";
+std::string GuardFailedText(const Wording& words) {
+    return std::string("Kestrune cannot hold back the keyboard at the moment: ") +
+           words.taskSwitchingKeys +
+           " and other programs may still get what is typed. The pointer stays trapped, and "
+           "Kestrune keeps trying.";
+}
 
 }  // namespace
 
@@ -41,7 +46,7 @@ void TrapKeeper::KeepInputOurs(ProgramForm& holder) {
     // Tried once more at once: a refusal may pass.
     if (api.SetKeyboardGuard(true) || api.SetKeyboardGuard(true) || guardFailureTold_) return;
     guardFailureTold_ = true;
-    runtime.Post([&runtime] { runtime.MsgBox(kGuardFailedText); });
+    runtime.Post([&runtime, text = GuardFailedText(api.Words())] { runtime.MsgBox(text); });
 }
 
 void TrapKeeper::ForgetKeyboardGuard() {

@@ -7,6 +7,7 @@
 
 #include "lock/placement.h"
 #include "platform/types.h"
+#include "platform/wording.h"
 
 namespace kestrune {
 
@@ -18,6 +19,8 @@ public:
     // at all: a Wayland session gives no program that hold, so no trap is
     // offered there.
     virtual bool CanHoldInput() = 0;
+    // What this system calls starting with the session and its keys.
+    virtual const Wording& Words() = 0;
 
     // Windows and the pointer.
     virtual Rect GetWindowRect(WindowHandle window) = 0;
@@ -55,6 +58,9 @@ public:
     // without a word. Returns whether the guard is in place (always, for off).
     virtual bool SetKeyboardGuard(bool on) = 0;
     virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+    // Whether the desktop shows notification-area icons at the moment: stock
+    // GNOME has no notification area, and a panel that has one may come or go.
+    virtual bool HasNotificationArea() = 0;
 
     // A system-wide hotkey: while registered, the chord goes to the window
     // (as the runtime's HotKeyPressed event) and to no other program. False

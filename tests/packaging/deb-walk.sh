@@ -120,6 +120,11 @@ check_quietly "nothing of it autostarts for every user" \
     lacks "$(find /etc/xdg/autostart -mindepth 1 2>/dev/null)" "$package"
 hash -r
 check_quietly "the command kestrune is the installed program" same "$(command -v kestrune)" /usr/bin/kestrune
+check_quietly "kestrune --version answers with the package's version, with no display" \
+    same "$(env -u DISPLAY kestrune --version 2>&1 | head -n1)" "kestrune $(field Version)"
+check_quietly "man kestrune finds its manual page" same "$(man -w kestrune 2>&1)" /usr/share/man/man1/kestrune.1.gz
+check_quietly "its licence and changes are where Debian keeps them" \
+    test -f /usr/share/doc/kestrune/copyright -a -f /usr/share/doc/kestrune/changelog.gz
 
 # Every icon is a PNG whose pixels are the size its folder says.
 png_size() {

@@ -50,6 +50,20 @@ for version in "$@"; do
     check_quietly "the MSI's kestrune.exe $version is signed" verify "$(find "$keys/$version/msi" -name kestrune.exe)"
 done
 
+# The licence, as winget, Scoop and Windows' installed-apps list show it.
+last=${*: -1}
+check_quietly "the winget manifest names the MIT licence" \
+    grep -qx 'License: MIT' "$out/manifests/winget/Olvenmark.Kestrune/$last/Olvenmark.Kestrune.locale.en-US.yaml"
+check_quietly "the Scoop manifest names the MIT licence" \
+    python3 -c 'import json, sys; assert json.load(open(sys.argv[1]))["license"] == "MIT"' \
+    "$out/manifests/scoop/kestrune.json"
+check_quietly "the MSI's summary names the MIT licence" \
+    grep -qx 'Comments: Copyright (c) 2026 Olvenmark. Licensed under the MIT licence.' \
+    <(msiinfo suminfo "$out/kestrune-$last.msi")
+check_quietly "and so does its installed-apps entry" \
+    grep -qP '^ARPCOMMENTS\tLicensed under the MIT licence\.\r?$' \
+    <(msiinfo export "$out/kestrune-$last.msi" Property)
+
 # A signature that did not change with the file proves nothing: change one byte.
 first=$1
 cp "$keys/$first/kestrune.exe" "$keys/tampered.exe"

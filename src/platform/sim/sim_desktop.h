@@ -13,6 +13,9 @@ public:
     bool CanHoldInput() override { return canHoldInput_; }
     // A desk like a Wayland session's, where no program holds the pointer.
     void RefuseInputHolds() { canHoldInput_ = false; }
+    // Windows' words unless the desk is to speak as another system does.
+    const Wording& Words() override { return *words_; }
+    void UseWords(const Wording& words) { words_ = &words; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
@@ -27,6 +30,9 @@ public:
     bool ForegroundIsOurs() override;
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override { return hasNotificationArea_; }
+    // A desk like stock GNOME's, with no notification area for the icon.
+    void RemoveNotificationArea() { hasNotificationArea_ = false; }
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
@@ -43,6 +49,8 @@ private:
     SimScreen* screen_;
     bool canHoldInput_ = true;
     Call throwFrom_ = Call::None;
+    bool hasNotificationArea_ = true;
+    const Wording* words_ = &kWindowsWording;
 };
 
 }  // namespace kestrune::sim

@@ -24,12 +24,14 @@ public:
     void SetForegroundWindow(WindowHandle window) override;
     bool ForegroundIsOurs() override;
     bool CanHoldInput() override { return true; }
+    const Wording& Words() override { return kWindowsWording; }
     void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
                                std::uint32_t winIni) override;
     // With the guard, other programs are kept from taking the foreground
     // (LockSetForegroundWindow), as far as Windows lets this program do that.
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override { return true; }  // every Windows desktop has one
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;

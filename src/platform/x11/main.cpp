@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -163,6 +165,41 @@ bool DisplayOpens(const std::string& name) {
     return opens;
 }
 
+constexpr const char* kUsage = "Usage: kestrune [--help | --version]\n";
+
+// --help and --version answer at once, with no display needed, as
+// kestrune(1) says; any other word with two dashes is refused. Words with one
+// dash are left to Qt (-display, and -session from the session manager).
+// Returns the exit status when the program is to end here.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help") {
+            std::cout << kUsage
+                      << "Traps the mouse pointer in its window while you are away; only your\n"
+                         "password frees it. Without options it starts, or brings forward the\n"
+                         "copy already running on this display.\n\n"
+                         "  --help     show this text and exit\n"
+                         "  --version  show the version and the licence and exit\n\n"
+                         "Settings: ~/.config/kestrune/kestrune.conf. See kestrune(1).\n";
+            return 0;
+        }
+        if (word == "--version") {
+            std::cout << "kestrune " KESTRUNE_VERSION
+                         "\n"
+                         "Copyright (c) 2026 Olvenmark\n"
+                         "MIT licence: you may use, copy, change and give it away; it comes\n"
+                         "with no warranty. See /usr/share/doc/kestrune/copyright.\n";
+            return 0;
+        }
+        if (word.starts_with("--")) {
+            std::cerr << "kestrune: unknown option " << word << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +213,8 @@ int main(int argc, char** argv) {
         options = {};
         options.request = kestrune::StartRequest::RunTrapped;
         options.quickRestarts = decision.quickRestarts;
+    } else if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
+        return *answered;
     }
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even
     // where it would choose Wayland, and Qt's own scaling stays off.

@@ -9,12 +9,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <cmath>
 #include <vector>
 
 #include "forms/control_order.h"
+#include "forms/grown_layout.h"
 #include "forms/runtime.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
@@ -113,6 +117,43 @@ Control* FirstButtonWhere(const Form& form, bool ControlDesign::*flag) {
     return nullptr;
 }
 
+// The part of a button, check box or option button the style draws its
+// text in, at the widget's present size.
+QRect ButtonTextRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    QStyle::SubElement part = QStyle::SE_PushButtonContents;
+    if (dynamic_cast<const QCheckBox*>(&button)) part = QStyle::SE_CheckBoxContents;
+    if (dynamic_cast<const QRadioButton*>(&button)) part = QStyle::SE_RadioButtonContents;
+    return button.style()->subElementRect(part, &option, &button);
+}
+
+// What a widget needs for its text to show whole at its font: its present
+// size widened and heightened by what the text lacks in the part it is
+// drawn in. A text box needs the height of one line; a picture, its image.
+QSize NeededSize(const QWidget& widget) {
+    const QFontMetrics metrics = widget.fontMetrics();
+    QRect room;
+    QSize text;
+    if (const auto* button = dynamic_cast<const QAbstractButton*>(&widget)) {
+        room = ButtonTextRoom(*button);
+        text = metrics.size(Qt::TextShowMnemonic, button->text());
+    } else if (const auto* label = dynamic_cast<const QLabel*>(&widget)) {
+        if (!label->pixmap().isNull()) return label->pixmap().deviceIndependentSize().toSize();
+        room = label->contentsRect();
+        const int flags = label->textFormat() == Qt::PlainText ? 0 : Qt::TextShowMnemonic;
+        text = label->wordWrap() ? QSize(room.width(), label->heightForWidth(room.width()))
+                                 : metrics.size(flags, label->text());
+    } else if (dynamic_cast<const QLineEdit*>(&widget)) {
+        return QSize(0, widget.sizeHint().height());
+    } else {
+        return QSize(0, 0);
+    }
+    return widget.size() + QSize(std::max(0, text.width() - room.width()),
+                                 std::max(0, text.height() - room.height()));
+}
+
 }  // namespace
 
 int TwipsToPixels(int twips, int dpi) {
@@ -129,6 +170,19 @@ bool FormWidget::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:
             record_->host->FormActivated(*record_);
+            break;
+        case QEvent::Paint:
+            if (record_->minimizeOnceShown) {
+                record_->minimizeOnceShown = false;
+                // Once the window manager has taken it in. A form destroyed meanwhile
+                // was hidden before its record went: a shown one still has it.
+                QPointer<FormWidget> self(this);
+                record_->host->Post([self] {
+                    if (self && self->isVisible() &&
+                        self->record_->windowState == kWindowStateMinimized)
+                        self->showMinimized();
+                });
+            }
             break;
         case QEvent::Move:
         case QEvent::Show:
@@ -185,7 +239,7 @@ Control* QtForm::DefaultButton() const {
 
 Control* QtForm::CancelButton() const { return FirstButtonWhere(*form, &ControlDesign::isCancel); }
 
-void QtForm::CreateControls(int dpi) {
+QSize QtForm::CreateControls(int dpi) {
     const auto& controls = form->Controls();
     std::vector<const ControlDesign*> designs;
     designs.reserve(controls.size());
@@ -233,6 +287,30 @@ void QtForm::CreateControls(int dpi) {
                              });
         }
     }
+    return GrowForText(dpi);
+}
+
+QSize QtForm::GrowForText(int dpi) {
+    const FormDesign& design = form->Design();
+    std::vector<QWidget*> laid;
+    std::vector<LayoutItem> items;
+    for (const auto& control : form->Controls()) {
+        QWidget* made = For(*control);
+        if (!made) continue;
+        const QRect at = made->geometry();
+        const QSize needed = NeededSize(*made);
+        items.push_back(LayoutItem{Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1},
+                                   needed.width(), needed.height(),
+                                   control->Kind() == ControlKind::Frame});
+        laid.push_back(made);
+    }
+    const GrownLayout grown = GrowToFit(items, TwipsToPixels(design.clientWidth, dpi),
+                                        TwipsToPixels(design.clientHeight, dpi));
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const Rect& r = grown.rects[i];
+        laid[i]->setGeometry(r.left, r.top, r.Width(), r.Height());
+    }
+    return QSize(grown.clientWidth, grown.clientHeight);
 }
 
 void QtForm::Push(const Control& control, ControlProperty property) {

@@ -45,15 +45,22 @@ struct QtForm {
     std::map<const Control*, std::unique_ptr<QTimer>> timers;
     bool placed = false;
     int windowState = kWindowStateNormal;
+    // Minimized before the window manager took the window in: done once it is shown.
+    bool minimizeOnceShown = false;
 
     QWidget* For(const Control& control) const;
-    // Makes the controls' widgets inside widget, in tab order, at dpi.
-    void CreateControls(int dpi);
+    // Makes the controls' widgets inside widget, in tab order, at dpi, each
+    // as large as its design and its text need (forms/grown_layout.h);
+    // returns the size of the client area that holds them.
+    QSize CreateControls(int dpi);
     // Shows a property the program changed on the control's widget.
     void Push(const Control& control, ControlProperty property);
     // The button Enter clicks when the focus is on no button, and the one Esc clicks.
     Control* DefaultButton() const;
     Control* CancelButton() const;
+
+private:
+    QSize GrowForText(int dpi);
 };
 
 }  // namespace kestrune

@@ -34,6 +34,11 @@ namespace {
 
 constexpr double kDialogFontPixelsAt96Dpi = 10.0;
 
+constexpr const char* kNoTrayNotice =
+    "This desktop has no notification area for Kestrune's icon, so Hide keeps its window in the "
+    "taskbar or dock instead of hiding it. Click it there, or start Kestrune again, to bring the "
+    "window back.";
+
 // On X11 every way the pointer or the keyboard could get away is an event
 // heard at once (a motion outside, an ungrab, a focus change, a window
 // covered), and is answered when it comes. A short timer only has to catch
@@ -149,9 +154,8 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     widget.setWindowRole(QString::fromLatin1(form.Name().c_str()));
     if (design.hasIcon) widget.setWindowIcon(ProgramIcon());
     const int frame = 2 * FormWidget::kFramePixels;
-    widget.setFixedSize(TwipsToPixels(design.clientWidth, dpi_) + frame,
-                        TwipsToPixels(design.clientHeight, dpi_) + frame);
-    record->CreateControls(dpi_);
+    const QSize client = record->CreateControls(dpi_);
+    widget.setFixedSize(client.width() + frame, client.height() + frame);
     for (const auto& control : form.Controls()) {
         if (control->Kind() != ControlKind::Timer) continue;
         auto timer = std::make_unique<QTimer>();
@@ -312,6 +316,19 @@ void QtHost::SetFormWindowState(Form& form, int state) {
         window->windowState = state;
         if (runtime_) runtime_->Resized(form);
     }
+    // Still shown: with no notification area to bring it back from, the
+    // program keeps a minimized window in the taskbar or dock.
+    if (state == kWindowStateMinimized && window->widget->isVisible()) {
+        // A window manager still taking the window in (at start) would take
+        // its first activation after the iconify, and restore it: it is
+        // minimized once it has been shown.
+        QWindow* native = window->widget->windowHandle();
+        if (native && native->isExposed())
+            window->widget->showMinimized();
+        else
+            window->minimizeOnceShown = true;
+        TellOfTheTaskbarOnce();
+    }
 }
 
 float QtHost::TwipsPerPixelX() {
@@ -455,6 +472,24 @@ void QtHost::ShowTrayIcon(WindowHandle owner, const std::string& tip) {
 }
 
 void QtHost::RemoveTrayIcon() { tray_.reset(); }
+
+bool QtHost::HasNotificationArea() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+// Why the window went to the taskbar rather than out of sight, told once a
+// run. The notice waits for no answer and never takes the focus: it holds
+// nothing up, and a trap that begins while it is shown holds as ever.
+void QtHost::TellOfTheTaskbarOnce() {
+    if (toldOfTheTaskbar_) return;
+    toldOfTheTaskbar_ = true;
+    auto* notice = new QMessageBox(QMessageBox::Information, kAppTitle,
+                                   QString::fromLatin1(kNoTrayNotice), QMessageBox::Ok);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setAttribute(Qt::WA_ShowWithoutActivating);
+    notice->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    notice->setWindowModality(Qt::NonModal);
+    notice->setWindowRole(QStringLiteral("notice"));
+    notice->show();
+}
 
 void QtHost::FormActivated(QtForm& window) {
     Stir();

@@ -76,6 +76,8 @@ public:
     // The tray icon, as the program adds and removes it.
     void ShowTrayIcon(WindowHandle owner, const std::string& tip);
     void RemoveTrayIcon();
+    // Whether a notification area (StatusNotifierItem or XEmbed) is there now.
+    static bool HasNotificationArea();
     // A popup menu or a message box is up: it holds its own grabs, so the
     // desktop takes its own again once it is gone.
     bool InModalUi() const { return modalUi_ > 0; }
@@ -111,6 +113,7 @@ private:
     // The period of a timer's next tick (forms/timer_cadence.h).
     int PeriodMs(int intervalMs, bool firstTick);
     void ModalUiEnded();
+    void TellOfTheTaskbarOnce();
     void RunNextPostedWork();
 
     int dpi_;
@@ -121,6 +124,7 @@ private:
     QTimer postedTimer_;
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
+    bool toldOfTheTaskbar_ = false;
     long long stirredAt_ = 0;  // when a window last moved, showed, hid or was activated
     std::function<void()> modalUiEnded_;
     bool inputHeld_ = false;

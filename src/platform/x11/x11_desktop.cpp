@@ -553,6 +553,8 @@ void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& 
     host_->ShowTrayIcon(data.hWnd, tip.substr(0, tip.find('\0')));
 }
 
+bool X11Desktop::HasNotificationArea() { return host_->HasNotificationArea(); }
+
 bool X11Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {
     UnregisterHotKey(window, id);

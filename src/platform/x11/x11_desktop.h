@@ -38,6 +38,7 @@ public:
     // canHoldInput: false in a Wayland session, where X grabs reach only
     // the programs that run through Xwayland.
     bool CanHoldInput() override { return canHoldInput_; }
+    const Wording& Words() override { return kLinuxWording; }
     Rect GetWindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
@@ -54,6 +55,7 @@ public:
                                std::uint32_t) override {}
     bool SetKeyboardGuard(bool on) override;
     void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool HasNotificationArea() override;
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;

@@ -588,7 +588,7 @@ sleep 0.3
 xdotool key alt+x
 wait_until 100 ended
 autostart="$home/.config/autostart/kestrune.desktop"
-check_quietly "Start when Windows Loads writes the session's autostart entry" \
+check_quietly "Start when I log in writes the session's autostart entry" \
     grep -xF "Exec=\"$kestrune\"" "$autostart"
 
 set_option TrapOnStart False
@@ -616,6 +616,42 @@ check_quietly "and its window lies wholly on the 1280-pixel screen" on_screen fr
 xdotool key alt+x
 wait_until 100 ended
 xrdb -remove
+program_pid=""
+
+echo "== No notification area, as on stock GNOME$label"
+kill "$tray_pid"
+wait "$tray_pid" 2>/dev/null
+tray_pid=""
+sleep 0.5
+# The window as the window manager keeps it: minimized (Iconic) to its
+# taskbar, else, with no window manager to minimize it, still on the screen.
+wm_state() { xprop -id "$(window_id frmTrap)" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'; }
+in_the_taskbar() {
+    if [ -n "$window_manager" ]; then [ "$(wm_state)" = Iconic ]; else shown frmTrap; fi
+}
+notices() { xdotool search --onlyvisible --name '^Kestrune$' 2>/dev/null | while read -r id; do
+    xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q '"notice"' && echo "$id"; done | wc -l; }
+set_option HideOnStart True
+start_program
+check "Hide on startup: the window stays in the taskbar, not out of reach" \
+    wait_until 100 in_the_taskbar
+check "the owner is told why, in a notice" wait_until 50 shown notice
+"${as_owner[@]}" "$kestrune" >/dev/null 2>&1
+check "started again, it shows the running copy's window" wait_until 50 shown frmTrap
+set_option HideOnStart False
+sleep 0.5
+read -r wx wy _ _ <<<"$(main_at)"
+xdotool mousemove $((wx + 378)) $((wy + 69)) click 1
+check "Hide keeps it in the taskbar too" wait_until 50 in_the_taskbar
+sleep 0.5
+check "and the owner is told only once" test "$(notices)" -eq 1
+"${as_owner[@]}" "$kestrune" >/dev/null 2>&1
+check "started again, it shows its window again" wait_until 50 shown frmTrap
+xdotool key alt+t
+check "and traps from there" wait_until 50 trapped
+xdotool key alt+x
+type_into_prompt "$password"
+wait_until 100 ended
 program_pid=""
 
 tally

@@ -1,0 +1,171 @@
+// Every form as the Linux face lays it out, with Debian's default font
+// (DejaVu Sans) at 96 and 144 DPI and with a 12-point font, without an X
+// display (Qt's offscreen platform): each control shows its text whole,
+// lies within its window, and covers no other control.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/frm_change_pass_design.h"
+#include "dialogs/frm_options_design.h"
+#include "dialogs/frm_pass_design.h"
+#include "forms/runtime.h"
+#include "lock/frm_trap_design.h"
+#include "platform/sim/sim_autostart.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_screen.h"
+#include "platform/sim/sim_settings.h"
+#include "platform/x11/qt_host.h"
+
+// fontconfig keeps allocations of its own until the process ends, which the
+// leak checker of the sanitized build reports: not this program's to mend.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the sanitizer's hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace kestrune {
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "kestrune_qt_layout_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct Face {
+    std::string what;
+    int dpi;
+    int points;  // 0: the size the program picks for the dpi
+};
+
+class LaidOut : public ::testing::TestWithParam<Face> {};
+
+// The text as drawn: mnemonic ampersands are not shown.
+QString Shown(const QString& text) {
+    QString shown = text;
+    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+// Where the style draws a button's text, an empty string if it has none.
+QRect ButtonTextRect(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    QStyle::SubElement part = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button)) part = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(&button)) part = QStyle::SE_RadioButtonContents;
+    return button.style()->subElementRect(part, &option, &button);
+}
+
+// What is wrong with how one control shows its text; empty when it fits.
+std::string TextProblem(const QWidget& widget) {
+    const QFontMetrics metrics(widget.font());
+    const auto lacks = [&](const QString& text, const QRect& room) -> std::string {
+        const int width = metrics.horizontalAdvance(Shown(text));
+        if (width <= room.width() && metrics.height() <= room.height()) return "";
+        return "\"" + Shown(text).toStdString() + "\" needs " + std::to_string(width) + "x" +
+               std::to_string(metrics.height()) + " and has " + std::to_string(room.width()) + "x" +
+               std::to_string(room.height());
+    };
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return lacks(button->text(), ButtonTextRect(*button));
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text().isEmpty() ? "" : lacks(label->text(), label->contentsRect());
+    if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth =
+            box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        if (metrics.height() <= room.height()) return "";
+        return "a line of text needs " + std::to_string(metrics.height()) + " and has " +
+               std::to_string(room.height());
+    }
+    return "";
+}
+
+TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
+    const Face& face = GetParam();
+    App();
+    QtHost host(face.dpi);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(face.points > 0 ? static_cast<int>(std::lround(face.points * face.dpi / 72.0))
+                                      : QApplication::font().pixelSize());
+    QApplication::setFont(font);
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("DejaVu Sans"))
+        << "Debian's default font is not installed (fonts-dejavu-core)";
+
+    sim::SimScreen screen;
+    sim::SimDesktop desktop(screen);
+    sim::SimSettings settings;
+    sim::SimAutostart autostart;
+    Runtime runtime(host, desktop, settings, autostart);
+    const std::vector<FormDesign> designs = {FrmTrapDesign(kLinuxWording), FrmPassDesign(),
+                                             FrmChangePassDesign(), FrmOptionsDesign()};
+    for (const FormDesign& design : designs) {
+        Form form(runtime, design);
+        const WindowHandle handle = host.CreateFormWindow(form);
+        QWidget* window = host.WidgetOf(handle);
+        ASSERT_NE(window, nullptr) << design.name;
+        const QRect client = window->contentsRect();
+        std::vector<QWidget*> controls;
+        for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            controls.push_back(control);
+        ASSERT_GE(controls.size(), 4u) << design.name;
+        int texts = 0;
+        for (QWidget* control : controls) {
+            const std::string where =
+                face.what + ", " + design.name + " " + control->metaObject()->className() + " at " +
+                std::to_string(control->x()) + "," + std::to_string(control->y());
+            EXPECT_EQ(TextProblem(*control), "") << where;
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) ++texts;
+            // The main window's frame is drawn with its top edge hidden, above the window.
+            if (control->inherits("QGroupBox")) continue;
+            EXPECT_TRUE(client.contains(control->geometry())) << where << " lies outside";
+            for (QWidget* other : controls) {
+                if (other == control || other->inherits("QGroupBox")) continue;
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << where << " covers the " << other->metaObject()->className() << " at "
+                    << other->x() << "," << other->y();
+            }
+        }
+        EXPECT_GE(texts, 3) << design.name;
+        host.DestroyFormWindow(form);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DejaVuSans, LaidOut,
+                         ::testing::Values(Face{"96 DPI", 96, 0}, Face{"144 DPI", 144, 0},
+                                           Face{"96 DPI, 12 pt", 96, 12},
+                                           Face{"144 DPI, 12 pt", 144, 12}),
+                         [](const ::testing::TestParamInfo<Face>& face) {
+                             return "Dpi" + std::to_string(face.param.dpi) +
+                                    (face.param.points ? "Font12pt" : "DefaultFont");
+                         });
+
+}  // namespace
+
+}  // namespace kestrune
