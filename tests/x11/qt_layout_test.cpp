@@ -29,6 +29,7 @@
 #include "lock/frm_trap_design.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_guardian.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/x11/qt_host.h"
@@ -122,7 +123,8 @@ TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
     sim::SimDesktop desktop(screen);
     sim::SimSettings settings;
     sim::SimAutostart autostart;
-    Runtime runtime(host, desktop, settings, autostart);
+    sim::SimGuardian guardian;  // nothing here traps: no guardian is started
+    Runtime runtime(host, desktop, settings, autostart, guardian);
     const std::vector<FormDesign> designs = {FrmTrapDesign(kLinuxWording), FrmPassDesign(),
                                              FrmChangePassDesign(), FrmOptionsDesign()};
     for (const FormDesign& design : designs) {

@@ -22,6 +22,7 @@
 #include "lock/frm_trap_design.h"
 #include "lock/program.h"
 #include "lock/start_request.h"
+#include "platform/wording.h"
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
 #include "platform/x11/fork_guardian.h"
@@ -103,8 +104,8 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     int widest = 0;
     int tallest = 0;
     for (const kestrune::FormDesign& design :
-         {kestrune::FrmTrapDesign(), kestrune::FrmPassDesign(), kestrune::FrmChangePassDesign(),
-          kestrune::FrmOptionsDesign()}) {
+         {kestrune::FrmTrapDesign(kestrune::kLinuxWording), kestrune::FrmPassDesign(),
+          kestrune::FrmChangePassDesign(), kestrune::FrmOptionsDesign()}) {
         widest = std::max(widest, design.clientWidth);
         tallest = std::max(tallest, design.clientHeight);
     }
