@@ -68,6 +68,10 @@ bool HeldAfter(DWORD process, const std::string& what) {
     HWND main = FindProgramWindow(Window::Main);
     SetForegroundWindow(main);
     Settle(300);
+    // The clip comes back at Kestrune's next tick, which a loaded machine delays.
+    for (int waited = 0; waited < 2000 && !SameRect(CurrentClip(), ClientRectOf(main));
+         waited += 20)
+        Settle(20);
     const RECT client = ClientRectOf(main);
     const RECT screen = ScreenRect();
     MovePointer(screen.left, screen.top);
