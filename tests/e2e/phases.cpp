@@ -379,8 +379,7 @@ bool RunPhase(const std::string& name, const std::vector<std::string>& arguments
     const auto phase = phases.find(name);
     if (phase == phases.end())
         return RunIntruderPhase(name) || RunAttackerPhase(name) ||
-               RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name) ||
-               RunCrashPhase(name);
+               RunBystanderPhase(name, arguments) || RunQuickTrapPhase(name) || RunCrashPhase(name);
     phase->second();
     return true;
 }
