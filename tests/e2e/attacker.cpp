@@ -28,14 +28,6 @@ namespace {
 
 HWND Bystander() { return FindWindowA("KestruneBystander", nullptr); }
 
-bool StillRuns(DWORD processId) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (!process) return false;
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
-}
-
 bool Inside(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
            point.y < rect.bottom;
@@ -228,11 +220,7 @@ PushResult PushAgainstThief(const RECT& held, int periodMs, int pushes) {
             SendInput(1, &move, sizeof move);
             Sleep(7);
         }
-        INPUT click[2]{};
-        click[0].type = click[1].type = INPUT_MOUSE;
-        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, click, sizeof click[0]);
+        ClickWhereThePointerIs();
         Sleep(20);
     }
     going = false;
@@ -281,11 +269,7 @@ void Pointer() {
         SetCursorPos(round % 2 ? screen.left : screen.right - 1, screen.top);
         const POINT at = PointerPosition();
         reached += at.y == screen.top ? 1 : 0;
-        INPUT click[2]{};
-        click[0].type = click[1].type = INPUT_MOUSE;
-        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, click, sizeof click[0]);
+        ClickWhereThePointerIs();
         Sleep(25);
     }
     std::printf("INFO SetCursorPos after a change of foreground reached the top edge %d of 40\n",

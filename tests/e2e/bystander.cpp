@@ -130,14 +130,6 @@ std::vector<DWORD> ThreadsOf(DWORD processId) {
     return threads;
 }
 
-bool StillRuns(DWORD processId) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (!process) return false;
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
-}
-
 // The pointer pushed to both far corners stays in the main window's client area.
 bool PointerHeldInMain(HWND main) {
     const RECT client = ClientRectOf(main);

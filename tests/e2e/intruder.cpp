@@ -28,14 +28,6 @@ void SendKeyNow(WORD key) {
     SendInput(2, input, sizeof(INPUT));
 }
 
-void ClickWhereThePointerIs() {
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
 std::string Where(POINT at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
 
 // Held: the main window is on the screen, the clip is its client area, and

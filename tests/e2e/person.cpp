@@ -33,6 +33,14 @@ void MovePointer(int x, int y) {
     Settle(20);
 }
 
+void ClickWhereThePointerIs() {
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
 void Click(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);

@@ -10,6 +10,8 @@ namespace e2e {
 
 // Moves the pointer to the control's centre and clicks there.
 void Click(HWND control);
+// A left click with real input, wherever the pointer is.
+void ClickWhereThePointerIs();
 void MovePointer(int x, int y);
 void Type(const std::string& text);
 void PressKey(WORD virtualKey);

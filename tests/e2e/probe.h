@@ -34,6 +34,8 @@ bool IsTopmost(HWND window);
 bool IsShown(HWND window);
 bool IsChecked(HWND control);
 DWORD ProcessOf(HWND window);
+// Whether the process has not ended yet.
+bool StillRuns(DWORD processId);
 
 // Every top-level window of the process and every child of each.
 std::vector<HWND> AllWindowsOf(DWORD processId);
