@@ -414,6 +414,7 @@ TEST(X11OtherMasters, EveryMasterButTheCorePair) {
                                {9, kFloatingSlave, false, 0}});
     const auto ids = [](const std::vector<InputDeviceFacts>& devices) {
         std::vector<std::uint16_t> found;
+        found.reserve(devices.size());
         for (const InputDeviceFacts& device : devices) found.push_back(device.id);
         return found;
     };
