@@ -116,8 +116,8 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             runtime_->CloseRequested(*window.form, kUnloadFromControlMenu);
             return 0;
         case WM_QUERYENDSESSION:
-            sessionEndAsked_ = runtime_->SessionEndQueried();
-            return sessionEndAsked_ ? TRUE : FALSE;
+            sessionEndAsked_ = true;  // a no here means no WM_ENDSESSION(TRUE) follows
+            return runtime_->SessionEndQueried() ? TRUE : FALSE;
         case WM_ENDSESSION:
             // Any program can send these; only a session the system is ending ends the program.
             runtime_->SessionEnded(wParam != 0 && SessionReallyEnds(sessionEndAsked_));

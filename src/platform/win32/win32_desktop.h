@@ -40,7 +40,7 @@ public:
 private:
     CursorClip clip_;
     // Gone with the desktop, so no way out of the program leaves the keys held back.
-    KeyboardGuard keyboardGuard_;
+    KeyboardGuard keyboardGuard_{SetLowLevelKeyboardHook, SetLowLevelMouseHook};
 };
 
 }  // namespace kestrune

@@ -573,9 +573,9 @@ int SecondMaster(Display* display, Words words) {
     take();
     // Gone already if Kestrune took it away; the physical devices go back
     // to the first master with it.
-    std::vector<std::uint8_t> remove;
     if (const std::optional<Masters> still = FindIntruderMasters(connection);
         still && still->pointer != 0) {
+        std::vector<std::uint8_t> remove;
         AppendChange(remove, xcb_input_remove_master_t{
                                  XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER, 0, still->pointer,
                                  XCB_INPUT_CHANGE_MODE_ATTACH, 0, 2, 3});
