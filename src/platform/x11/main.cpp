@@ -109,6 +109,12 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
         widest = std::max(widest, design.clientWidth);
         tallest = std::max(tallest, design.clientHeight);
     }
+    // A form grows where its text needs more room than the design gave it
+    // (the desktop's font is wider than the designs' dialog font): the DPI
+    // leaves a fifth more for that, so the grown forms fit the monitor too.
+    constexpr int kGrowthRoomFifths = 6;
+    widest = widest * kGrowthRoomFifths / 5;
+    tallest = tallest * kGrowthRoomFifths / 5;
     kestrune::QtHost host(kestrune::FormDpi(connection, widest, tallest));
     const bool wayland = kestrune::x11::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
                                                          std::getenv("XDG_SESSION_TYPE"));
