@@ -127,14 +127,7 @@ LRESULT CALLBACK HoldPointer(int code, WPARAM wParam, LPARAM lParam) {
             // Only a click or a turn of the wheel asks what is under the point.
             const bool overOurs = wParam != WM_MOUSEMOVE && OverOurWindow(event->pt);
             const PointerVerdict verdict = JudgePointerEvent(held, event->pt, wParam, overOurs);
-            // The event may be older than the pointer's place (one made as
-            // the clip moved it in): what is put on the edge is where the
-            // pointer is now, if that is outside, never where the event was.
-            POINT now{};
-            if (verdict.place && GetCursorPos(&now)) {
-                const PointerVerdict placed = JudgePointerEvent(held, now, WM_MOUSEMOVE, false);
-                if (placed.place) SetCursorPos(placed.at.x, placed.at.y);
-            }
+            if (verdict.place) SetCursorPos(verdict.at.x, verdict.at.y);
             if (!verdict.pass) return 1;
         }
     }
