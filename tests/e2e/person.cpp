@@ -7,10 +7,19 @@ namespace e2e {
 
 namespace {
 
-void SendMouseButton(DWORD flags) {
+// A button event that carries its place, as a real mouse's does: Wine can
+// replay the X pointer's echo of an earlier SetCursorPos after the pointer
+// was moved on, and a bare button event would then land where that left it.
+void SendMouseButtonAt(POINT at, DWORD flags) {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dx = MulDiv(at.x - left, 65535, width - 1);
+    input.mi.dy = MulDiv(at.y - top, 65535, height - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     SendInput(1, &input, sizeof input);
 }
 
@@ -44,10 +53,11 @@ void ClickWhereThePointerIs() {
 void Click(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
-    MovePointer((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    MovePointer(centre.x, centre.y);
     Settle(50);
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButtonAt(centre, MOUSEEVENTF_LEFTDOWN);
+    SendMouseButtonAt(centre, MOUSEEVENTF_LEFTUP);
     Settle();
 }
 
