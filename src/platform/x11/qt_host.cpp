@@ -103,7 +103,8 @@ QtHost::QtHost(int dpi) : dpi_(dpi) {
     QApplication::setFont(font);
     // Losing the foreground to another program is heard by the program only
     // through this: no form is told when the foreground moves elsewhere.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
+    // The connection ends with the host (its timer is the context).
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &postedTimer_,
                      [this](Qt::ApplicationState) { FormWindowChanged(); });
 }
 
