@@ -38,6 +38,11 @@ struct FormDesign {
     StartPosition startPosition = StartPosition::CenterScreen;
     std::string popupMenuName;            // the invisible top-level menu, if any
     std::vector<ControlDesign> controls;  // menu items included, in menu order
+    // Where a face that keeps its notices in the window while a trap holds
+    // the input shows them, in twips; empty on a form that takes none.
+    struct Area {
+        int left = 0, top = 0, width = 0, height = 0;
+    } noticeLine;
 };
 
 class Form {

@@ -22,6 +22,8 @@ FormDesign FrmTrapDesign(const Wording& words) {
     form.hasIcon = true;
     form.startPosition = StartPosition::CenterScreen;
     form.popupMenuName = "mnuFile";
+    // The bottom row, left of Hide, under the check boxes.
+    form.noticeLine = {176, 900, 5055, 255};
 
 #define KESTRUNE_CONTROL_DESIGN(name, builder, ...) builder(#name, __VA_ARGS__),
     form.controls = {KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_DESIGN)};

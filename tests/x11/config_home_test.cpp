@@ -1,4 +1,4 @@
-// The user's config folder as the environment names it.
+// The user's config and state folders as the environment names them.
 #include <optional>
 #include <string>
 
@@ -32,6 +32,13 @@ TEST(ConfigHome, XdgConfigHomeElseHomeDotConfig) {
                      (c.home ? c.home : "(unset)"));
         EXPECT_EQ(ConfigHome(c.xdgConfigHome, c.home), c.folder);
     }
+}
+
+TEST(StateHome, XdgStateHomeElseHomeDotLocalState) {
+    EXPECT_EQ(StateHome("/home/ann/st", "/home/ann"), "/home/ann/st");
+    EXPECT_EQ(StateHome(nullptr, "/home/ann"), "/home/ann/.local/state");
+    EXPECT_EQ(StateHome("st", "/home/ann"), "/home/ann/.local/state");
+    EXPECT_EQ(StateHome(nullptr, nullptr), std::nullopt);
 }
 
 }  // namespace

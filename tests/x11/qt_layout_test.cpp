@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -157,6 +158,70 @@ TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
         EXPECT_GE(texts, 3) << design.name;
         host.DestroyFormWindow(form);
     }
+}
+
+// While a trap holds the input, a notice goes into the main window's notice
+// line and holds nothing up; once free, it is a box again.
+TEST_P(LaidOut, WhileTrappedANoticeShowsInTheMainWindowAndOpensNoBox) {
+    const Face& face = GetParam();
+    App();
+    QtHost host(face.dpi);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(face.points > 0 ? static_cast<int>(std::lround(face.points * face.dpi / 72.0))
+                                      : QApplication::font().pixelSize());
+    QApplication::setFont(font);
+    sim::SimScreen screen;
+    sim::SimDesktop desktop(screen);
+    sim::SimSettings settings;
+    sim::SimAutostart autostart;
+    sim::SimGuardian guardian;
+    Runtime runtime(host, desktop, settings, autostart, guardian);
+    Form main(runtime, FrmTrapDesign(kLinuxWording));
+    QWidget* window = host.WidgetOf(host.CreateFormWindow(main));
+    ASSERT_NE(window, nullptr);
+    window->show();
+
+    // A box that opens is closed after a while and counted, so the test
+    // ends either way.
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+        }
+    });
+    closer.start(200);
+
+    const std::string text =
+        "Kestrune cannot hold back the keyboard at the moment: the task-switching keys and other "
+        "programs may still get what is typed. The pointer stays trapped, and Kestrune keeps "
+        "trying.";
+    host.SetInputHeld(true);
+    host.MessageBox(text, "Kestrune");
+    EXPECT_EQ(boxes, 0) << face.what << ": a box opened during the trap";
+    auto* line = window->findChild<QLabel*>(QStringLiteral("notice"));
+    ASSERT_NE(line, nullptr) << face.what;
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->toolTip().toStdString(), text);
+    const QString shown = line->text();
+    EXPECT_TRUE(shown.size() > 20 && QString::fromStdString(text).startsWith(shown.chopped(1)))
+        << face.what << ": shows \"" << shown.toStdString() << "\"";
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(shown), line->contentsRect().width());
+    EXPECT_GE(line->contentsRect().height(), QFontMetrics(line->font()).height());
+    EXPECT_TRUE(window->contentsRect().contains(line->geometry())) << face.what;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == line || control->inherits("QGroupBox") || !control->isVisible()) continue;
+        EXPECT_FALSE(line->geometry().intersects(control->geometry()))
+            << face.what << ": the notice covers the " << control->metaObject()->className()
+            << " at " << control->x() << "," << control->y();
+    }
+
+    host.SetInputHeld(false);
+    EXPECT_FALSE(line->isVisible()) << "the notice outlives the trap";
+    host.MessageBox("Free again.", "Kestrune");
+    EXPECT_EQ(boxes, 1) << "once free, a notice is a box again";
+    host.DestroyFormWindow(main);
 }
 
 INSTANTIATE_TEST_SUITE_P(DejaVuSans, LaidOut,

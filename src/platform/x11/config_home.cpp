@@ -16,4 +16,10 @@ std::optional<std::string> ConfigHome(const char* xdgConfigHome, const char* hom
     return std::nullopt;
 }
 
+std::optional<std::string> StateHome(const char* xdgStateHome, const char* home) {
+    if (IsAbsolute(xdgStateHome)) return std::string(xdgStateHome);
+    if (IsAbsolute(home)) return JoinPath(JoinPath(home, ".local"), "state");
+    return std::nullopt;
+}
+
 }  // namespace kestrune::x11

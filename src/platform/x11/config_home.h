@@ -13,4 +13,7 @@ namespace kestrune::x11 {
 // ask. None when neither gives a folder.
 std::optional<std::string> ConfigHome(const char* xdgConfigHome, const char* home);
 
+// The state folder by the same rule: $XDG_STATE_HOME, else $HOME/.local/state.
+std::optional<std::string> StateHome(const char* xdgStateHome, const char* home);
+
 }  // namespace kestrune::x11

@@ -26,6 +26,7 @@
 #include "platform/x11/config_home.h"
 #include "platform/x11/file_settings.h"
 #include "platform/x11/fork_guardian.h"
+#include "platform/x11/left_notice.h"
 #include "platform/x11/logind_watch.h"
 #include "platform/x11/one_copy_lock.h"
 #include "platform/x11/qt_host.h"
@@ -145,6 +146,24 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
             runtime.Deliver([&program] { program.AnotherCopyStarted(); });
     });
 
+    // What the last session's end could not tell the owner, told now.
+    if (const auto stateDir =
+            kestrune::x11::StateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))) {
+        const std::string leftNotices = kestrune::x11::LeftNoticesPath(*stateDir);
+        host.OnNoticeUnshown([leftNotices](const std::string& text) {
+            if (!kestrune::x11::LeaveNotice(leftNotices, text))
+                std::cerr << "kestrune: and it cannot be kept for the next start in " << leftNotices
+                          << '\n';
+        });
+        const std::string left = kestrune::x11::TakeLeftNotices(leftNotices);
+        if (!left.empty())
+            runtime.Post([&runtime, left] {
+                runtime.MsgBox(
+                    "When your last session ended, Kestrune could not tell you "
+                    "this:\n\n" +
+                    left);
+            });
+    }
     if (options.request == kestrune::StartRequest::RunTrapped)
         program.StartAfterCrash();
     else

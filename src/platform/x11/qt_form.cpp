@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -311,6 +313,50 @@ QSize QtForm::GrowForText(int dpi) {
         laid[i]->setGeometry(r.left, r.top, r.Width(), r.Height());
     }
     return QSize(grown.clientWidth, grown.clientHeight);
+}
+
+// The design's notice line at this DPI, moved below a control the layout
+// grew into it and ended short of one beside it.
+QRect QtForm::NoticeLineRect(int dpi) const {
+    const FormDesign::Area& area = form->Design().noticeLine;
+    const int frame = FormWidget::kFramePixels;
+    QRect line(frame + TwipsToPixels(area.left, dpi), frame + TwipsToPixels(area.top, dpi),
+               TwipsToPixels(area.width, dpi), TwipsToPixels(area.height, dpi));
+    line.setHeight(std::max(line.height(), QFontMetrics(widget->font()).height() + 2));
+    std::vector<QRect> others;
+    for (const auto& [control, made] : widgets)
+        if (control->Kind() != ControlKind::Frame && made->isVisible())
+            others.push_back(made->geometry());
+    for (const QRect& other : others)  // the row above, grown down
+        if (line.intersects(other) && other.top() < line.top()) line.moveTop(other.bottom() + 1);
+    for (const QRect& other : others)  // on the same row
+        if (line.intersects(other)) line.setRight(std::min(line.right(), other.left() - 4));
+    return line.intersected(widget->contentsRect());
+}
+
+bool QtForm::ShowNotice(const QString& text, int dpi) {
+    if (form->Design().noticeLine.width <= 0 || !widget->isVisible()) return false;
+    if (!noticeLine_) {
+        noticeLine_ = new QLabel(widget.get());
+        noticeLine_->setObjectName(QStringLiteral("notice"));
+        noticeLine_->setTextFormat(Qt::PlainText);
+    }
+    const QRect line = NoticeLineRect(dpi);
+    noticeLine_->setGeometry(line);
+    noticeLine_->setToolTip(text);
+    noticeLine_->setText(
+        QFontMetrics(noticeLine_->font())
+            .elidedText(text, Qt::ElideRight, noticeLine_->contentsRect().width()));
+    noticeLine_->show();
+    noticeLine_->raise();
+    return true;
+}
+
+void QtForm::ClearNotice() {
+    if (!noticeLine_) return;
+    noticeLine_->clear();
+    noticeLine_->setToolTip(QString());
+    noticeLine_->hide();
 }
 
 void QtForm::Push(const Control& control, ControlProperty property) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QLabel>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -58,9 +59,16 @@ struct QtForm {
     // The button Enter clicks when the focus is on no button, and the one Esc clicks.
     Control* DefaultButton() const;
     Control* CancelButton() const;
+    // Shows a notice in the design's notice line, cut to its width with the
+    // whole text in its tooltip; false if the form has none or is not shown.
+    bool ShowNotice(const QString& text, int dpi);
+    void ClearNotice();
 
 private:
     QSize GrowForText(int dpi);
+    QRect NoticeLineRect(int dpi) const;
+
+    QLabel* noticeLine_ = nullptr;  // owned by widget; made with the first notice
 };
 
 }  // namespace kestrune

@@ -429,16 +429,32 @@ void QtHost::RunNextPostedWork() {
 
 void QtHost::MessageBox(const std::string& text, const std::string& title) {
     if (sessionEnding_) {
-        // Nobody is there to answer, and the session's end waits on nobody.
+        // Nobody is there to answer, and the session's end waits on nobody:
+        // the owner is told at the next start.
         std::cerr << "kestrune: " << text << '\n';
+        if (keepUnshown_) keepUnshown_(text);
         return;
+    }
+    // A box opened during a trap may open where the held pointer cannot
+    // reach it, and waits on an answer: the notice goes into the held
+    // window, where the owner sees it at a glance.
+    if (inputHeld_) {
+        for (const auto& [form, record] : forms_)
+            if (record->ShowNotice(FromAnsi(text), dpi_)) return;
     }
     QMessageBox box(QMessageBox::NoIcon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    box.setWindowRole(QStringLiteral("message"));
     ++modalUi_;
     box.exec();
     ModalUiEnded();
+}
+
+void QtHost::SetInputHeld(bool held) {
+    inputHeld_ = held;
+    if (held) return;
+    for (const auto& [form, record] : forms_) record->ClearNotice();
 }
 
 void QtHost::ModalUiEnded() {

@@ -83,13 +83,19 @@ public:
     bool InModalUi() const { return modalUi_ > 0; }
     void OnModalUiEnded(std::function<void()> handler) { modalUiEnded_ = std::move(handler); }
     // Whether the desktop holds the pointer and the keyboard for a trap: no
-    // popup menu is opened meanwhile.
-    void SetInputHeld(bool held) { inputHeld_ = held; }
+    // popup menu is opened meanwhile, and notices go into the window's
+    // notice line rather than a box.
+    void SetInputHeld(bool held);
     // The session ends (SIGTERM, the session manager): end runs now, or,
     // with a popup menu or a message box open, that is closed and end runs
     // once the handler that opened it has returned. From then on no message
     // box waits on anyone: its text goes to stderr.
     void EndSession(std::function<void()> end);
+    // Where a notice goes that the session's end leaves unshown (besides
+    // stderr): kept for the next start.
+    void OnNoticeUnshown(std::function<void(const std::string&)> keep) {
+        keepUnshown_ = std::move(keep);
+    }
 
     // Something changed, or a grab the trap needs was refused: the short
     // timers tick at the floor for a while, so the program's next look
@@ -129,6 +135,7 @@ private:
     std::function<void()> modalUiEnded_;
     bool inputHeld_ = false;
     bool sessionEnding_ = false;
+    std::function<void(const std::string&)> keepUnshown_;
     std::function<void()> endAfterModalUi_;
 };
 

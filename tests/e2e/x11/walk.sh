@@ -107,6 +107,9 @@ start_program() {
 shown() { "$xprobe" window "$1" >/dev/null 2>&1; }
 gone() { ! shown "$1"; }
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+# The message boxes shown.
+boxes() { xdotool search --onlyvisible --name '^Kestrune$' 2>/dev/null | while read -r id; do
+    xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q '"message"' && echo "$id"; done | wc -l; }
 
 # Both grabs are the program's: another client's attempts fail.
 trapped() {
@@ -454,6 +457,9 @@ check "and gives everything back" free
 rmdir "$conf" && mv "$conf.kept" "$conf"
 start_program
 wait_until 100 shown frmTrap
+check "the next start tells the owner what could not be saved" wait_until 50 prints 1 boxes
+xdotool key Return
+check "and Return closes it" wait_until 50 prints 0 boxes
 sleep 0.5
 tray_menu
 kill -TERM "$program_pid"
@@ -508,8 +514,9 @@ program_pid=$restarted
 check_quietly "clicks at every edge and corner leave the pointer in its window" push_everywhere
 new_guardian() { [ "$(guardians)" = 1 ] && [ "$(guardian_pids)" != "$guardian" ]; }
 check "the copy brought back has a guardian of its own" wait_until 20 new_guardian
-xdotool key Return  # the notice of what happened
-sleep 0.3
+# What happened is told in the held window: a box could open out of reach.
+sleep 1
+check "the copy brought back tells the owner in its window, in no box" prints 0 boxes
 xdotool key alt+f
 type_into_prompt "$password"
 check "the password frees the copy brought back" wait_until 50 free
@@ -533,8 +540,7 @@ back_again() {
 }
 check "its X connection cut by xkill while trapped, it comes back trapped" wait_until 50 back_again
 program_pid=$(program_copy)
-xdotool key Return
-sleep 0.3
+check "and tells the owner in its window, in no box" prints 0 boxes
 xdotool key alt+f
 type_into_prompt "$password"
 check "and the password frees it" wait_until 50 free
