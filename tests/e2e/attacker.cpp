@@ -65,12 +65,8 @@ bool HeldAfter(DWORD process, const std::string& what) {
          waited += 20)
         Settle(20);
     const RECT client = ClientRectOf(main);
-    const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT second = PointerPosition();
-    return Check(main && Inside(client, first) && Inside(client, second) &&
+    const FarCorners at = PointerSentToFarCorners();
+    return Check(main && Inside(client, at.topLeft) && Inside(client, at.bottomRight) &&
                      IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE,
                  what + ": the pointer is still held in the main window");
 }

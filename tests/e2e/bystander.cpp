@@ -133,13 +133,10 @@ std::vector<DWORD> ThreadsOf(DWORD processId) {
 // The pointer pushed to both far corners stays in the main window's client area.
 bool PointerHeldInMain(HWND main) {
     const RECT client = ClientRectOf(main);
-    const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT second = PointerPosition();
-    return SameRect(CurrentClip(), client) && first.x == client.left && first.y == client.top &&
-           second.x == client.right - 1 && second.y == client.bottom - 1;
+    const FarCorners at = PointerSentToFarCorners();
+    return SameRect(CurrentClip(), client) && at.topLeft.x == client.left &&
+           at.topLeft.y == client.top && at.bottomRight.x == client.right - 1 &&
+           at.bottomRight.y == client.bottom - 1;
 }
 
 // Another program posts to every thread of the trapped Kestrune what once

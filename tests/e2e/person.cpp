@@ -42,6 +42,14 @@ void MovePointer(int x, int y) {
     Settle(20);
 }
 
+FarCorners PointerSentToFarCorners() {
+    const RECT screen = ScreenRect();
+    MovePointer(screen.left, screen.top);
+    const POINT topLeft = PointerPosition();
+    MovePointer(screen.right - 1, screen.bottom - 1);
+    return FarCorners{topLeft, PointerPosition()};
+}
+
 void ClickWhereThePointerIs() {
     INPUT input[2]{};
     input[0].type = input[1].type = INPUT_MOUSE;

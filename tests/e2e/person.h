@@ -13,6 +13,13 @@ void Click(HWND control);
 // A left click with real input, wherever the pointer is.
 void ClickWhereThePointerIs();
 void MovePointer(int x, int y);
+// Where the pointer ends when sent to the screen's top-left corner, then to
+// its bottom-right one.
+struct FarCorners {
+    POINT topLeft;
+    POINT bottomRight;
+};
+FarCorners PointerSentToFarCorners();
 void Type(const std::string& text);
 void PressKey(WORD virtualKey);
 // One key going down (a repeat, when it is down already) or up.
