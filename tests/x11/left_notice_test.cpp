@@ -41,9 +41,9 @@ TEST_F(LeftNotices, WhatCannotBeKeptOrReadIsSaidAndLosesNothing) {
     }
     // A file grown past its bound takes no more, and keeps what it has.
     const std::string path = LeftNoticesPath(In("full"));
-    ASSERT_TRUE(LeaveNotice(path, std::string(16 * 1024 - 10, 'x')));
+    ASSERT_TRUE(LeaveNotice(path, std::string(std::size_t{16} * 1024 - 10, 'x')));
     EXPECT_FALSE(LeaveNotice(path, "one more that does not fit"));
-    EXPECT_EQ(TakeLeftNotices(path).size(), 16u * 1024 - 10);
+    EXPECT_EQ(TakeLeftNotices(path).size(), std::size_t{16} * 1024 - 10);
 }
 
 }  // namespace

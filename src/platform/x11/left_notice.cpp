@@ -11,7 +11,7 @@ namespace {
 
 // Only what bounds the file: a session that keeps failing leaves this many
 // bytes at most, the newest lost.
-constexpr std::size_t kMostBytes = 16 * 1024;
+constexpr std::size_t kMostBytes = std::size_t{16} * 1024;
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
