@@ -64,7 +64,8 @@ Win32Host::RecordsInUse::~RecordsInUse() {
     if (--host_->recordUsers_ == 0) host_->destroyed_.clear();
 }
 
-Win32Host::Win32Host(HINSTANCE instance) : instance_(instance), icons_(instance) {
+Win32Host::Win32Host(HINSTANCE instance, int fontPoints)
+    : instance_(instance), icons_(instance), fonts_(fontPoints) {
     RegisterWindowClasses();
     CreateAppWindow();
 }
