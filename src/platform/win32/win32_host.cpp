@@ -149,11 +149,10 @@ WindowHandle Win32Host::CreateFormWindow(Form& form) {
 }
 
 void Win32Host::LayOut(FormWindow& window) {
-    const FormDesign& design = window.form->Design();
-    SizeClientArea(window.hwnd, TwipsToPixels(design.clientWidth, window.dpi),
-                   TwipsToPixels(design.clientHeight, window.dpi));
     const int iconPixels = MulDiv(kIconPixelsAt96Dpi, static_cast<int>(window.dpi), kDefaultDpi);
-    LayoutNativeControls(window, fonts_.ForDpi(window.dpi), icons_.Sized(iconPixels));
+    const SIZE client =
+        LayoutNativeControls(window, fonts_.ForDpi(window.dpi), icons_.Sized(iconPixels));
+    SizeClientArea(window.hwnd, client.cx, client.cy);
 }
 
 void Win32Host::SetWindowIcons(HWND window) {
