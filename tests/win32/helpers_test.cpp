@@ -21,6 +21,7 @@
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/outside_messages.h"
 #include "platform/win32/pointer_hold.h"
+#include "platform/win32/text_room.h"
 #include "platform/win32/timer_cadence.h"
 
 namespace kestrune {
@@ -259,6 +260,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OrderCase>& param) {
         return "Case" + std::to_string(param.index);
     });
+
+// --- The room a control needs for its text ---------------------------------------
+
+struct RoomCase {
+    ControlKind kind;
+    TextExtent text;
+    NeededRoom expected;
+};
+
+class TextRoom : public ::testing::TestWithParam<RoomCase> {};
+
+// The system's metrics at 96 DPI: a 13-pixel box, 2-pixel edges.
+constexpr ControlMetrics kMetricsAt96{13, 2, 2};
+
+TEST_P(TextRoom, IsTheTextPlusWhatTheControlDrawsAroundIt) {
+    EXPECT_EQ(NeededSize(GetParam().kind, GetParam().text, kMetricsAt96), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, TextRoom,
+    ::testing::Values(
+        // edges and focus rectangle beside the text, edges above and below
+        RoomCase{ControlKind::Button, {40, 13, 5}, {48, 17}},
+        // the box, half a character, the text; as tall as the taller of box and text
+        RoomCase{ControlKind::CheckBox, {100, 13, 6}, {116, 13}},
+        RoomCase{ControlKind::OptionButton, {100, 20, 9}, {117, 20}},
+        RoomCase{ControlKind::OptionButton, {100, 10, 4}, {115, 13}},
+        // a line inside the sunken edge; the width is the design's
+        RoomCase{ControlKind::TextBox, {0, 13, 5}, {0, 17}},
+        RoomCase{ControlKind::Label, {150, 13, 5}, {150, 13}},
+        RoomCase{ControlKind::Label, {0, 0, 0}, {0, 0}},
+        // a frame grows with what it holds, a picture is its icon
+        RoomCase{ControlKind::Frame, {80, 13, 5}, {0, 0}},
+        RoomCase{ControlKind::Picture, {80, 13, 5}, {0, 0}}));
 
 // --- Twips at each DPI -------------------------------------------------------------
 

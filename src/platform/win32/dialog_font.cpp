@@ -9,7 +9,6 @@ namespace kestrune {
 
 namespace {
 
-constexpr int kPointSize = 8;
 // The forms were laid out in MS Sans Serif 8 pt. Microsoft Sans Serif is its
 // TrueType twin and scales cleanly; Wine ships the former.
 constexpr const char* kFaces[] = {"Microsoft Sans Serif", "MS Sans Serif"};
@@ -17,9 +16,9 @@ constexpr const char* kFaces[] = {"Microsoft Sans Serif", "MS Sans Serif"};
 HFONT StockGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 // The font only if the system really has that face, not a substitute.
-HFONT CreateFace(const char* face, UINT dpi) {
+HFONT CreateFace(const char* face, int points, UINT dpi) {
     LOGFONTA wanted{};
-    wanted.lfHeight = -MulDiv(kPointSize, static_cast<int>(dpi), 72);
+    wanted.lfHeight = -MulDiv(points, static_cast<int>(dpi), 72);
     wanted.lfCharSet = DEFAULT_CHARSET;
     wanted.lfQuality = CLEARTYPE_QUALITY;
     // The faces are short constants; the zeroed rest of the field ends the name.
@@ -37,14 +36,15 @@ HFONT CreateFace(const char* face, UINT dpi) {
     return nullptr;
 }
 
-// The stock font is sized for the system DPI; a window on a monitor of
-// another DPI needs it scaled.
-HFONT CreateGuiFontFor(UINT dpi) {
+// The stock font is sized for the system DPI and the design's points; a
+// window on a monitor of another DPI, or another size, needs it scaled.
+HFONT CreateGuiFontFor(int points, UINT dpi) {
     for (const char* face : kFaces)
-        if (HFONT font = CreateFace(face, dpi)) return font;
+        if (HFONT font = CreateFace(face, points, dpi)) return font;
     LOGFONTA font{};
     if (!GetObjectA(StockGuiFont(), sizeof(font), &font)) return nullptr;
-    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi) * points,
+                           static_cast<int>(SystemDpi()) * DialogFonts::kDesignPoints);
     return CreateFontIndirectA(&font);
 }
 
@@ -57,7 +57,7 @@ DialogFonts::~DialogFonts() {
 HFONT DialogFonts::ForDpi(UINT dpi) {
     auto found = fonts_.find(dpi);
     if (found != fonts_.end()) return found->second;
-    HFONT font = CreateGuiFontFor(dpi);
+    HFONT font = CreateGuiFontFor(points_, dpi);
     if (!font) return StockGuiFont();
     fonts_.emplace(dpi, font);
     return font;

@@ -40,6 +40,13 @@ UINT WindowDpi(HWND window) {
     return dpi != 0 ? dpi : SystemDpi();
 }
 
+int SystemMetricAt(int index, UINT dpi) {
+    using GetMetric = int(WINAPI*)(int, UINT);
+    static const GetMetric getMetricForDpi = User32Function<GetMetric>("GetSystemMetricsForDpi");
+    if (getMetricForDpi) return getMetricForDpi(index, dpi);
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+}
+
 int TwipsToPixels(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
 }

@@ -19,6 +19,9 @@ UINT SystemDpi();
 // The DPI of the monitor the window is on.
 UINT WindowDpi(HWND window);
 
+// A system metric (GetSystemMetrics) for a window at this DPI.
+int SystemMetricAt(int index, UINT dpi);
+
 int TwipsToPixels(int twips, UINT dpi);
 double PixelsToTwips(int pixels, UINT dpi);
 int TwipsToNearestPixel(double twips, UINT dpi);

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "forms/control_order.h"
+#include "forms/grown_layout.h"
 #include "platform/win32/password_box.h"
+#include "platform/win32/text_room.h"
 
 namespace kestrune {
 
@@ -164,6 +166,65 @@ void PushText(FormWindow& window, NativeControl& native) {
     window.pushingText = false;
 }
 
+// The control's text as its own font draws it. A text box's own text is the
+// user's, never measured: only a line's height counts.
+TextExtent MeasureText(const NativeControl& native) {
+    TextExtent extent;
+    HDC dc = GetDC(native.hwnd);
+    if (!dc) return extent;
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(native.hwnd, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    if (GetTextMetricsA(dc, &metrics)) {
+        extent.height = metrics.tmHeight;
+        extent.averageCharWidth = metrics.tmAveCharWidth;
+    }
+    const std::string& text = native.control->Text();
+    if (native.control->Kind() != ControlKind::TextBox && !text.empty()) {
+        RECT room{};
+        // Without DT_NOPREFIX: '&' marks the mnemonic and is not drawn, as in the controls.
+        if (DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &room,
+                      DT_CALCRECT | DT_SINGLELINE))
+            extent.width = static_cast<int>(room.right - room.left);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(native.hwnd, dc);
+    return extent;
+}
+
+Rect WindowRectInParent(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return Rect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+SIZE GrowForText(FormWindow& window) {
+    const ControlMetrics metrics{
+        SystemMetricAt(SM_CXMENUCHECK, window.dpi),
+        SystemMetricAt(SM_CXEDGE, window.dpi),
+        SystemMetricAt(SM_CYEDGE, window.dpi),
+    };
+    std::vector<LayoutItem> items;
+    items.reserve(window.controls.size());
+    for (const NativeControl& native : window.controls) {
+        const ControlKind kind = native.control->Kind();
+        const NeededRoom needed = NeededSize(kind, MeasureText(native), metrics);
+        items.push_back(LayoutItem{WindowRectInParent(native.hwnd), needed.width, needed.height,
+                                   kind == ControlKind::Frame});
+    }
+    const FormDesign& design = window.form->Design();
+    const GrownLayout grown = GrowToFit(items, TwipsToPixels(design.clientWidth, window.dpi),
+                                        TwipsToPixels(design.clientHeight, window.dpi));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Rect& at = grown.rects[i];
+        if (at == items[i].design) continue;
+        SetWindowPos(window.controls[i].hwnd, nullptr, at.left, at.top, at.Width(), at.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return SIZE{grown.clientWidth, grown.clientHeight};
+}
+
 }  // namespace
 
 void CreateNativeControls(FormWindow& window, HINSTANCE instance) {
@@ -187,7 +248,7 @@ void CreateNativeControls(FormWindow& window, HINSTANCE instance) {
     UpdateOptionTabStops(window);
 }
 
-void LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon) {
+SIZE LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon) {
     for (NativeControl& native : window.controls) {
         const ControlDesign& design = native.control->Design();
         // The icon first: setting it resizes the control to the icon.
@@ -198,6 +259,7 @@ void LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon) {
                    TwipsToPixels(design.height, window.dpi), TRUE);
         SendMessageA(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
+    return GrowForText(window);
 }
 
 void PushControlProperty(FormWindow& window, NativeControl& native, ControlProperty property) {

@@ -12,8 +12,10 @@ namespace kestrune {
 void CreateNativeControls(FormWindow& window, HINSTANCE instance);
 
 // Places and sizes each control from its design at window.dpi and gives it
-// the font; pictures get the icon.
-void LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon);
+// the font; pictures get the icon. Then grows the controls whose text needs
+// more room than the design gives (forms/grown_layout.h) and returns the
+// client area that holds them all, in pixels.
+SIZE LayoutNativeControls(FormWindow& window, HFONT font, HICON pictureIcon);
 
 // Shows a property the program changed on the control's native window.
 void PushControlProperty(FormWindow& window, NativeControl& native, ControlProperty property);

@@ -64,7 +64,8 @@ Win32Host::RecordsInUse::~RecordsInUse() {
     if (--host_->recordUsers_ == 0) host_->destroyed_.clear();
 }
 
-Win32Host::Win32Host(HINSTANCE instance) : instance_(instance), icons_(instance) {
+Win32Host::Win32Host(HINSTANCE instance, int fontPoints)
+    : instance_(instance), icons_(instance), fonts_(fontPoints) {
     RegisterWindowClasses();
     CreateAppWindow();
 }
@@ -148,11 +149,10 @@ WindowHandle Win32Host::CreateFormWindow(Form& form) {
 }
 
 void Win32Host::LayOut(FormWindow& window) {
-    const FormDesign& design = window.form->Design();
-    SizeClientArea(window.hwnd, TwipsToPixels(design.clientWidth, window.dpi),
-                   TwipsToPixels(design.clientHeight, window.dpi));
     const int iconPixels = MulDiv(kIconPixelsAt96Dpi, static_cast<int>(window.dpi), kDefaultDpi);
-    LayoutNativeControls(window, fonts_.ForDpi(window.dpi), icons_.Sized(iconPixels));
+    const SIZE client =
+        LayoutNativeControls(window, fonts_.ForDpi(window.dpi), icons_.Sized(iconPixels));
+    SizeClientArea(window.hwnd, client.cx, client.cy);
 }
 
 void Win32Host::SetWindowIcons(HWND window) {

@@ -23,7 +23,8 @@ namespace kestrune {
 
 class Win32Host : public FormHost {
 public:
-    explicit Win32Host(HINSTANCE instance);
+    // fontPoints: the controls' font size; only tests of the layout change it.
+    explicit Win32Host(HINSTANCE instance, int fontPoints = DialogFonts::kDesignPoints);
     ~Win32Host() override;
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
