@@ -2,23 +2,27 @@
 // one place only, and once it has gone nothing of it is left behind, neither
 // what was typed nor the lower-case form the lock compares.
 //
-// The test reads its own writable memory through /proc/self/mem. The
+// The test reads its own writable memory (through /proc/self/mem on Linux,
+// ReadProcessMemory over VirtualQuery's regions on Windows). The
 // password is never written as a literal: each character comes from a
 // formula, and the scan compares memory against that formula, so the only
 // copies it can find are the ones the program made.
 #include <gtest/gtest.h>
 
-#if defined(__linux__)
-
+#if defined(_WIN32)
+#include "platform/win32/windows_api.h"
+#else
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <vector>
 
 #include "forms/secret_text.h"
 #include "platform/secret_memory.h"
@@ -59,19 +63,45 @@ bool MatchesAt(const unsigned char* bytes, char (*at)(std::size_t)) {
     return true;
 }
 
-// Counts both forms in every writable private mapping of this process. The
-// buffer the scan reads into is a mapping of its own, left out of the scan.
-Copies CopiesInMemory() {
-    constexpr std::size_t kChunk = 1 << 20;
-    void* mapped =
-        mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    EXPECT_NE(mapped, MAP_FAILED);
-    if (mapped == MAP_FAILED) return {};
-    auto* buffer = static_cast<unsigned char*>(mapped);
-    const auto ownStart = reinterpret_cast<std::uintptr_t>(buffer);
-    const int mem = open("/proc/self/mem", O_RDONLY);
-    EXPECT_GE(mem, 0);
-    Copies found;
+struct Region {
+    std::uintptr_t start, end;
+};
+
+#if defined(_WIN32)
+
+// Committed writable memory that is the process's own (not a mapped file's
+// view, which another process could share), leaving out the block at skip.
+std::vector<Region> WritableRegions(const void* skip) {
+    std::vector<Region> regions;
+    MEMORY_BASIC_INFORMATION info{};
+    constexpr DWORD kWritable =
+        PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    for (auto at = std::uintptr_t{0};
+         VirtualQuery(reinterpret_cast<const void*>(at), &info, sizeof info) == sizeof info;
+         at = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type != MEM_MAPPED && (info.Protect & kWritable) &&
+            !(info.Protect & PAGE_GUARD) && info.AllocationBase != skip) {
+            const auto base = reinterpret_cast<std::uintptr_t>(info.BaseAddress);
+            regions.push_back({base, base + info.RegionSize});
+        }
+        if (info.RegionSize == 0) break;
+    }
+    return regions;
+}
+
+std::size_t ReadOwnMemory(std::uintptr_t at, unsigned char* buffer, std::size_t size) {
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(at), buffer, size,
+                           &read))
+        return 0;
+    return read;
+}
+
+#else
+
+// Every writable private mapping, leaving out the one at skip.
+std::vector<Region> WritableRegions(const void* skip) {
+    std::vector<Region> regions;
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
@@ -83,23 +113,41 @@ Copies CopiesInMemory() {
         const std::size_t dash = range.find('-');
         const std::uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
         const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
-        if (start == ownStart) continue;
+        if (start != reinterpret_cast<std::uintptr_t>(skip)) regions.push_back({start, end});
+    }
+    return regions;
+}
+
+std::size_t ReadOwnMemory(std::uintptr_t at, unsigned char* buffer, std::size_t size) {
+    static const int mem = open("/proc/self/mem", O_RDONLY);
+    const ssize_t got = pread(mem, buffer, size, static_cast<off_t>(at));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+#endif
+
+// Counts both forms in the process's writable memory. The buffer the scan
+// reads into is a block of its own, left out of the scan.
+Copies CopiesInMemory() {
+    const std::size_t chunk = 256 * SecretPageSize();
+    auto* buffer = static_cast<unsigned char*>(TakeSecretPages(chunk));
+    Copies found;
+    for (const Region& region : WritableRegions(buffer)) {
         // Chunks overlap by one password less a byte, so none is cut in two.
-        for (std::uintptr_t at = start; at < end;) {
-            const std::size_t want = std::min<std::uintptr_t>(kChunk, end - at);
-            const ssize_t got = pread(mem, buffer, want, static_cast<off_t>(at));
-            if (got < static_cast<ssize_t>(kSecretLength)) break;
-            const auto size = static_cast<std::size_t>(got);
+        for (std::uintptr_t at = region.start; at < region.end;) {
+            const std::size_t size =
+                ReadOwnMemory(at, buffer, std::min<std::uintptr_t>(chunk, region.end - at));
+            if (size < kSecretLength) break;
             for (std::size_t i = 0; i + kSecretLength <= size; ++i) {
                 if (MatchesAt(buffer + i, TypedAt)) ++found.typed;
                 if (MatchesAt(buffer + i, LowerAt)) ++found.lower;
             }
-            if (at + size >= end) break;
+            if (at + size >= region.end) break;
             at += size - (kSecretLength - 1);
         }
     }
-    close(mem);
-    munmap(mapped, kChunk);
+    WipeBytes(buffer, chunk);
+    GiveBackSecretPages(buffer, chunk);
     return found;
 }
 
@@ -185,5 +233,3 @@ TEST(PasswordInMemory, IsHeldOnceWhileRunningAndNowhereOnceFreedAndEnded) {
 
 }  // namespace
 }  // namespace kestrune::testing
-
-#endif
