@@ -34,18 +34,18 @@ void SecretText::Assign(std::string_view text) {
         return;
     }
     Wipe();
-    Reserve(text.size() + 1);
-    if (!text.empty()) std::memcpy(data_, text.data(), text.size());
+    char* block = Reserve(text.size() + 1);
+    if (!text.empty()) std::memcpy(block, text.data(), text.size());
     size_ = text.size();
-    data_[size_] = '\0';
+    block[size_] = '\0';
 }
 
 void SecretText::Resize(std::size_t size) {
-    Reserve(size + 1);
-    if (size > size_) std::memset(data_ + size_, 0, size - size_);
-    if (size < size_) WipeBytes(data_ + size, size_ - size);
+    char* block = Reserve(size + 1);
+    if (size > size_) std::memset(block + size_, 0, size - size_);
+    if (size < size_) WipeBytes(block + size, size_ - size);
     size_ = size;
-    data_[size_] = '\0';
+    block[size_] = '\0';
 }
 
 void SecretText::Wipe() {
@@ -55,8 +55,8 @@ void SecretText::Wipe() {
 
 // A new block takes the text over and the old one is wiped before it goes,
 // so no copy is left where the text was.
-void SecretText::Reserve(std::size_t bytes) {
-    if (bytes <= capacity_) return;
+char* SecretText::Reserve(std::size_t bytes) {
+    if (data_ && bytes <= capacity_) return data_;
     const std::size_t page = SecretPageSize();
     const std::size_t capacity = std::max(page, (bytes + page - 1) / page * page);
     auto* grown = static_cast<char*>(TakeSecretPages(capacity));
@@ -66,6 +66,7 @@ void SecretText::Reserve(std::size_t bytes) {
     data_ = grown;
     size_ = size;
     capacity_ = capacity;
+    return grown;
 }
 
 void SecretText::Release() {

@@ -34,7 +34,8 @@ public:
     void Wipe();
 
 private:
-    void Reserve(std::size_t bytes);
+    // The block, at least bytes long.
+    char* Reserve(std::size_t bytes);
     void Release();
 
     char* data_ = nullptr;
