@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string stored = argv[1];
-    for (const char* key : kestrune::kCipherKeys)
-        stored = kestrune::CipherPass(stored, kestrune::FoldKey(key),
-                                      kestrune::CipherDirection::Encipher);
+    kestrune::SecretText passed;
+    for (const char* key : kestrune::kCipherKeys) {
+        kestrune::CipherPass(stored, kestrune::FoldKey(key), kestrune::CipherDirection::Encipher,
+                             passed);
+        stored = passed.View();
+    }
     HKEY settings = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Olvenmark\\Kestrune", 0, nullptr, 0,
                         KEY_SET_VALUE, nullptr, &settings, nullptr) != ERROR_SUCCESS)

@@ -137,7 +137,8 @@ measure() {
     sleep 5
     alive "$1"
     local running
-    running=$(basename "$(readlink "/proc/$program_pid/exe")")
+    # Its name, not its executable: Kestrune keeps /proc/PID/exe from other processes.
+    running=$(cat "/proc/$program_pid/comm")
     [ "$running" = "$2" ] || { echo "bench-linux: measuring $running, not $2" >&2; exit 1; }
     read -r "result[$1,still]" "result[$1,wake]" "result[$1,xstill]" _ < <(span sleep "$seconds")
     alive "$1"

@@ -13,11 +13,16 @@
 namespace kestrune::testing {
 namespace {
 
+std::string Pass(const std::string& text, int key, CipherDirection direction) {
+    SecretText output;
+    CipherPass(text, key, direction, output);
+    return std::string(output.View());
+}
 std::string Encipher(const std::string& text, int key) {
-    return CipherPass(text, key, CipherDirection::Encipher);
+    return Pass(text, key, CipherDirection::Encipher);
 }
 std::string Decipher(const std::string& text, int key) {
-    return CipherPass(text, key, CipherDirection::Decipher);
+    return Pass(text, key, CipherDirection::Decipher);
 }
 
 std::string AllPrintableAscii() {
@@ -154,13 +159,13 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string out = CipherPass(c.text, c.key, c.direction);
+        const std::string out = Pass(c.text, c.key, c.direction);
         ASSERT_EQ(out.size(), c.text.size() - 1);
 
         // The same text with a harmless character in that place, less that place.
         std::string harmless = c.text;
         harmless[c.at] = 'x';
-        std::string expected = CipherPass(harmless, c.key, c.direction);
+        std::string expected = Pass(harmless, c.key, c.direction);
         ASSERT_EQ(expected.size(), c.text.size());
         expected.erase(c.at, 1);
         EXPECT_EQ(out, expected);
@@ -168,7 +173,7 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
         const CipherDirection back = c.direction == CipherDirection::Encipher
                                          ? CipherDirection::Decipher
                                          : CipherDirection::Encipher;
-        EXPECT_NE(CipherPass(out, c.key, back), c.text);
+        EXPECT_NE(Pass(out, c.key, back), c.text);
     }
 }
 
@@ -180,7 +185,7 @@ protected:
         ProgramTest::StorePassword("secret");
         Start();
     }
-    const std::string& Register() { return Main().CipherOutput().Text(); }
+    std::string_view Register() { return Main().CipherOutput().Text(); }
 };
 
 TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
@@ -189,7 +194,7 @@ TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
     for (const std::string& plain : passwords) {
         SCOPED_TRACE(plain);
         EncipherForStorage(Main(), plain);
-        const std::string stored = Register();
+        const std::string stored(Register());
         EXPECT_EQ(stored.size(), plain.size());
         if (!plain.empty()) {
             EXPECT_NE(stored, plain);

@@ -11,8 +11,11 @@ namespace kestrune::testing {
 
 std::string StoredForm(const std::string& plain) {
     std::string text = plain;
-    for (const char* key : kCipherKeys)
-        text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+    SecretText passed;
+    for (const char* key : kCipherKeys) {
+        CipherPass(text, FoldKey(key), CipherDirection::Encipher, passed);
+        text = passed.View();
+    }
     return text;
 }
 

@@ -29,7 +29,7 @@ class Speaking : public ProgramTest, public ::testing::WithParamInterface<Words>
 // Every caption a person can see, on every window and in the tray menu.
 std::vector<std::string> Captions(FrmTrap& main) {
     std::vector<std::string> captions;
-    for (const auto& control : main.Controls()) captions.push_back(control->Text());
+    for (const auto& control : main.Controls()) captions.emplace_back(control->Text());
     for (const FormDesign& design : {FrmPassDesign(), FrmChangePassDesign(), FrmOptionsDesign()})
         for (const ControlDesign& control : design.controls) captions.push_back(control.caption);
     return captions;

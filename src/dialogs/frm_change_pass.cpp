@@ -6,7 +6,6 @@
 
 #include "dialogs/frm_change_pass_design.h"
 #include "effects/move_exit.h"
-#include "forms/ansi_text.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 #include "protect/stored_password.h"
@@ -60,9 +59,9 @@ void FrmChangePass::tmrOnTop_Timer() {
 }
 
 bool FrmChangePass::AcceptsNewPassword() {
-    txtNew.SetText(LowerCaseAnsi(txtNew.Text()));
-    txtNewConfirm.SetText(LowerCaseAnsi(txtNewConfirm.Text()));
-    txtOld.SetText(LowerCaseAnsi(txtOld.Text()));
+    txtNew.LowerCaseText();
+    txtNewConfirm.LowerCaseText();
+    txtOld.LowerCaseText();
     // The old password is a guess like the prompt's: a wrong one costs the same wait.
     if (Lock().HasPassword() && !Lock().Matches(txtOld.Text())) {
         ++Prog().PasswordGuesses.wrongInARow;

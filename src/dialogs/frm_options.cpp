@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "dialogs/frm_options_design.h"
 #include "lock/frm_trap.h"
@@ -24,10 +25,10 @@ constexpr const char* kNotSavedMessage =
     "The new options are in use, but they could not be saved. They will be gone when "
     "Kestrune next starts.";
 
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "dialogs/frm_pass_design.h"
 #include "effects/move_exit.h"
-#include "forms/ansi_text.h"
 #include "lock/frm_trap.h"
 #include "lock/mod_trap.h"
 
@@ -39,7 +38,7 @@ void FrmPass::tmrOnTop_Timer() { ConfineToSelf(); }
 
 void FrmPass::cmdOkay_Click() {
     if (Closing()) return;
-    txtPassword.SetText(LowerCaseAnsi(txtPassword.Text()));
+    txtPassword.LowerCaseText();
     if (!Lock().Free(txtPassword.Text())) {
         ++Prog().PasswordGuesses.wrongInARow;
         WaitAfterWrongPassword();

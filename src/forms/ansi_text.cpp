@@ -1,4 +1,4 @@
-// Lower-casing by Windows-1252 rules, and wiping text that held a password.
+// Lower-casing by Windows-1252 rules.
 #include "forms/ansi_text.h"
 
 #include <cstddef>
@@ -29,14 +29,18 @@ unsigned char LowerCaseByte(unsigned char c) {
 
 std::string LowerCaseAnsi(const std::string& text) {
     std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(c)));
+    LowerCaseAnsiInPlace(lower.data(), lower.size());
     return lower;
 }
 
-void WipeText(std::string& text) {
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
-    text.clear();
+bool LowerCaseAnsiInPlace(char* bytes, std::size_t size) {
+    bool changed = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto lower = static_cast<char>(LowerCaseByte(static_cast<unsigned char>(bytes[i])));
+        changed = changed || lower != bytes[i];
+        bytes[i] = lower;
+    }
+    return changed;
 }
 
 }  // namespace kestrune

@@ -12,9 +12,11 @@ Control::Control(Form& owner, ControlDesign design)
       design_(std::move(design)),
       enabled_(design_.enabled),
       visible_(design_.visible),
-      text_(design_.caption),
+      holdsSecret_(design_.passwordChar != 0 || design_.inProcessOnly),
       value_(design_.value),
-      interval_(design_.interval) {}
+      interval_(design_.interval) {
+    Store(design_.caption);
+}
 
 void Control::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -28,22 +30,36 @@ void Control::SetVisible(bool visible) {
     Changed(ControlProperty::Visible);
 }
 
-void Control::SetText(const std::string& text) {
-    std::string limited = text;
-    if (design_.maxLength > 0 && limited.size() > static_cast<size_t>(design_.maxLength))
-        limited.resize(static_cast<size_t>(design_.maxLength));
-    if (text_ == limited) return;
-    text_ = limited;
+void Control::SetText(std::string_view text) {
+    if (design_.maxLength > 0) text = text.substr(0, static_cast<size_t>(design_.maxLength));
+    if (Text() == text) return;
+    Store(text);
     Changed(ControlProperty::Text);
 }
 
 void Control::WipeText() {
-    if (text_.empty()) return;
-    kestrune::WipeText(text_);
+    if (Text().empty()) return;
+    if (holdsSecret_)
+        secret_.Wipe();
+    else
+        text_.clear();
     Changed(ControlProperty::Text);
 }
 
-void Control::TakeTextFromUser(const std::string& text) { text_ = text; }
+void Control::LowerCaseText() {
+    const bool changed = holdsSecret_ ? LowerCaseAnsiInPlace(secret_.Data(), secret_.Size())
+                                      : LowerCaseAnsiInPlace(text_.data(), text_.size());
+    if (changed) Changed(ControlProperty::Text);
+}
+
+void Control::TakeTextFromUser(std::string_view text) { Store(text); }
+
+void Control::Store(std::string_view text) {
+    if (holdsSecret_)
+        secret_.Assign(text);
+    else
+        text_.assign(text);
+}
 
 void Control::SetValue(int value) {
     const int highest = design_.kind == ControlKind::CheckBox ? 2 : 1;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "forms/secret_text.h"
 
 namespace kestrune {
 
@@ -59,8 +62,12 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
     // Caption of buttons, labels and menu items; text of text boxes.
-    const std::string& Text() const { return text_; }
-    void SetText(const std::string& text);
+    std::string_view Text() const {
+        return holdsSecret_ ? secret_.View() : std::string_view(text_);
+    }
+    // The same, ending in a NUL, for the system calls that want one.
+    const char* TextCStr() const { return holdsSecret_ ? secret_.CStr() : text_.c_str(); }
+    void SetText(std::string_view text);
     int Value() const { return value_; }
     void SetValue(int value);
     int Interval() const { return interval_; }
@@ -68,21 +75,29 @@ public:
 
     // Empties the text, overwriting what it held first: for a box that held a password.
     void WipeText();
+    // Replaces the text by its lower-case form, in place.
+    void LowerCaseText();
+    // A password box, or the hidden box the cipher works in: its text is a
+    // SecretText, never copied into ordinary memory.
+    bool HoldsSecret() const { return holdsSecret_; }
 
     // Input from the native control: updates the property without echoing it
     // back. Kept whole even past the box's limit, which holds back typing
     // only: another program can set any text, and what reads the box must
     // see what is there, to refuse it rather than take a part of it.
-    void TakeTextFromUser(const std::string& text);
+    void TakeTextFromUser(std::string_view text);
 
 private:
     void Changed(ControlProperty property);
+    void Store(std::string_view text);
 
     Form* owner_;
     ControlDesign design_;
     bool enabled_;
     bool visible_;
+    bool holdsSecret_;
     std::string text_;
+    SecretText secret_;
     int value_;
     int interval_;
 };

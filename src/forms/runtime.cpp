@@ -177,7 +177,7 @@ void Runtime::UserClicked(Form& form, Control& control) {
     });
 }
 
-void Runtime::UserTyped(Form& form, Control& control, const std::string& text) {
+void Runtime::UserTyped(Form& form, Control& control, std::string_view text) {
     if (form.Loaded()) control.TakeTextFromUser(text);
 }
 

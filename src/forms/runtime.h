@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/form.h"
@@ -64,7 +65,7 @@ public:
     // error no handler catches is the fault policy's to handle: without one,
     // it is reported in a message box and ends the program.
     void UserClicked(Form& form, Control& control);
-    void UserTyped(Form& form, Control& control, const std::string& text);
+    void UserTyped(Form& form, Control& control, std::string_view text);
     void TimerTicked(Form& form, Control& timer);
     void Activated(Form& form);
     void Resized(Form& form);

@@ -10,7 +10,6 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_options.h"
 #include "dialogs/frm_pass.h"
-#include "forms/ansi_text.h"
 #include "forms/conversions.h"
 #include "lock/frm_trap.h"
 #include "protect/settings.h"
@@ -61,11 +60,10 @@ void FrmTrap::Form_Load() {
         DecipherFromStorage(*this);
         // What this program stores is lower case; a stored password in any
         // other case is still the one the owner types, as the prompt lower-cases.
-        std::string password = LowerCaseAnsi(txtCipher.Text());
+        txtCipher.LowerCaseText();
+        if (!CanBeTyped(txtCipher.Text())) storedPasswordUnreadable_ = true;
+        Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : txtCipher.Text());
         txtCipher.WipeText();
-        if (!CanBeTyped(password)) storedPasswordUnreadable_ = true;
-        Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : password);
-        WipeText(password);
     });
     Step("its window could not be shown", [&] {
         Show();
@@ -186,7 +184,7 @@ std::vector<std::string> FrmTrap::SaveSettings() {
     AutostartEntry& autostart = rt.Autostart();
     const bool entryAsChosen =
         chkLoadWithWin.Value() == 1 ? autostart.Set(rt.ExePath()) : autostart.Remove();
-    if (!entryAsChosen) unsaved.push_back(chkLoadWithWin.Text());
+    if (!entryAsChosen) unsaved.emplace_back(chkLoadWithWin.Text());
     struct Choice {
         const char* name;
         std::string value;

@@ -5,7 +5,7 @@
 
 namespace kestrune {
 
-LockState::~LockState() { WipeText(password_); }
+LockState::~LockState() = default;
 
 void LockState::Trap() {
     if (mode_ != LockMode::Free) return;
@@ -13,7 +13,7 @@ void LockState::Trap() {
     Changed();
 }
 
-bool LockState::Free(const std::string& entry) {
+bool LockState::Free(std::string_view entry) {
     if (!Matches(entry)) return false;
     if (mode_ == LockMode::Trapped) {
         mode_ = LockMode::Free;
@@ -28,16 +28,14 @@ void LockState::End() {
     Changed();
 }
 
-bool LockState::Matches(const std::string& entry) const {
-    std::string lowered = LowerCaseAnsi(entry);
-    const bool same = lowered == password_;
-    WipeText(lowered);
-    return same;
+bool LockState::Matches(std::string_view entry) const {
+    SecretText lowered(entry);
+    LowerCaseAnsiInPlace(lowered.Data(), lowered.Size());
+    return lowered.View() == password_.View();
 }
 
-void LockState::SetCurrentPassword(const std::string& password) {
-    WipeText(password_);
-    password_ = password;
+void LockState::SetCurrentPassword(std::string_view password) {
+    password_.Assign(password);
     Changed();
 }
 

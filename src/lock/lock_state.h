@@ -4,13 +4,15 @@
 // guard, the foreground) is derived from it after every event, so no
 // handler can leave the lock half set.
 //
-// The owner's plain password is kept here for the run; the boxes it is typed
-// into and compared from hold passing copies of their own. This one is wiped
-// when replaced and when the lock goes.
+// The owner's plain password is kept here for the run, in a SecretText:
+// locked in memory, wiped when replaced and when the lock goes. The boxes it
+// is typed into hold it only until they are emptied.
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
+
+#include "forms/secret_text.h"
 
 namespace kestrune {
 
@@ -35,17 +37,17 @@ public:
     void Trap();
     // Frees the pointer when entry is the owner's password, in any case;
     // true when it was. A wrong entry changes nothing.
-    bool Free(const std::string& entry);
+    bool Free(std::string_view entry);
     // The program ends: nothing is held any more, and nothing traps again.
     void End();
 
     // Whether entry is the owner's password, in any case.
-    bool Matches(const std::string& entry) const;
-    bool HasPassword() const { return !password_.empty(); }
+    bool Matches(std::string_view entry) const;
+    bool HasPassword() const { return !password_.Empty(); }
     // Plain and lower case; empty when none is set. For storing it, enciphered.
-    const std::string& CurrentPassword() const { return password_; }
+    std::string_view CurrentPassword() const { return password_.View(); }
     // The earlier one is wiped. Stored by the caller: the lock writes nothing.
-    void SetCurrentPassword(const std::string& password);
+    void SetCurrentPassword(std::string_view password);
 
     // Told after every change of the mode or the password.
     void OnChange(std::function<void()> listener) { changed_ = std::move(listener); }
@@ -54,7 +56,7 @@ private:
     void Changed() const;
 
     LockMode mode_ = LockMode::Free;
-    std::string password_;
+    SecretText password_;
     std::function<void()> changed_;
 };
 

@@ -31,8 +31,10 @@ int FoldKey(const std::string& key) {
     return static_cast<int>(sum / 60);
 }
 
-std::string CipherPass(const std::string& text, int foldedKey, CipherDirection direction) {
-    std::string output;
+void CipherPass(std::string_view text, int foldedKey, CipherDirection direction,
+                SecretText& output) {
+    output.Resize(text.size());
+    std::size_t written = 0;
     int positionClass = 0;
     for (const char byte : text) {
         const int c = static_cast<unsigned char>(byte);
@@ -43,9 +45,9 @@ std::string CipherPass(const std::string& text, int foldedKey, CipherDirection d
         int code = add ? c + amount : c - amount;
         code += direction == CipherDirection::Encipher ? positionClass : -positionClass;
         if (code < 0 || code > 255) continue;
-        output += static_cast<char>(static_cast<unsigned char>(code));
+        output.Data()[written++] = static_cast<char>(static_cast<unsigned char>(code));
     }
-    return output;
+    output.Resize(written);
 }
 
 }  // namespace kestrune

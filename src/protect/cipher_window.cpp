@@ -5,12 +5,16 @@
 
 namespace kestrune {
 
-void CipherWindow::Crypt(const std::string& text, const std::string& key) {
-    CipherOutput().SetText(CipherPass(text, FoldKey(key), CipherDirection::Encipher));
+void CipherWindow::Crypt(std::string_view text, const std::string& key) {
+    SecretText output;
+    CipherPass(text, FoldKey(key), CipherDirection::Encipher, output);
+    CipherOutput().SetText(output.View());
 }
 
-void CipherWindow::DeCrypt(const std::string& text, const std::string& key) {
-    CipherOutput().SetText(CipherPass(text, FoldKey(key), CipherDirection::Decipher));
+void CipherWindow::DeCrypt(std::string_view text, const std::string& key) {
+    SecretText output;
+    CipherPass(text, FoldKey(key), CipherDirection::Decipher, output);
+    CipherOutput().SetText(output.View());
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "forms/control.h"
 
@@ -13,8 +14,8 @@ public:
     virtual ~CipherWindow() = default;
 
     // The key is only read: callers never see it replaced by its folded number.
-    void Crypt(const std::string& text, const std::string& key);
-    void DeCrypt(const std::string& text, const std::string& key);
+    void Crypt(std::string_view text, const std::string& key);
+    void DeCrypt(std::string_view text, const std::string& key);
 
     virtual Control& CipherOutput() = 0;
 };

@@ -1,13 +1,15 @@
 // The password as stored: three passes of the cipher, and what survives them.
 #include "protect/stored_password.h"
 
+#include <utility>
+
 #include "protect/cipher.h"
 #include "protect/cipher_keys.h"
 #include "protect/settings.h"
 
 namespace kestrune {
 
-void EncipherForStorage(CipherWindow& window, const std::string& plain) {
+void EncipherForStorage(CipherWindow& window, std::string_view plain) {
     Control& text1 = window.CipherOutput();
     text1.SetText(plain);
     for (const char* key : kCipherKeys) window.Crypt(text1.Text(), key);
@@ -18,12 +20,12 @@ void DecipherFromStorage(CipherWindow& window) {
     for (const char* key : kCipherKeys) window.DeCrypt(text1.Text(), key);
 }
 
-void StorePassword(Runtime& runtime, CipherWindow& window, const std::string& plain) {
+void StorePassword(Runtime& runtime, CipherWindow& window, std::string_view plain) {
     EncipherForStorage(window, plain);
-    runtime.SaveSetting(kSettingPassword, window.CipherOutput().Text());
+    runtime.SaveSetting(kSettingPassword, std::string(window.CipherOutput().Text()));
 }
 
-bool CanBeTyped(const std::string& password) {
+bool CanBeTyped(std::string_view password) {
     if (password.size() > kPasswordMaxLength) return false;
     for (const char byte : password) {
         const auto c = static_cast<unsigned char>(byte);
@@ -32,15 +34,18 @@ bool CanBeTyped(const std::string& password) {
     return true;
 }
 
-bool SurvivesStorage(const std::string& plain) {
-    std::string text = plain;
-    for (const char* key : kCipherKeys)
-        text = CipherPass(text, FoldKey(key), CipherDirection::Encipher);
+bool SurvivesStorage(std::string_view plain) {
+    SecretText text(plain);
+    SecretText passed;
+    const auto pass = [&](const char* key, CipherDirection direction) {
+        CipherPass(text.View(), FoldKey(key), direction, passed);
+        std::swap(text, passed);
+    };
+    for (const char* key : kCipherKeys) pass(key, CipherDirection::Encipher);
     // A NUL would end the stored text early.
-    if (text.find('\0') != std::string::npos) return false;
-    for (const char* key : kCipherKeys)
-        text = CipherPass(text, FoldKey(key), CipherDirection::Decipher);
-    return text == plain;
+    if (text.View().find('\0') != std::string_view::npos) return false;
+    for (const char* key : kCipherKeys) pass(key, CipherDirection::Decipher);
+    return text.View() == plain;
 }
 
 }  // namespace kestrune

@@ -100,7 +100,8 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
     form->SetFocusTo(control);
     // The box takes no more than its limit from the keyboard.
     const auto limit = static_cast<std::size_t>(control.Design().maxLength);
-    runtime_->UserTyped(*form, control, limit > 0 ? text.substr(0, limit) : text);
+    const std::string_view typed = text;
+    runtime_->UserTyped(*form, control, limit > 0 ? typed.substr(0, limit) : typed);
     return true;
 }
 

@@ -155,7 +155,9 @@ void Win32Host::OnCommand(FormWindow& window, WPARAM wParam) {
         runtime_->UserClicked(form, control);
     } else if (control.Kind() == ControlKind::TextBox && notification == EN_CHANGE &&
                !window.pushingText) {
-        runtime_->UserTyped(form, control, OwnTextOf(native->hwnd));
+        SecretText typed;
+        ReadOwnText(native->hwnd, typed);
+        runtime_->UserTyped(form, control, typed.View());
     }
 }
 

@@ -102,7 +102,7 @@ void SetUpTextBox(HWND box, const ControlDesign& design) {
 HWND CreateControlWindow(FormWindow& window, HINSTANCE instance, const Control& control,
                          DWORD style, int id) {
     const ControlKind kind = control.Kind();
-    const char* text = kind == ControlKind::Picture ? "" : control.Text().c_str();
+    const char* text = kind == ControlKind::Picture ? "" : control.TextCStr();
     HWND native =
         CreateWindowExA(ExStyleOf(kind), ClassNameOf(kind), text, style, 0, 0, 0, 0, window.hwnd,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -162,7 +162,10 @@ void MoveFocusAwayFrom(FormWindow& window, HWND control) {
 void PushText(FormWindow& window, NativeControl& native) {
     if (native.control->Kind() == ControlKind::Picture) return;
     window.pushingText = true;
-    SetWindowTextA(native.hwnd, native.control->Text().c_str());
+    if (native.control->HoldsSecret() && native.control->Text().empty())
+        EmptyPasswordBox(native.hwnd);
+    else
+        SetWindowTextA(native.hwnd, native.control->TextCStr());
     window.pushingText = false;
 }
 

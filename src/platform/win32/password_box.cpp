@@ -1,7 +1,7 @@
 // Password boxes that answer other programs with an empty text.
 #include "platform/win32/password_box.h"
 
-#include <vector>
+#include <string_view>
 
 namespace kestrune {
 
@@ -34,12 +34,14 @@ LRESULT CALLBACK RefuseOtherThreads(HWND box, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     if (message == WM_SETTEXT && lParam) {
-        const std::string text(reinterpret_cast<const char*>(lParam));
+        const std::string_view text(reinterpret_cast<const char*>(lParam));
         const auto limit =
             static_cast<std::size_t>(CallWindowProcA(original, box, EM_GETLIMITTEXT, 0, 0));
-        if (text.size() > limit)
+        if (text.size() > limit) {
+            const SecretText cut(text.substr(0, limit));
             return CallWindowProcA(original, box, message, wParam,
-                                   reinterpret_cast<LPARAM>(text.substr(0, limit).c_str()));
+                                   reinterpret_cast<LPARAM>(cut.CStr()));
+        }
     }
     return CallWindowProcA(original, box, message, wParam, lParam);
 }
@@ -52,14 +54,28 @@ void KeepTextFromOtherPrograms(HWND box) {
     SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefuseOtherThreads));
 }
 
-std::string OwnTextOf(HWND box) {
+void ReadOwnText(HWND box, SecretText& into) {
     // A box whose mark cannot be set answers this read with an empty text,
     // as it answers another program: no password is let out on a failure.
     SetPropA(box, kOwnReadProperty, box);
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(box)) + 1);
-    const int length = GetWindowTextA(box, text.data(), static_cast<int>(text.size()));
+    into.Resize(static_cast<std::size_t>(GetWindowTextLengthA(box)));
+    const int length = GetWindowTextA(box, into.Data(), static_cast<int>(into.Size() + 1));
     RemovePropA(box, kOwnReadProperty);
-    return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+    into.Resize(static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// The edit control keeps its text in a block of its own: a text of the same
+// length written over it first replaces the password in that block, where
+// an empty text alone would only end it at its first byte.
+void EmptyPasswordBox(HWND box) {
+    const int length = GetWindowTextLengthA(box);
+    if (length > 0) {
+        SecretText filler;
+        filler.Resize(static_cast<std::size_t>(length));
+        for (std::size_t i = 0; i < filler.Size(); ++i) filler.Data()[i] = '*';
+        SetWindowTextA(box, filler.CStr());
+    }
+    SetWindowTextA(box, "");
 }
 
 }  // namespace kestrune

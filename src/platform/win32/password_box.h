@@ -3,7 +3,7 @@
 // so the box refuses such requests itself.
 #pragma once
 
-#include <string>
+#include "forms/secret_text.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -14,9 +14,12 @@ namespace kestrune {
 // set from outside to its length limit, as typing does.
 void KeepTextFromOtherPrograms(HWND box);
 
-// The program's own read of a box's text. It is never refused, not even
-// while the thread is handling a message another program sent (a WM_SETTEXT
-// whose change notice makes the program read the box).
-std::string OwnTextOf(HWND box);
+// The program's own read of a box's text, straight into a SecretText. It is
+// never refused, not even while the thread is handling a message another
+// program sent (a WM_SETTEXT whose change notice makes the program read the box).
+void ReadOwnText(HWND box, SecretText& into);
+
+// Empties a password box, overwriting its text first where the box keeps it.
+void EmptyPasswordBox(HWND box);
 
 }  // namespace kestrune

@@ -26,7 +26,7 @@ std::vector<MenuEntry> VisibleMenuItems(const Form& form, const std::string& men
     for (const auto& control : form.Controls())
         if (control->Kind() == ControlKind::MenuItem && control->Name() != menuName &&
             control->Visible())
-            entries.push_back({control->Name(), control->Text(), control->Enabled()});
+            entries.push_back({control->Name(), std::string(control->Text()), control->Enabled()});
     return entries;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -242,6 +243,14 @@ int main(int argc, char** argv) {
     } else if (const std::optional<int> answered = AnswerCommandLine(argc, argv)) {
         return *answered;
     }
+    // From here to the end of the run the process may hold the password: no
+    // core dump is written, and no other process of the same user may
+    // attach a debugger or read its memory. (The guardian above holds no
+    // password and stays an ordinary process.) A refusal is said and the run
+    // goes on, as without it.
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        std::cerr << "kestrune: cannot keep other programs out of its memory; a core dump "
+                     "could hold the password\n";
     // Holding the pointer and the keyboard takes X11: Qt is asked for it even
     // where it would choose Wayland, and Qt's own scaling stays off.
     setenv("QT_QPA_PLATFORM", "xcb", 1);

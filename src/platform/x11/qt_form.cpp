@@ -22,12 +22,25 @@
 #include "forms/control_order.h"
 #include "forms/grown_layout.h"
 #include "forms/runtime.h"
+#include "platform/secret_memory.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
 
 namespace kestrune {
 
 namespace {
+
+// Overwrites the text a password box holds before the box lets it go: the
+// QString text() returns shares its block with the box's own, so writing
+// through it reaches the box's copy. (Qt keeps no other whole copy, but may
+// leave earlier, shorter blocks and its undo steps in freed memory.)
+void WipeLineEditText(QLineEdit& box) {
+    const QString held = box.text();
+    if (held.isEmpty()) return;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the shared block itself is the point
+    WipeBytes(const_cast<QChar*>(held.constData()),
+              static_cast<std::size_t>(held.size()) * sizeof(QChar));
+}
 
 // A label this tall holds two lines of the dialog font.
 constexpr int kTwoLinesTwips = 390;
@@ -284,8 +297,11 @@ QSize QtForm::CreateControls(int dpi) {
         } else if (auto* box = dynamic_cast<QLineEdit*>(made)) {
             QObject::connect(box, &QLineEdit::textEdited,
                              [owningHost, owner, &control](const QString& text) {
-                                 if (Runtime* runtime = owningHost->Rt())
-                                     runtime->UserTyped(*owner, control, ToAnsi(text));
+                                 Runtime* runtime = owningHost->Rt();
+                                 if (!runtime) return;
+                                 SecretText typed;
+                                 ToAnsi(text, typed);
+                                 runtime->UserTyped(*owner, control, typed.View());
                              });
         }
     }
@@ -372,7 +388,9 @@ void QtForm::Push(const Control& control, ControlProperty property) {
         case ControlProperty::Text:
             if (auto* box = dynamic_cast<QLineEdit*>(native)) {
                 // Only when it differs: setting the same text moves the cursor.
-                if (ToAnsi(box->text()) != control.Text()) box->setText(FromAnsi(control.Text()));
+                if (SameAnsi(box->text(), control.Text())) break;
+                if (control.HoldsSecret()) WipeLineEditText(*box);
+                box->setText(FromAnsi(control.Text()));
             } else if (auto* button = dynamic_cast<QAbstractButton*>(native)) {
                 button->setText(FromAnsi(control.Text()));
             } else if (auto* label = dynamic_cast<QLabel*>(native);

@@ -62,13 +62,16 @@ stop_system_bus() {
 }
 
 # This walk's copies of the program: the one it started, the guardian a
-# trap starts, and a copy the guardian brought back; found by their HOME.
+# trap starts, and a copy the guardian brought back. A guardian is found by
+# its HOME; the program keeps its environment from other processes (it is
+# not dumpable), so the copy that shows the main window is found by that.
 own_pids() {
     local pid
     for pid in $(pgrep -x kestrune); do
         # Others' copies come and go meanwhile: a process gone is none of ours.
         { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
     done
+    program_copy
 }
 # The copy that shows the main window, as the window says (_NET_WM_PID);
 # the guardians are the walk's other processes. A guardian that brings the
