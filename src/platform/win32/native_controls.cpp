@@ -182,11 +182,11 @@ TextExtent MeasureText(const NativeControl& native) {
         extent.height = metrics.tmHeight;
         extent.averageCharWidth = metrics.tmAveCharWidth;
     }
-    const std::string& text = native.control->Text();
+    const std::string_view text = native.control->Text();
     if (native.control->Kind() != ControlKind::TextBox && !text.empty()) {
         RECT room{};
         // Without DT_NOPREFIX: '&' marks the mnemonic and is not drawn, as in the controls.
-        if (DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &room,
+        if (DrawTextA(dc, text.data(), static_cast<int>(text.size()), &room,
                       DT_CALCRECT | DT_SINGLELINE))
             extent.width = static_cast<int>(room.right - room.left);
     }
