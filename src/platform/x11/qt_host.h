@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "forms/runtime.h"
@@ -97,9 +98,8 @@ public:
         keepUnshown_ = std::move(keep);
     }
 
-    // Something changed, or a grab the trap needs was refused: the short
-    // timers tick at the floor for a while, so the program's next look
-    // comes at once.
+    // Something changed: the short timers tick at the floor for a while
+    // (those that dozed too), so the program's next look comes at once.
     void Stir();
 
     // Reported by the forms' widgets (qt_form.cpp).
@@ -131,7 +131,8 @@ private:
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
     bool toldOfTheTaskbar_ = false;
-    long long stirredAt_ = 0;  // when a window last moved, showed, hid or was activated
+    long long stirredAt_ = 0;         // when a window last moved, showed, hid or was activated
+    std::set<const QTimer*> dozing_;  // confinement timers that wait for the next Stir
     std::function<void()> modalUiEnded_;
     bool inputHeld_ = false;
     bool sessionEnding_ = false;
