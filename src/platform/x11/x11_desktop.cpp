@@ -19,7 +19,9 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -256,6 +258,76 @@ void X11Desktop::ClipCursor(const Rect& rect) {
     host_->SetInputHeld(true);
     hold_.WantPointer(rect);
     Drive();
+    QuietWindows();
+}
+
+void X11Desktop::QuietWindows() {
+    constexpr std::uint32_t kCoreMotion =
+        XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_POINTER_MOTION_HINT |
+        XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_BUTTON_2_MOTION |
+        XCB_EVENT_MASK_BUTTON_3_MOTION | XCB_EVENT_MASK_BUTTON_4_MOTION |
+        XCB_EVENT_MASK_BUTTON_5_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
+    bool changed = false;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle()) continue;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (quieted_.count(id) > 0) continue;
+        auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, id), nullptr));
+        if (!attributes) continue;
+        Selections saved;
+        saved.core = attributes->your_event_mask;
+        const std::uint32_t core = saved.core & ~kCoreMotion;
+        if (core != saved.core)
+            xcb_change_window_attributes(connection_, id, XCB_CW_EVENT_MASK, &core);
+        if (xinputOpcode_ != 0) {
+            auto selected = Owned(xcb_input_xi_get_selected_events_reply(
+                connection_, xcb_input_xi_get_selected_events(connection_, id), nullptr));
+            std::vector<std::uint32_t> quiet;
+            for (auto each = selected
+                                 ? xcb_input_xi_get_selected_events_masks_iterator(selected.get())
+                                 : xcb_input_event_mask_iterator_t{};
+                 each.rem > 0; xcb_input_event_mask_next(&each)) {
+                std::uint32_t header = 0;
+                std::memcpy(&header, each.data, sizeof header);
+                const std::uint32_t* bits = xcb_input_event_mask_mask(each.data);
+                saved.xi2.push_back(header);
+                quiet.push_back(header);
+                for (int word = 0; word < each.data->mask_len; ++word) {
+                    saved.xi2.push_back(bits[word]);
+                    quiet.push_back(word == 0 ? bits[word] &
+                                                    ~std::uint32_t{XCB_INPUT_XI_EVENT_MASK_MOTION}
+                                              : bits[word]);
+                }
+                ++saved.xi2Count;
+            }
+            if (saved.xi2Count > 0)
+                xcb_input_xi_select_events(
+                    connection_, id, saved.xi2Count,
+                    reinterpret_cast<const xcb_input_event_mask_t*>(quiet.data()));
+        }
+        quieted_[id] = std::move(saved);
+        changed = true;
+    }
+    if (changed) xcb_flush(connection_);
+}
+
+void X11Desktop::UnquietWindows() {
+    if (quieted_.empty()) return;
+    // Only the windows still there: one gone would be an error.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle()) continue;
+        const auto found = quieted_.find(static_cast<xcb_window_t>(window->winId()));
+        if (found == quieted_.end()) continue;
+        const Selections& saved = found->second;
+        xcb_change_window_attributes(connection_, found->first, XCB_CW_EVENT_MASK, &saved.core);
+        if (saved.xi2Count > 0)
+            xcb_input_xi_select_events(
+                connection_, found->first, saved.xi2Count,
+                reinterpret_cast<const xcb_input_event_mask_t*>(saved.xi2.data()));
+    }
+    quieted_.clear();
+    xcb_flush(connection_);
 }
 
 void X11Desktop::MakeClipWindow() {
@@ -377,6 +449,7 @@ void X11Desktop::ReleaseCursorClip() {
     host_->SetInputHeld(false);
     hold_.WantPointer(std::nullopt);
     Drive();
+    UnquietWindows();
 }
 
 // While the pointer is held, a window of this program that another client

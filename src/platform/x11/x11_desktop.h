@@ -102,6 +102,11 @@ private:
     void UngrabTouchDevices();
     // Both grabs let go, at the end.
     void LetGo();
+    // While the pointer is held this program's windows hear no motion, core
+    // or XInput 2 (what Qt selected is kept, and given back once free): a
+    // pointer pushed at the edges then wakes nobody.
+    void QuietWindows();
+    void UnquietWindows();
     void KeepAbove(xcb_window_t window);
     // A client message to the window manager about window, as the EWMH asks.
     void KeepDesignedSize(const xcb_configure_notify_event_t& configure);
@@ -125,7 +130,15 @@ private:
     std::uint8_t xinputOpcode_ = 0;  // the XInput extension's major opcode, 0 without it
     std::vector<std::uint16_t> touchGrabbed_;
 
-    QTimer regrab_;                       // runs while a grab is refused
+    QTimer regrab_;  // runs while a grab is refused
+
+    // A window's event selections as Qt made them.
+    struct Selections {
+        std::uint32_t core = 0;
+        std::uint8_t xi2Count = 0;
+        std::vector<std::uint32_t> xi2;  // xcb_input_event_mask_t entries, packed
+    };
+    std::map<xcb_window_t, Selections> quieted_;
     std::map<xcb_window_t, bool> above_;  // windows kept above the others
     std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
 };
