@@ -122,8 +122,29 @@ QtForm* QtHost::Find(const Form& form) const {
 
 QtForm* QtHost::RecordOf(WindowHandle handle) const {
     for (const auto& [form, record] : forms_)
-        if (static_cast<WindowHandle>(record->widget->winId()) == handle) return record.get();
+        if (record->handle == handle ||
+            static_cast<WindowHandle>(record->widget->winId()) == handle)
+            return record.get();
     return nullptr;
+}
+
+WindowHandle QtHost::RemakeFormWindow(WindowHandle xWindow) {
+    QtForm* record = RecordOf(xWindow);
+    if (!record) return 0;
+    FormWidget& widget = *record->widget;
+    const QPoint at = widget.pos();
+    const bool shown = widget.isVisible();
+    remaking_ = true;
+    widget.Remake();
+    remaking_ = false;
+    widget.move(at);
+    if (shown) {
+        widget.show();
+        widget.raise();
+        widget.activateWindow();
+    }
+    FormWindowChanged();
+    return static_cast<WindowHandle>(widget.winId());
 }
 
 Form* QtHost::FormOf(WindowHandle handle) const {
@@ -181,6 +202,7 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     const auto handle = static_cast<WindowHandle>(widget.winId());
     if (handle == 0)
         throw std::runtime_error("The window " + form.Name() + " could not be created");
+    record->handle = handle;
     forms_[&form] = std::move(record);
     return handle;
 }
@@ -548,6 +570,7 @@ void QtHost::FormCloseRequested(QtForm& window) {
 }
 
 void QtHost::FormWindowChanged() {
+    if (remaking_) return;
     Stir();
     if (runtime_) runtime_->WindowChanged();
 }

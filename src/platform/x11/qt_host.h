@@ -74,6 +74,10 @@ public:
     QWidget* WidgetOf(WindowHandle handle) const;
     // Whether this X window is one of the forms' windows or inside one.
     bool IsOurs(WindowHandle xWindow) const;
+    // Another client destroyed this form's X window: a new one is made and
+    // shown where it was, the form keeping its handle. Returns the new X
+    // window, 0 when xWindow is no form's.
+    WindowHandle RemakeFormWindow(WindowHandle xWindow);
     // The tray icon, as the program adds and removes it.
     void ShowTrayIcon(WindowHandle owner, const std::string& tip);
     void RemoveTrayIcon();
@@ -137,6 +141,7 @@ private:
     bool inputHeld_ = false;
     bool sessionEnding_ = false;
     std::function<void(const std::string&)> keepUnshown_;
+    bool remaking_ = false;  // a form's window is made again: its hiding is no news
     std::function<void()> endAfterModalUi_;
 };
 

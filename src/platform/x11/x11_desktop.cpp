@@ -173,6 +173,11 @@ xcb_atom_t X11Desktop::Atom(const char* name) {
     return atom;
 }
 
+xcb_window_t X11Desktop::XWindowOf(WindowHandle window) const {
+    const QWidget* widget = host_->WidgetOf(window);
+    return static_cast<xcb_window_t>(widget ? widget->winId() : window);
+}
+
 bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
     auto reply = Owned(xcb_get_property_reply(
         connection_,
@@ -510,7 +515,7 @@ void X11Desktop::KeepAbove(xcb_window_t window) {
 
 void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, int, int, int,
                               std::uint32_t) {
-    const auto xWindow = static_cast<xcb_window_t>(window);
+    const xcb_window_t xWindow = XWindowOf(window);
     if (insertAfter != kHwndTopmost && insertAfter != kHwndNoTopmost) return;
     const bool topmost = insertAfter == kHwndTopmost;
     above_[xWindow] = topmost;
@@ -527,7 +532,7 @@ void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int
 void X11Desktop::SetForegroundWindow(WindowHandle window) {
     QWidget* widget = host_->WidgetOf(window);
     if (!widget || !widget->isVisible()) return;
-    const auto xWindow = static_cast<xcb_window_t>(window);
+    const xcb_window_t xWindow = XWindowOf(window);
     const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
     if (WindowManagerSupports(active)) {
         AskWindowManager(xWindow, active, {kSourceIndicationPager, XCB_CURRENT_TIME, 0, 0, 0});
@@ -720,6 +725,18 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
                 clipWindow_ = 0;
                 hold_.ClipWindowDestroyed();
                 Drive();
+            } else if (const QWidget* form = host_->WidgetOf(destroy.window);
+                       form && form->winId() == destroy.window) {
+                // A form's window, which this program destroys only with its
+                // form (whose record is gone by then): another client's doing,
+                // which would leave the owner nothing to click. Made again at
+                // once, where it was and above the others as it was.
+                const auto above = above_.find(destroy.window);
+                const bool wasAbove = above != above_.end() && above->second;
+                if (above != above_.end()) above_.erase(above);
+                const WindowHandle made = host_->RemakeFormWindow(destroy.window);
+                if (made != 0 && wasAbove) SetWindowPos(made, kHwndTopmost, 0, 0, 0, 0, 0);
+                return true;
             }
             break;
         }

@@ -74,6 +74,8 @@ private:
     };
 
     xcb_atom_t Atom(const char* name);
+    // The X window a form's handle stands for now.
+    xcb_window_t XWindowOf(WindowHandle window) const;
     bool WindowManagerSupports(xcb_atom_t atom);
     // Asks the X server what the hold says it lacks, and tells the hold
     // the replies; the retry timer runs while a grab is refused. After every
