@@ -87,7 +87,22 @@ in_private=(env -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u DBUS_SESSION_BUS_ADDRE
 
 now_ns() { date +%s%N; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-wakeups() { cat "/proc/$1"/task/*/schedstat | awk '{ n += $3 } END { print n + 0 }'; }
+# Each thread's count, "TID COUNT" a line.
+thread_wakeups() {
+    local task
+    for task in "/proc/$1"/task/*; do
+        echo "${task##*/} $(awk '{ print $3 }' "$task/schedstat" 2>/dev/null)"
+    done
+}
+# wakeups_between <before> <after>: the wakeups between two thread_wakeups,
+# thread by thread: a thread that ended meanwhile takes its count with it
+# (a plain sum would drop), and is counted as the one wakeup it took to end.
+wakeups_between() {
+    awk 'NR == FNR { before[$1] = $2; next }
+        { n += $2 - ($1 in before ? before[$1] : 0); seen[$1] = 1 }
+        END { for (t in before) if (!(t in seen)) n += 1; print n + 0 }' \
+        <(echo "$1") <(echo "$2")
+}
 rss_kib() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status"; }
 alive() { kill -0 "$program_pid" 2>/dev/null || { echo "bench-linux: $1 ended" >&2; exit 1; }; }
 
@@ -95,12 +110,12 @@ alive() { kill -0 "$program_pid" 2>/dev/null || { echo "bench-linux: $1 ended" >
 # wakeups, the X server's ticks, and the seconds it took.
 span() {
     local t0 w0 x0 n0 t1 w1 x1 n1
-    t0=$(ticks "$program_pid"); w0=$(wakeups "$program_pid")
+    t0=$(ticks "$program_pid"); w0=$(thread_wakeups "$program_pid")
     x0=$(ticks "$xvfb_pid"); n0=$(now_ns)
     "$@" >/dev/null
-    t1=$(ticks "$program_pid"); w1=$(wakeups "$program_pid")
+    t1=$(ticks "$program_pid"); w1=$(thread_wakeups "$program_pid")
     x1=$(ticks "$xvfb_pid"); n1=$(now_ns)
-    echo "$((t1 - t0)) $((w1 - w0)) $((x1 - x0)) $(awk -v ns=$((n1 - n0)) 'BEGIN { printf "%.1f", ns / 1e9 }')"
+    echo "$((t1 - t0)) $(wakeups_between "$w0" "$w1") $((x1 - x0)) $(awk -v ns=$((n1 - n0)) 'BEGIN { printf "%.1f", ns / 1e9 }')"
 }
 
 # The pushing: one xdotool, so that starting it costs nothing during the

@@ -181,6 +181,14 @@ FormWidget::FormWidget(QtForm& record, Qt::WindowFlags flags)
     setLineWidth(kFramePixels);
 }
 
+void FormWidget::Remake() {
+    const QString role = windowRole();
+    hide();
+    destroy(true, true);
+    create();
+    setWindowRole(role);
+}
+
 bool FormWidget::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WindowActivate:

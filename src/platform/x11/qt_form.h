@@ -25,6 +25,8 @@ struct QtForm;
 class FormWidget : public QFrame {
 public:
     FormWidget(QtForm& record, Qt::WindowFlags flags);
+    // Another client destroyed its X window: a new one, not yet shown.
+    void Remake();
 
     // The frame around the client area, in pixels.
     static constexpr int kFramePixels = 2;
@@ -41,6 +43,9 @@ private:
 struct QtForm {
     QtHost* host = nullptr;
     Form* form = nullptr;
+    // The handle the program knows the form by: its first X window's id,
+    // kept when another client destroys that window and a new one is made.
+    WindowHandle handle = 0;
     std::unique_ptr<FormWidget> widget;
     std::map<const Control*, QWidget*> widgets;  // owned by widget
     std::map<const Control*, std::unique_ptr<QTimer>> timers;

@@ -40,11 +40,13 @@ constexpr const char* kNoTrayNotice =
     "window back.";
 
 // On X11 every way the pointer or the keyboard could get away is an event
-// heard at once (a motion outside, an ungrab, a focus change, a window
-// covered), and is answered when it comes. A short timer only has to catch
-// what no event told, which is nothing the trap depends on: once a second
-// has passed since this program's windows last moved or changed focus,
-// every ten seconds will do, and a trapped machine left alone costs no CPU time.
+// heard at once (a crossing out of the window, an ungrab, a focus change, a
+// window covered, unmapped or destroyed), and is answered when it comes. A
+// confinement timer (one that asks for the floor) only has to catch what no
+// event told, which is nothing the trap depends on: once a second has passed
+// since this program's windows last moved or changed focus, it dozes until
+// they do again (Stir), and a trapped machine left alone never wakes. A
+// longer timer (the idle trap's) ticks at least every ten seconds then.
 constexpr Cadence kCadence{1000, 10'000};
 
 Rect RectOf(const QRect& rect) {
@@ -120,8 +122,29 @@ QtForm* QtHost::Find(const Form& form) const {
 
 QtForm* QtHost::RecordOf(WindowHandle handle) const {
     for (const auto& [form, record] : forms_)
-        if (static_cast<WindowHandle>(record->widget->winId()) == handle) return record.get();
+        if (record->handle == handle ||
+            static_cast<WindowHandle>(record->widget->winId()) == handle)
+            return record.get();
     return nullptr;
+}
+
+WindowHandle QtHost::RemakeFormWindow(WindowHandle xWindow) {
+    QtForm* record = RecordOf(xWindow);
+    if (!record) return 0;
+    FormWidget& widget = *record->widget;
+    const QPoint at = widget.pos();
+    const bool shown = widget.isVisible();
+    remaking_ = true;
+    widget.Remake();
+    remaking_ = false;
+    widget.move(at);
+    if (shown) {
+        widget.show();
+        widget.raise();
+        widget.activateWindow();
+    }
+    FormWindowChanged();
+    return static_cast<WindowHandle>(widget.winId());
 }
 
 Form* QtHost::FormOf(WindowHandle handle) const {
@@ -166,7 +189,12 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
             // Unless the tick stopped the timer or unloaded the form.
             if (QTimer* still = TimerOf(form, *ticking); still && still->isActive()) {
                 const int period = PeriodMs(ticking->Interval(), false);
-                if (period != still->interval()) still->setInterval(period);
+                if (ticking->Interval() <= kTimerFloorMs && period > kTimerFloorMs) {
+                    still->stop();
+                    dozing_.insert(still);
+                } else if (period != still->interval()) {
+                    still->setInterval(period);
+                }
             }
         });
         record->timers[ticking] = std::move(timer);
@@ -174,6 +202,7 @@ WindowHandle QtHost::CreateFormWindow(Form& form) {
     const auto handle = static_cast<WindowHandle>(widget.winId());
     if (handle == 0)
         throw std::runtime_error("The window " + form.Name() + " could not be created");
+    record->handle = handle;
     forms_[&form] = std::move(record);
     return handle;
 }
@@ -185,6 +214,7 @@ void QtHost::DestroyFormWindow(Form& form) {
     forms_.erase(found);
     // Deleted from the event loop too: this may be one of its ticks.
     for (auto& [control, timer] : record->timers) {
+        dozing_.erase(timer.get());
         timer->stop();
         timer.release()->deleteLater();
     }
@@ -356,22 +386,30 @@ int QtHost::PeriodMs(int intervalMs, bool firstTick) {
 }
 
 void QtHost::StartTimer(Form& form, Control& timer) {
-    if (QTimer* native = TimerOf(form, timer)) native->start(PeriodMs(timer.Interval(), true));
+    if (QTimer* native = TimerOf(form, timer)) {
+        dozing_.erase(native);
+        native->start(PeriodMs(timer.Interval(), true));
+    }
 }
 
-// Something moved: a timer waiting out a calm tick ticks at the floor from now on.
+// Something moved: a timer waiting out a calm tick, or dozing, ticks at the
+// floor from now on.
 void QtHost::Stir() {
     stirredAt_ = NowMs();
     for (const auto& [form, record] : forms_)
-        for (const auto& [control, timer] : record->timers)
-            if (timer->isActive()) {
-                const int period = PeriodMs(control->Interval(), false);
-                if (period < timer->remainingTime()) timer->start(period);
-            }
+        for (const auto& [control, timer] : record->timers) {
+            const bool dozing = dozing_.erase(timer.get()) > 0;
+            if (!dozing && !timer->isActive()) continue;
+            const int period = PeriodMs(control->Interval(), false);
+            if (dozing || period < timer->remainingTime()) timer->start(period);
+        }
 }
 
 void QtHost::StopTimer(Form& form, Control& timer) {
-    if (QTimer* native = TimerOf(form, timer)) native->stop();
+    if (QTimer* native = TimerOf(form, timer)) {
+        dozing_.erase(native);
+        native->stop();
+    }
 }
 
 std::string QtHost::TrackPopupMenu(Form& form, const std::string& menuName,
@@ -532,6 +570,7 @@ void QtHost::FormCloseRequested(QtForm& window) {
 }
 
 void QtHost::FormWindowChanged() {
+    if (remaking_) return;
     Stir();
     if (runtime_) runtime_->WindowChanged();
 }

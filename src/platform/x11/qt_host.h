@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "forms/runtime.h"
@@ -73,6 +74,10 @@ public:
     QWidget* WidgetOf(WindowHandle handle) const;
     // Whether this X window is one of the forms' windows or inside one.
     bool IsOurs(WindowHandle xWindow) const;
+    // Another client destroyed this form's X window: a new one is made and
+    // shown where it was, the form keeping its handle. Returns the new X
+    // window, 0 when xWindow is no form's.
+    WindowHandle RemakeFormWindow(WindowHandle xWindow);
     // The tray icon, as the program adds and removes it.
     void ShowTrayIcon(WindowHandle owner, const std::string& tip);
     void RemoveTrayIcon();
@@ -97,9 +102,8 @@ public:
         keepUnshown_ = std::move(keep);
     }
 
-    // Something changed, or a grab the trap needs was refused: the short
-    // timers tick at the floor for a while, so the program's next look
-    // comes at once.
+    // Something changed: the short timers tick at the floor for a while
+    // (those that dozed too), so the program's next look comes at once.
     void Stir();
 
     // Reported by the forms' widgets (qt_form.cpp).
@@ -131,11 +135,13 @@ private:
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
     bool toldOfTheTaskbar_ = false;
-    long long stirredAt_ = 0;  // when a window last moved, showed, hid or was activated
+    long long stirredAt_ = 0;         // when a window last moved, showed, hid or was activated
+    std::set<const QTimer*> dozing_;  // confinement timers that wait for the next Stir
     std::function<void()> modalUiEnded_;
     bool inputHeld_ = false;
     bool sessionEnding_ = false;
     std::function<void(const std::string&)> keepUnshown_;
+    bool remaking_ = false;  // a form's window is made again: its hiding is no news
     std::function<void()> endAfterModalUi_;
 };
 

@@ -4,9 +4,10 @@
 // confine_to is an input-only window at the rectangle. Another client's
 // XGrabPointer with no confine_to frees a confined pointer even though that
 // grab fails (the server lets the pointer go before it refuses), and nothing
-// says so; but this grab still stands, so the pointer's next motion comes
-// here, and a motion outside the rectangle grabs again at once, which puts
-// the pointer back. No polling: every way out is an event.
+// says so; but this grab still stands, so the pointer's crossing out of the
+// rectangle comes here, and grabbing again puts the pointer back. What is
+// held is the hold's to say (x11_hold.h), from the server's replies and
+// events. No polling and no motion heard: every way out is an event.
 //
 // The keyboard is grabbed with owner_events: what is typed goes to this
 // program's window that has the focus, and to no other program or window
@@ -18,7 +19,9 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -101,12 +104,15 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
     }
     regrab_.setSingleShot(true);
     regrab_.setInterval(kRegrabMs);
-    QObject::connect(&regrab_, &QTimer::timeout, [this] { Regrab(); });
+    QObject::connect(&regrab_, &QTimer::timeout, [this] {
+        hold_.RetryDue();
+        Drive();
+    });
     // A popup menu or a message box takes the grabs for itself while it is
     // up and lets them go when it closes: take them back then.
     host_->OnModalUiEnded([this] {
-        if (clip_) GrabPointer();
-        if (keyboardWanted_) GrabKeyboardOnce();
+        hold_.ModalUi(host_->InModalUi());
+        Drive();
     });
     xcb_flush(connection_);
 }
@@ -117,17 +123,41 @@ X11Desktop::~X11Desktop() {
 }
 
 void X11Desktop::LetGo() {
-    UngrabTouchDevices();
-    clip_.reset();
-    pointerHeld_ = false;
-    keyboardWanted_ = false;
-    keyboardHeld_ = false;
-    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-    if (clipWindow_ != 0) {
+    hold_.WantPointer(std::nullopt);
+    hold_.WantKeyboard(false);
+    Drive();
+}
+
+void X11Desktop::Drive() {
+    // A menu or a box opened since the last look: its grabs replaced the hold's.
+    if (host_->InModalUi() && !hold_.InModalUi()) hold_.ModalUi(true);
+    const HoldAsks asks = hold_.Next();
+    if (asks.letGoPointer) {
+        UngrabTouchDevices();
         xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
-        xcb_destroy_window(connection_, clipWindow_);
+        if (clipWindow_ != 0) xcb_destroy_window(connection_, clipWindow_);
         clipWindow_ = 0;
     }
+    if (asks.makeClipWindow) MakeClipWindow();
+    if (asks.placeClipWindow) PlaceClipWindow(*hold_.Clip());
+    if (asks.grabPointer) hold_.PointerGrabbed(GrabPointer());
+    if (asks.grabDevices) hold_.DevicesGrabbed(TakeOtherMasters() && GrabTouchDevices());
+    if (asks.letGoKeyboard) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    if (asks.grabKeyboard) {
+        const bool held = GrabKeyboardOnce();
+        hold_.KeyboardGrabbed(held);
+        // Another program holds it, as an open menu does: the focus to the
+        // pointer's window closes most menus.
+        if (!held)
+            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    }
+    // A refused grab is asked for again from the timer, until it holds; while
+    // everything holds, nothing runs.
+    if (!hold_.RetryWanted())
+        regrab_.stop();
+    else if (!regrab_.isActive())
+        regrab_.start();
     xcb_flush(connection_);
 }
 
@@ -141,6 +171,11 @@ xcb_atom_t X11Desktop::Atom(const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     if (atom != XCB_ATOM_NONE) atoms_[name] = atom;
     return atom;
+}
+
+xcb_window_t X11Desktop::XWindowOf(WindowHandle window) const {
+    const QWidget* widget = host_->WidgetOf(window);
+    return static_cast<xcb_window_t>(widget ? widget->winId() : window);
 }
 
 bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
@@ -212,79 +247,116 @@ bool X11Desktop::IsWindowVisible(WindowHandle window) {
 
 bool X11Desktop::GrabPointer() {
     if (clipWindow_ == 0) return false;
-    const std::uint16_t events = XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_PRESS |
-                                 XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
-                                 XCB_EVENT_MASK_LEAVE_WINDOW;
+    // No motion: the pointer's way out is a crossing (or a click) outside
+    // the rectangle, and a still or pushed pointer costs nothing.
+    const std::uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                 XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
     auto reply = Owned(xcb_grab_pointer_reply(
         connection_,
         xcb_grab_pointer(connection_, 1, clipWindow_, events, XCB_GRAB_MODE_ASYNC,
                          XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
-    pointerHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    if (!pointerHeld_) AskAgainSoon();
-    return pointerHeld_;
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 void X11Desktop::ClipCursor(const Rect& rect) {
-    if (clip_ == rect && pointerHeld_ && touchHeld_) return;
-    const bool starting = !clip_;
-    clip_ = rect;
     host_->SetInputHeld(true);
-    ApplyClip();
-    // Not while a popup menu or a message box holds the pointer: taken when it closes.
-    if (!host_->InModalUi()) GrabPointer();
-    if (starting) TakeOtherMasters();
-    if (!touchHeld_) GrabTouchDevices();
+    hold_.WantPointer(rect);
+    Drive();
+    QuietWindows();
+}
+
+void X11Desktop::QuietWindows() {
+    constexpr std::uint32_t kCoreMotion =
+        XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_POINTER_MOTION_HINT |
+        XCB_EVENT_MASK_BUTTON_1_MOTION | XCB_EVENT_MASK_BUTTON_2_MOTION |
+        XCB_EVENT_MASK_BUTTON_3_MOTION | XCB_EVENT_MASK_BUTTON_4_MOTION |
+        XCB_EVENT_MASK_BUTTON_5_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
+    bool changed = false;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle()) continue;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (quieted_.count(id) > 0) continue;
+        auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, id), nullptr));
+        if (!attributes) continue;
+        Selections saved;
+        saved.core = attributes->your_event_mask;
+        const std::uint32_t core = saved.core & ~kCoreMotion;
+        if (core != saved.core)
+            xcb_change_window_attributes(connection_, id, XCB_CW_EVENT_MASK, &core);
+        if (xinputOpcode_ != 0) {
+            auto selected = Owned(xcb_input_xi_get_selected_events_reply(
+                connection_, xcb_input_xi_get_selected_events(connection_, id), nullptr));
+            std::vector<std::uint32_t> quiet;
+            for (auto each = selected
+                                 ? xcb_input_xi_get_selected_events_masks_iterator(selected.get())
+                                 : xcb_input_event_mask_iterator_t{};
+                 each.rem > 0; xcb_input_event_mask_next(&each)) {
+                std::uint32_t header = 0;
+                std::memcpy(&header, each.data, sizeof header);
+                const std::uint32_t* bits = xcb_input_event_mask_mask(each.data);
+                saved.xi2.push_back(header);
+                quiet.push_back(header);
+                for (int word = 0; word < each.data->mask_len; ++word) {
+                    saved.xi2.push_back(bits[word]);
+                    quiet.push_back(word == 0 ? bits[word] &
+                                                    ~std::uint32_t{XCB_INPUT_XI_EVENT_MASK_MOTION}
+                                              : bits[word]);
+                }
+                ++saved.xi2Count;
+            }
+            if (saved.xi2Count > 0)
+                xcb_input_xi_select_events(
+                    connection_, id, saved.xi2Count,
+                    reinterpret_cast<const xcb_input_event_mask_t*>(quiet.data()));
+        }
+        quieted_[id] = std::move(saved);
+        changed = true;
+    }
+    if (changed) xcb_flush(connection_);
+}
+
+void X11Desktop::UnquietWindows() {
+    if (quieted_.empty()) return;
+    // Only the windows still there: one gone would be an error.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle()) continue;
+        const auto found = quieted_.find(static_cast<xcb_window_t>(window->winId()));
+        if (found == quieted_.end()) continue;
+        const Selections& saved = found->second;
+        xcb_change_window_attributes(connection_, found->first, XCB_CW_EVENT_MASK, &saved.core);
+        if (saved.xi2Count > 0)
+            xcb_input_xi_select_events(
+                connection_, found->first, saved.xi2Count,
+                reinterpret_cast<const xcb_input_event_mask_t*>(saved.xi2.data()));
+    }
+    quieted_.clear();
     xcb_flush(connection_);
 }
 
-void X11Desktop::ApplyClip() {
-    if (clipWindow_ == 0) {
-        clipWindow_ = xcb_generate_id(connection_);
-        // Its structure heard: another client that unmaps, moves, resizes,
-        // restacks or destroys it is answered at once.
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW |
-                                               XCB_EVENT_MASK_LEAVE_WINDOW |
-                                               XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-        xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(connection_, clipWindow_);
-    }
+void X11Desktop::MakeClipWindow() {
+    clipWindow_ = xcb_generate_id(connection_);
+    // Its structure heard: another client that unmaps, moves, resizes,
+    // restacks or destroys it is answered at once.
+    const std::uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                           XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(connection_, 0, clipWindow_, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+}
+
+void X11Desktop::PlaceClipWindow(const Rect& rect) {
+    xcb_map_window(connection_, clipWindow_);
     // Beneath every other window: it must take none of the clicks.
     const std::uint32_t geometry[] = {
-        static_cast<std::uint32_t>(clip_->left), static_cast<std::uint32_t>(clip_->top),
-        static_cast<std::uint32_t>(std::max(clip_->Width(), 1)),
-        static_cast<std::uint32_t>(std::max(clip_->Height(), 1)), XCB_STACK_MODE_BELOW};
+        static_cast<std::uint32_t>(rect.left), static_cast<std::uint32_t>(rect.top),
+        static_cast<std::uint32_t>(std::max(rect.Width(), 1)),
+        static_cast<std::uint32_t>(std::max(rect.Height(), 1)), XCB_STACK_MODE_BELOW};
     xcb_configure_window(connection_, clipWindow_,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_STACK_MODE,
                          geometry);
-}
-
-// Another client changed the clip window: the pointer's grab went with a
-// window unmapped or destroyed, and its confinement with a window moved,
-// resized or raised above the ones it must leave the clicks to. Made and
-// placed again, and the pointer grabbed again, within this one event.
-void X11Desktop::OnClipWindowChanged(std::uint8_t type,
-                                     const xcb_configure_notify_event_t* configure) {
-    if (!clip_) return;
-    if (type == XCB_DESTROY_NOTIFY) {
-        clipWindow_ = 0;
-        pointerHeld_ = false;
-    } else if (type == XCB_UNMAP_NOTIFY) {
-        xcb_map_window(connection_, clipWindow_);
-        pointerHeld_ = false;
-    } else if (configure) {
-        const Rect placed{configure->x, configure->y, configure->x + configure->width,
-                          configure->y + configure->height};
-        const Rect wanted{clip_->left, clip_->top, clip_->left + std::max(clip_->Width(), 1),
-                          clip_->top + std::max(clip_->Height(), 1)};
-        if (placed == wanted && configure->above_sibling == XCB_NONE) return;
-    }
-    ApplyClip();
-    if (!host_->InModalUi()) GrabPointer();
-    xcb_flush(connection_);
 }
 
 std::optional<std::vector<InputDeviceFacts>> X11Desktop::InputDevices() {
@@ -304,27 +376,24 @@ std::optional<std::vector<InputDeviceFacts>> X11Desktop::InputDevices() {
     return devices;
 }
 
-void X11Desktop::GrabTouchDevices() {
+bool X11Desktop::GrabTouchDevices() {
     UngrabTouchDevices();
-    touchHeld_ = xinputOpcode_ == 0;  // without XInput there are no touch devices to hold
-    if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
+    // Without XInput there are no touch devices to hold.
+    if (xinputOpcode_ == 0) return true;
+    if (clipWindow_ == 0) return false;
     const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
-    if (!devices) {
-        AskAgainSoon();
-        return;
-    }
+    if (!devices) return false;
     const std::uint32_t touches = XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
                                   XCB_INPUT_XI_EVENT_MASK_TOUCH_END;
-    touchHeld_ = true;
+    bool held = true;
     for (std::uint16_t id : TouchDevicesToGrab(*devices)) {
-        if (GrabDevice(id, touches)) {
+        if (GrabDevice(id, touches))
             touchGrabbed_.push_back(id);
-        } else {
-            touchHeld_ = false;
-            AskAgainSoon();
-        }
+        else
+            held = false;
     }
+    return held;
 }
 
 bool X11Desktop::GrabDevice(std::uint16_t id, std::uint32_t events) {
@@ -337,15 +406,13 @@ bool X11Desktop::GrabDevice(std::uint16_t id, std::uint32_t events) {
     return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
-void X11Desktop::TakeOtherMasters() {
-    if (xinputOpcode_ == 0 || clipWindow_ == 0) return;
+bool X11Desktop::TakeOtherMasters() {
+    if (xinputOpcode_ == 0) return true;
+    if (clipWindow_ == 0) return false;
     const std::optional<std::vector<InputDeviceFacts>> devices = InputDevices();
     auto client = Owned(xcb_input_xi_get_client_pointer_reply(
         connection_, xcb_input_xi_get_client_pointer(connection_, XCB_NONE), nullptr));
-    if (!devices || !client) {
-        AskAgainSoon();
-        return;
-    }
+    if (!devices || !client) return false;
     const std::uint16_t corePointer = client->deviceid;
     std::uint16_t coreKeyboard = 0;
     for (const InputDeviceFacts& device : *devices)
@@ -357,10 +424,11 @@ void X11Desktop::TakeOtherMasters() {
     const std::uint32_t keyEvents =
         XCB_INPUT_XI_EVENT_MASK_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_KEY_RELEASE;
     std::vector<xcb_input_remove_master_t> removals;
+    bool held = true;
     for (const InputDeviceFacts& master : OtherMasters(*devices, corePointer)) {
         const bool pointer = master.use == kMasterPointer;
         // Held first, so that nothing it carries meanwhile reaches another program.
-        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) AskAgainSoon();
+        if (!GrabDevice(master.id, pointer ? pointerEvents : keyEvents)) held = false;
         if (pointer)
             removals.push_back(xcb_input_remove_master_t{
                 XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER,
@@ -373,31 +441,20 @@ void X11Desktop::TakeOtherMasters() {
         xcb_input_xi_change_hierarchy(
             connection_, static_cast<std::uint8_t>(removals.size()),
             reinterpret_cast<const xcb_input_hierarchy_change_t*>(removals.data()));
+    return held;
 }
 
 void X11Desktop::UngrabTouchDevices() {
-    touchHeld_ = false;
     for (std::uint16_t id : touchGrabbed_)
         xcb_input_xi_ungrab_device(connection_, XCB_CURRENT_TIME, id);
     touchGrabbed_.clear();
 }
 
 void X11Desktop::ReleaseCursorClip() {
-    UngrabTouchDevices();
-    clip_.reset();
     host_->SetInputHeld(false);
-    pointerHeld_ = false;
-    if (clipWindow_ == 0) return;
-    xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
-    xcb_destroy_window(connection_, clipWindow_);
-    clipWindow_ = 0;
-    xcb_flush(connection_);
-}
-
-void X11Desktop::OnMotion(std::int16_t rootX, std::int16_t rootY) {
-    if (!clip_ || clip_->Contains(rootX, rootY) || host_->InModalUi()) return;
-    GrabPointer();
-    xcb_flush(connection_);
+    hold_.WantPointer(std::nullopt);
+    Drive();
+    UnquietWindows();
 }
 
 // While the pointer is held, a window of this program that another client
@@ -458,7 +515,7 @@ void X11Desktop::KeepAbove(xcb_window_t window) {
 
 void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, int, int, int,
                               std::uint32_t) {
-    const auto xWindow = static_cast<xcb_window_t>(window);
+    const xcb_window_t xWindow = XWindowOf(window);
     if (insertAfter != kHwndTopmost && insertAfter != kHwndNoTopmost) return;
     const bool topmost = insertAfter == kHwndTopmost;
     above_[xWindow] = topmost;
@@ -475,7 +532,7 @@ void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int
 void X11Desktop::SetForegroundWindow(WindowHandle window) {
     QWidget* widget = host_->WidgetOf(window);
     if (!widget || !widget->isVisible()) return;
-    const auto xWindow = static_cast<xcb_window_t>(window);
+    const xcb_window_t xWindow = XWindowOf(window);
     const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
     if (WindowManagerSupports(active)) {
         AskWindowManager(xWindow, active, {kSourceIndicationPager, XCB_CURRENT_TIME, 0, 0, 0});
@@ -499,48 +556,14 @@ bool X11Desktop::GrabKeyboardOnce() {
                                       xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME,
                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                       nullptr));
-    keyboardHeld_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    return keyboardHeld_;
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 bool X11Desktop::SetKeyboardGuard(bool on) {
-    keyboardWanted_ = on;
-    if (!on) {
-        keyboardHeld_ = false;
-        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-        xcb_flush(connection_);
-        return true;
-    }
-    if (host_->InModalUi()) return true;  // taken when the menu or message box closes
-    // No other client can end this grab, and when anything does, the
-    // ungrab's focus events say so (and it is taken again): one held is
-    // not asked for anew.
-    if (keyboardHeld_ || GrabKeyboardOnce()) return true;
-    // Another program holds it, as an open menu does: the focus to the
-    // pointer's window closes most menus, and the grab is asked for again
-    // from the timer until it holds.
-    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                        XCB_CURRENT_TIME);
-    xcb_flush(connection_);
-    AskAgainSoon();
-    return false;
-}
-
-void X11Desktop::AskAgainSoon() {
-    if (!regrab_.isActive()) regrab_.start();
-}
-
-void X11Desktop::Regrab() {
-    // A popup menu's or a message box's own grabs: taken back when it closes.
-    if (host_->InModalUi()) return;
-    if (clip_) {
-        if (clipWindow_ == 0) ApplyClip();
-        if (!pointerHeld_) GrabPointer();
-        if (!touchHeld_) GrabTouchDevices();
-        TakeOtherMasters();
-    }
-    if (keyboardWanted_ && !keyboardHeld_ && !GrabKeyboardOnce()) AskAgainSoon();
-    xcb_flush(connection_);
+    hold_.WantKeyboard(on);
+    Drive();
+    // While a menu or a message box is up, taken when it closes.
+    return !on || hold_.KeyboardHeld() || host_->InModalUi();
 }
 
 void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
@@ -649,20 +672,22 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
     switch (type) {
-        case XCB_MOTION_NOTIFY: {
-            const auto& motion = *reinterpret_cast<const xcb_motion_notify_event_t*>(event);
-            OnMotion(motion.root_x, motion.root_y);
-            break;
-        }
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY: {
             const auto& crossing = *reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-            // The grab ended without this program letting go: taken again.
-            if (crossing.mode == XCB_NOTIFY_MODE_UNGRAB && crossing.event == clipWindow_ && clip_ &&
-                !host_->InModalUi()) {
-                GrabPointer();
-                xcb_flush(connection_);
-            }
+            if (!hold_.Clip() || clipWindow_ == 0) break;
+            if (crossing.mode == XCB_NOTIFY_MODE_UNGRAB && crossing.event == clipWindow_)
+                hold_.PointerUngrabbed();  // ended without this program letting go
+            else if (crossing.mode == XCB_NOTIFY_MODE_NORMAL)
+                hold_.PointerSeenAt(crossing.root_x, crossing.root_y);
+            Drive();
+            break;
+        }
+        case XCB_BUTTON_PRESS: {
+            const auto& press = *reinterpret_cast<const xcb_button_press_event_t*>(event);
+            if (!hold_.Clip()) break;
+            hold_.PointerSeenAt(press.root_x, press.root_y);
+            Drive();
             break;
         }
         case XCB_FOCUS_IN:
@@ -678,8 +703,8 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (focus.mode == XCB_NOTIFY_MODE_GRAB) return true;
             if (focus.mode == XCB_NOTIFY_MODE_UNGRAB) {
                 // Let go without this program's word: taken again.
-                keyboardHeld_ = false;
-                if (keyboardWanted_) GrabKeyboardOnce();
+                hold_.KeyboardUngrabbed();
+                Drive();
                 return true;
             }
             break;
@@ -696,16 +721,36 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
         }
         case XCB_DESTROY_NOTIFY: {
             const auto& destroy = *reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-            if (clipWindow_ != 0 && destroy.window == clipWindow_)
-                OnClipWindowChanged(type, nullptr);
+            if (clipWindow_ != 0 && destroy.window == clipWindow_) {
+                clipWindow_ = 0;
+                hold_.ClipWindowDestroyed();
+                Drive();
+            } else if (const QWidget* form = host_->WidgetOf(destroy.window);
+                       form && form->winId() == destroy.window) {
+                // A form's window, which this program destroys only with its
+                // form (whose record is gone by then): another client's doing,
+                // which would leave the owner nothing to click. Made again at
+                // once, where it was and above the others as it was.
+                const auto above = above_.find(destroy.window);
+                const bool wasAbove = above != above_.end() && above->second;
+                if (above != above_.end()) above_.erase(above);
+                const WindowHandle made = host_->RemakeFormWindow(destroy.window);
+                if (made != 0 && wasAbove) SetWindowPos(made, kHwndTopmost, 0, 0, 0, 0, 0);
+                return true;
+            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto& configure = *reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (clipWindow_ != 0 && configure.window == clipWindow_)
-                OnClipWindowChanged(type, &configure);
-            else if (clip_)
+            if (clipWindow_ != 0 && configure.window == clipWindow_) {
+                hold_.ClipWindowConfigured(
+                    Rect{configure.x, configure.y, configure.x + configure.width,
+                         configure.y + configure.height},
+                    configure.above_sibling == XCB_NONE);
+                Drive();
+            } else if (hold_.Clip()) {
                 KeepDesignedSize(configure);
+            }
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -713,10 +758,11 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             // program unmapped (Qt did not hide it) is mapped again at once.
             const auto& unmap = *reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
             if (clipWindow_ != 0 && unmap.window == clipWindow_) {
-                OnClipWindowChanged(type, nullptr);
+                hold_.ClipWindowUnmapped();
+                Drive();
                 break;
             }
-            const QWidget* widget = clip_ ? host_->WidgetOf(unmap.window) : nullptr;
+            const QWidget* widget = hold_.Clip() ? host_->WidgetOf(unmap.window) : nullptr;
             if (widget && widget->isVisible() && !widget->isMinimized()) {
                 xcb_map_window(connection_, unmap.window);
                 const auto above = above_.find(unmap.window);
@@ -733,19 +779,26 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
                 host_->Events() && host_->Rt())
                 host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
-            else if (clip_ && property.atom == Atom("_NET_WM_STATE"))
+            else if (hold_.Clip() && property.atom == Atom("_NET_WM_STATE"))
                 KeepWindowState(property.window);
             break;
         }
         case XCB_GE_GENERIC: {
             const auto& generic = *reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            // A device came or went: another program's master is taken at
-            // once, and the touch devices are grabbed anew.
-            if (xinputOpcode_ != 0 && generic.extension == xinputOpcode_ &&
-                generic.event_type == XCB_INPUT_HIERARCHY && clip_) {
-                TakeOtherMasters();
-                GrabTouchDevices();
-                xcb_flush(connection_);
+            if (xinputOpcode_ == 0 || generic.extension != xinputOpcode_ || !hold_.Clip()) break;
+            if (generic.event_type == XCB_INPUT_HIERARCHY) {
+                // A device came or went: another program's master is taken
+                // at once, and the touch devices are grabbed anew.
+                hold_.DevicesChanged();
+                Drive();
+            } else if (generic.event_type == XCB_INPUT_ENTER ||
+                       generic.event_type == XCB_INPUT_LEAVE) {
+                // Qt hears its windows' crossings through XInput 2: one out
+                // of the rectangle is a pointer set loose.
+                const auto& crossing = *reinterpret_cast<const xcb_input_enter_event_t*>(event);
+                if (crossing.mode != XCB_INPUT_NOTIFY_MODE_NORMAL) break;
+                hold_.PointerSeenAt(crossing.root_x >> 16, crossing.root_y >> 16);
+                Drive();
             }
             break;
         }

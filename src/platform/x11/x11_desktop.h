@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_hold.h"
 #include "platform/x11/x11_rules.h"
 
 namespace kestrune {
@@ -73,16 +74,18 @@ private:
     };
 
     xcb_atom_t Atom(const char* name);
+    // The X window a form's handle stands for now.
+    xcb_window_t XWindowOf(WindowHandle window) const;
     bool WindowManagerSupports(xcb_atom_t atom);
+    // Asks the X server what the hold says it lacks, and tells the hold
+    // the replies; the retry timer runs while a grab is refused. After every
+    // change of what is wanted, and every event that bears on a grab.
+    void Drive();
     // Grabs the pointer confined to clipWindow_; true when it holds.
     bool GrabPointer();
-    // The clip window made (once) and placed at clip_, beneath the others.
-    void ApplyClip();
-    void OnClipWindowChanged(std::uint8_t type, const xcb_configure_notify_event_t* configure);
-    // A grab was refused: every grab wanted and not held is asked for again
-    // from a timer (Regrab), until it holds.
-    void AskAgainSoon();
-    void Regrab();
+    void MakeClipWindow();
+    // Mapped at rect, beneath the others.
+    void PlaceClipWindow(const Rect& rect);
     bool GrabKeyboardOnce();
     // The input devices as XInput 2 lists them; none when it cannot say.
     std::optional<std::vector<InputDeviceFacts>> InputDevices();
@@ -93,14 +96,19 @@ private:
     // While the pointer is held: every master pair but the core one (another
     // program added it, and may have moved the physical devices onto it) is
     // grabbed at once, then removed, its devices given back to the core pair.
-    void TakeOtherMasters();
+    // True when every one held.
+    bool TakeOtherMasters();
     // The touch screens and pads, grabbed while the pointer is held, and
-    // again when devices come and go.
-    void GrabTouchDevices();
+    // again when devices come and go. True when every one held.
+    bool GrabTouchDevices();
     void UngrabTouchDevices();
     // Both grabs let go, at the end.
     void LetGo();
-    void OnMotion(std::int16_t rootX, std::int16_t rootY);
+    // While the pointer is held this program's windows hear no motion, core
+    // or XInput 2 (what Qt selected is kept, and given back once free): a
+    // pointer pushed at the edges then wakes nobody.
+    void QuietWindows();
+    void UnquietWindows();
     void KeepAbove(xcb_window_t window);
     // A client message to the window manager about window, as the EWMH asks.
     void KeepDesignedSize(const xcb_configure_notify_event_t& configure);
@@ -116,19 +124,23 @@ private:
     std::uint8_t randrEvents_ = 0;  // the first RandR event's number, 0 without RandR
     std::map<std::string, xcb_atom_t> atoms_;
 
+    // What is held and what is asked (x11_hold.h).
+    InputHold hold_;
     // The pointer: an input-only window at the rectangle, beneath every
     // other window, which the grab confines the pointer to.
     xcb_window_t clipWindow_ = 0;
-    std::optional<Rect> clip_;
-    bool pointerHeld_ = false;
     std::uint8_t xinputOpcode_ = 0;  // the XInput extension's major opcode, 0 without it
     std::vector<std::uint16_t> touchGrabbed_;
-    bool touchHeld_ = false;  // every touch device grabbed (true when there is none)
 
-    bool keyboardWanted_ = false;
-    bool keyboardHeld_ = false;
+    QTimer regrab_;  // runs while a grab is refused
 
-    QTimer regrab_;
+    // A window's event selections as Qt made them.
+    struct Selections {
+        std::uint32_t core = 0;
+        std::uint8_t xi2Count = 0;
+        std::vector<std::uint32_t> xi2;  // xcb_input_event_mask_t entries, packed
+    };
+    std::map<xcb_window_t, Selections> quieted_;
     std::map<xcb_window_t, bool> above_;  // windows kept above the others
     std::map<std::pair<WindowHandle, int>, HotKey> hotKeys_;
 };

@@ -382,6 +382,20 @@ xdotool windowunmap "$main_id"
 sleep 0.5
 check "hidden by another program, the window is shown again at once" shown frmTrap
 check "the pointer and the keyboard are still held" trapped
+"$xprobe" destroy "$main_id" >/dev/null
+sleep 0.5
+check "destroyed by another program, the window is made again at once" shown frmTrap
+check_quietly "at its size" sized_as_designed
+check_quietly "and on the screen" on_screen frmTrap
+check "the pointer and the keyboard are still held" trapped
+move_pointer 0 0
+check_quietly "and the pointer is in the new window" pointer_in frmTrap
+read -r wx wy _ _ <<<"$(main_at)"
+xdotool mousemove $((wx + 228)) $((wy + 25)) click 1
+check "a click on its Free Mouse opens the prompt" wait_until 30 shown frmPass
+xdotool key Escape
+wait_until 30 gone frmPass
+main_id=$(window_id frmTrap)
 if [ -n "$window_manager" ]; then
     # Another program's window to switch to: it takes the focus once, at
     # its start, and Kestrune takes it back.

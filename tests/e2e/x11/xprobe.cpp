@@ -33,6 +33,8 @@
 //                              or remove the _NET_WM_STATE atom STATE (as
 //                              _NET_WM_STATE_BELOW) of the window with that
 //                              id, as any client may: "asked"
+//   destroy WINDOW             an intruder: destroys the window with that id,
+//                              as any client may: "destroyed"
 //   keys-down                  the names of the keys down, or "none"
 //   window NAME                "X Y W H" of the mapped window named NAME (its title or its role),
 //   in
@@ -806,6 +808,17 @@ int ConfineOnce(Display* display, Words words) {
     return 0;
 }
 
+int DestroyWindow(Display* display, Words words) {
+    const std::string id(words[0]);
+    char* end = nullptr;
+    const unsigned long window = std::strtoul(id.c_str(), &end, 0);
+    if (id.empty() || *end != '\0' || window == 0)
+        return Failed(nullptr, "WINDOW must be a window id, not '" + id + "'");
+    XDestroyWindow(display, window);
+    if (!Synced(display)) return Failed(display, "destroying the window");
+    return Say("destroyed");
+}
+
 struct Command {
     std::string_view name;
     std::string_view arguments;  // as the usage shows them
@@ -823,6 +836,7 @@ constexpr std::array kCommands{
     Command{"second-master", "COUNT INTERVAL_MS", 2, SecondMaster, true},
     Command{"clip-window", "ACTION SAMPLES", 2, ClipWindow, true},
     Command{"wm-state", "WINDOW add|remove STATE", 3, WmState, true},
+    Command{"destroy", "WINDOW", 1, DestroyWindow, true},
     Command{"keys-down", "", 0, KeysDown, true},
     Command{"window", "NAME", 1, FindWindow, true},
     Command{"focus", "", 0, Focus, true},
