@@ -65,7 +65,7 @@ bool HeldAfter(DWORD process, const std::string& what) {
          waited += 20)
         Settle(20);
     const RECT client = ClientRectOf(main);
-    const FarCorners at = PointerSentToFarCorners();
+    const FarCorners at = PointerSentToFarCorners(client);
     return Check(main && Inside(client, at.topLeft) && Inside(client, at.bottomRight) &&
                      IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE,
                  what + ": the pointer is still held in the main window");

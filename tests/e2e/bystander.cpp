@@ -133,7 +133,7 @@ std::vector<DWORD> ThreadsOf(DWORD processId) {
 // The pointer pushed to both far corners stays in the main window's client area.
 bool PointerHeldInMain(HWND main) {
     const RECT client = ClientRectOf(main);
-    const FarCorners at = PointerSentToFarCorners();
+    const FarCorners at = PointerSentToFarCorners(client);
     return SameRect(CurrentClip(), client) && at.topLeft.x == client.left &&
            at.topLeft.y == client.top && at.bottomRight.x == client.right - 1 &&
            at.bottomRight.y == client.bottom - 1;

@@ -17,8 +17,7 @@ void CheckHeld(HWND main, const std::string& name) {
     const RECT clip = CurrentClip();
     Check(SameRect(clip, rect), name + ": the clip is the main window's client area",
           "clip " + Describe(clip) + ", wanted " + Describe(rect));
-    MovePointer(0, 0);
-    const POINT at = PointerPosition();
+    const POINT at = PointerSentTo(0, 0, rect);
     Check(at.x == rect.left && at.y == rect.top,
           name + ": the pointer sent to (0,0) stays on the window's corner", "at " + At(at));
 }

@@ -81,9 +81,8 @@ void KilledWhileTrapped() {
     Settle(300);
     Check(HeldBy(back), "crash: the notice gone, the main window holds the pointer");
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
     const RECT client = ClientRectOf(back);
-    const POINT at = PointerPosition();
+    const POINT at = PointerSentTo(screen.left, screen.top, client);
     Check(at.x == client.left && at.y == client.top,
           "crash: the pointer sent to (0,0) stays on the window");
 
@@ -102,8 +101,7 @@ void KilledWhileTrapped() {
     Type(kPassword);
     PressKey(VK_RETURN);
     Check(WaitUntilGone(Window::Prompt), "crash: the stored password frees the new copy");
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT corner = PointerPosition();
+    const POINT corner = PointerSentTo(screen.right - 1, screen.bottom - 1, screen);
     Check(corner.x == screen.right - 1 && corner.y == screen.bottom - 1,
           "crash: freed, the pointer reaches the far corner");
 

@@ -41,20 +41,16 @@ std::string MessageOf(HWND box) {
 
 bool PointerFree() {
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT second = PointerPosition();
-    return first.x == 0 && first.y == 0 && second.x == screen.right - 1 &&
-           second.y == screen.bottom - 1;
+    const FarCorners at = PointerSentToFarCorners(screen);
+    return at.topLeft.x == 0 && at.topLeft.y == 0 && at.bottomRight.x == screen.right - 1 &&
+           at.bottomRight.y == screen.bottom - 1;
 }
 
 bool TrappedIn(HWND window) {
     Settle(200);
     const RECT rect = ClientRectOf(window);
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT at = PointerPosition();
+    const POINT at = PointerSentTo(screen.left, screen.top, rect);
     return SameRect(CurrentClip(), rect) && at.x == rect.left && at.y == rect.top;
 }
 

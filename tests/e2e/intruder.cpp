@@ -47,13 +47,11 @@ void CheckHeldInMain(const std::string& name) {
           "clip " + Describe(CurrentClip()) + ", client area " + Describe(client));
     Check(IsWindowEnabled(FindControl(main, "&Free Mouse")) != FALSE,
           name + ": Free Mouse is enabled");
-    MovePointer(screen.left, screen.top);
-    const POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT second = PointerPosition();
-    Check(first.x == client.left && first.y == client.top && second.x == client.right - 1 &&
-              second.y == client.bottom - 1,
-          name + ": the pointer stays in the main window", Where(first) + " / " + Where(second));
+    const FarCorners at = PointerSentToFarCorners(client);
+    Check(at.topLeft.x == client.left && at.topLeft.y == client.top &&
+              at.bottomRight.x == client.right - 1 && at.bottomRight.y == client.bottom - 1,
+          name + ": the pointer stays in the main window",
+          Where(at.topLeft) + " / " + Where(at.bottomRight));
 }
 
 HWND OpenPromptBy(const std::string& opener) {
@@ -185,13 +183,10 @@ void FreeAndExit() {
     Check(WaitUntilGone(Window::Prompt, 8000), "the owner: the password closes the prompt");
     Settle(300);
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT second = PointerPosition();
-    Check(first.x == screen.left && first.y == screen.top && second.x == screen.right - 1 &&
-              second.y == screen.bottom - 1,
-          "the owner: the pointer is free", Where(first) + " / " + Where(second));
+    const FarCorners at = PointerSentToFarCorners(screen);
+    Check(at.topLeft.x == screen.left && at.topLeft.y == screen.top &&
+              at.bottomRight.x == screen.right - 1 && at.bottomRight.y == screen.bottom - 1,
+          "the owner: the pointer is free", Where(at.topLeft) + " / " + Where(at.bottomRight));
     HWND main = FindProgramWindow(Window::Main);
     Check(IsWindowEnabled(FindControl(main, "Start when Windows Loads")) != FALSE,
           "the owner: the start options can be changed again");

@@ -1,5 +1,7 @@
 #include "person.h"
 
+#include <algorithm>
+
 #include "check.h"
 #include "probe.h"
 
@@ -42,12 +44,25 @@ void MovePointer(int x, int y) {
     Settle(20);
 }
 
-FarCorners PointerSentToFarCorners() {
+POINT PointerSentTo(int x, int y, const RECT& heldIn) {
+    const POINT wanted{std::clamp<LONG>(x, heldIn.left, heldIn.right - 1),
+                       std::clamp<LONG>(y, heldIn.top, heldIn.bottom - 1)};
+    POINT at{};
+    for (int tries = 0; tries < 3; ++tries) {
+        MovePointer(x, y);
+        at = PointerPosition();
+        const bool inside = at.x >= heldIn.left && at.x < heldIn.right && at.y >= heldIn.top &&
+                            at.y < heldIn.bottom;
+        if (!inside || (at.x == wanted.x && at.y == wanted.y)) break;
+        Settle(100);
+    }
+    return at;
+}
+
+FarCorners PointerSentToFarCorners(const RECT& heldIn) {
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    const POINT topLeft = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    return FarCorners{topLeft, PointerPosition()};
+    const POINT topLeft = PointerSentTo(screen.left, screen.top, heldIn);
+    return FarCorners{topLeft, PointerSentTo(screen.right - 1, screen.bottom - 1, heldIn)};
 }
 
 void ClickWhereThePointerIs() {

@@ -13,13 +13,19 @@ void Click(HWND control);
 // A left click with real input, wherever the pointer is.
 void ClickWhereThePointerIs();
 void MovePointer(int x, int y);
-// Where the pointer ends when sent to the screen's top-left corner, then to
-// its bottom-right one.
+// Sends the pointer to (x, y) as another program would and reads where it
+// ends: (x, y) moved into heldIn when the pointer is held there (the screen
+// when it is free). Wine can replay the X pointer's echo of an earlier move
+// just after this one, which puts the pointer back where it was: a reading
+// inside heldIn short of that place is taken again, up to three times; one
+// outside heldIn never is.
+POINT PointerSentTo(int x, int y, const RECT& heldIn);
+// The same, to the screen's top-left corner, then to its bottom-right one.
 struct FarCorners {
     POINT topLeft;
     POINT bottomRight;
 };
-FarCorners PointerSentToFarCorners();
+FarCorners PointerSentToFarCorners(const RECT& heldIn);
 void Type(const std::string& text);
 void PressKey(WORD virtualKey);
 // One key going down (a repeat, when it is down already) or up.

@@ -45,13 +45,11 @@ bool ClipIs(const RECT& wanted, const std::string& name) {
 // Pushes the pointer to both far corners of the screen; checks where it stays.
 void CheckPointerHeldIn(const RECT& rect, const std::string& name) {
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    POINT at = PointerPosition();
+    POINT at = PointerSentTo(screen.left, screen.top, rect);
     Check(at.x == rect.left && at.y == rect.top,
           name + ": pointer sent to (0,0) stays on the window's corner",
           "at " + std::to_string(at.x) + "," + std::to_string(at.y));
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    at = PointerPosition();
+    at = PointerSentTo(screen.right - 1, screen.bottom - 1, rect);
     Check(at.x == rect.right - 1 && at.y == rect.bottom - 1,
           name + ": pointer sent to the far corner stays inside",
           "at " + std::to_string(at.x) + "," + std::to_string(at.y));
@@ -59,15 +57,12 @@ void CheckPointerHeldIn(const RECT& rect, const std::string& name) {
 
 void CheckPointerFree(const std::string& name) {
     const RECT screen = ScreenRect();
-    MovePointer(screen.left, screen.top);
-    POINT first = PointerPosition();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    POINT second = PointerPosition();
-    Check(first.x == 0 && first.y == 0 && second.x == screen.right - 1 &&
-              second.y == screen.bottom - 1,
+    const FarCorners at = PointerSentToFarCorners(screen);
+    Check(at.topLeft.x == 0 && at.topLeft.y == 0 && at.bottomRight.x == screen.right - 1 &&
+              at.bottomRight.y == screen.bottom - 1,
           name + ": the pointer reaches the screen's corners",
-          std::to_string(first.x) + "," + std::to_string(first.y) + " / " +
-              std::to_string(second.x) + "," + std::to_string(second.y));
+          std::to_string(at.topLeft.x) + "," + std::to_string(at.topLeft.y) + " / " +
+              std::to_string(at.bottomRight.x) + "," + std::to_string(at.bottomRight.y));
 }
 
 void CheckTrappedInMain(const std::string& name) {

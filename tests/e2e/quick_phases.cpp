@@ -26,8 +26,7 @@ void CheckHeldIn(HWND main, const std::string& name) {
     Check(IsTopmost(main), name + ": the main window is topmost");
     const RECT screen = ScreenRect();
     const RECT rect = ClientRectOf(main);
-    MovePointer(screen.left, screen.top);
-    const POINT at = PointerPosition();
+    const POINT at = PointerSentTo(screen.left, screen.top, rect);
     Check(at.x == rect.left && at.y == rect.top,
           name + ": the pointer sent to (0,0) stays on the window",
           std::to_string(at.x) + "," + std::to_string(at.y));
@@ -43,8 +42,7 @@ void FreeWithPassword(const std::string& name) {
     PressKey(VK_RETURN);
     Check(WaitUntilGone(Window::Prompt), name + ": the password frees the pointer");
     const RECT screen = ScreenRect();
-    MovePointer(screen.right - 1, screen.bottom - 1);
-    const POINT at = PointerPosition();
+    const POINT at = PointerSentTo(screen.right - 1, screen.bottom - 1, screen);
     Check(at.x == screen.right - 1 && at.y == screen.bottom - 1,
           name + ": the pointer reaches the far corner");
 }
