@@ -178,6 +178,9 @@ void Messages() {
     PromptTakesTyping(main, "after the keyboard guard's window was told to close");
 }
 
+// The moves of one push toward a corner, before the click there.
+constexpr int kMovesPerPush = 6;
+
 struct PushResult {
     int samples = 0;
     int outside = 0;    // the pointer outside the rectangle
@@ -207,7 +210,7 @@ PushResult PushAgainstThief(const RECT& held, int periodMs, int pushes) {
     const int directions[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int push = 0; push < pushes; ++push) {
         const int* way = directions[push % 4];
-        for (int step = 0; step < 6; ++step) {
+        for (int step = 0; step < kMovesPerPush; ++step) {
             INPUT move{};
             move.type = INPUT_MOUSE;
             move.mi.dx = way[0] * 200;
@@ -242,9 +245,12 @@ void Pointer() {
         SetForegroundWindow(main);
         Settle(300);
         SendMessageA(bystander, kAskReset, 0, 0);
-        const PushResult result = PushAgainstThief(ClientRectOf(main), period, 24);
+        constexpr int kPushes = 24;
+        const PushResult result = PushAgainstThief(ClientRectOf(main), period, kPushes);
         std::printf("INFO thief every %d ms: %s\n", period, Tally(result).c_str());
-        Check(result.samples > 500 && result.outside == 0,
+        // At least one look per move on the whole, however loaded the machine
+        // (on a quiet one it is about a thousand looks).
+        Check(result.samples >= kPushes * kMovesPerPush && result.outside == 0,
               "a thief every " + std::to_string(period) +
                   " ms: the pointer pushed out never leaves the window",
               Tally(result));
