@@ -109,23 +109,34 @@ std::string TextProblem(const QWidget& widget) {
     return "";
 }
 
-TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
-    const Face& face = GetParam();
-    App();
-    QtHost host(face.dpi);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(face.points > 0 ? static_cast<int>(std::lround(face.points * face.dpi / 72.0))
-                                      : QApplication::font().pixelSize());
-    QApplication::setFont(font);
-    ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("DejaVu Sans"))
-        << "Debian's default font is not installed (fonts-dejavu-core)";
-
+// The Linux face's host at the face's DPI and font, over the sim's system.
+struct FacedHost {
+    explicit FacedHost(const Face& face) : host(face.dpi) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(face.points > 0
+                              ? static_cast<int>(std::lround(face.points * face.dpi / 72.0))
+                              : QApplication::font().pixelSize());
+        QApplication::setFont(font);
+    }
+    struct AppUp {
+        AppUp() { App(); }
+    } app;  // before the host
+    QtHost host;
     sim::SimScreen screen;
-    sim::SimDesktop desktop(screen);
+    sim::SimDesktop desktop{screen};
     sim::SimSettings settings;
     sim::SimAutostart autostart;
-    sim::SimGuardian guardian;  // nothing here traps: no guardian is started
-    Runtime runtime(host, desktop, settings, autostart, guardian);
+    sim::SimGuardian guardian;  // nothing here traps for real: no guardian is started
+    Runtime runtime{host, desktop, settings, autostart, guardian};
+};
+
+TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
+    const Face& face = GetParam();
+    FacedHost faced(face);
+    QtHost& host = faced.host;
+    Runtime& runtime = faced.runtime;
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("DejaVu Sans"))
+        << "Debian's default font is not installed (fonts-dejavu-core)";
     const std::vector<FormDesign> designs = {FrmTrapDesign(kLinuxWording), FrmPassDesign(),
                                              FrmChangePassDesign(), FrmOptionsDesign()};
     for (const FormDesign& design : designs) {
@@ -164,18 +175,9 @@ TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
 // line and holds nothing up; once free, it is a box again.
 TEST_P(LaidOut, WhileTrappedANoticeShowsInTheMainWindowAndOpensNoBox) {
     const Face& face = GetParam();
-    App();
-    QtHost host(face.dpi);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(face.points > 0 ? static_cast<int>(std::lround(face.points * face.dpi / 72.0))
-                                      : QApplication::font().pixelSize());
-    QApplication::setFont(font);
-    sim::SimScreen screen;
-    sim::SimDesktop desktop(screen);
-    sim::SimSettings settings;
-    sim::SimAutostart autostart;
-    sim::SimGuardian guardian;
-    Runtime runtime(host, desktop, settings, autostart, guardian);
+    FacedHost faced(face);
+    QtHost& host = faced.host;
+    Runtime& runtime = faced.runtime;
     Form main(runtime, FrmTrapDesign(kLinuxWording));
     QWidget* window = host.WidgetOf(host.CreateFormWindow(main));
     ASSERT_NE(window, nullptr);
