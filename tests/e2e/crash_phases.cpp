@@ -12,13 +12,6 @@ namespace e2e {
 
 namespace {
 
-// The password the walk set on its first run.
-constexpr const char* kPassword = "Secret1";
-
-bool HeldBy(HWND main) {
-    return main && IsShown(main) && SameRect(CurrentClip(), ClientRectOf(main));
-}
-
 // A shown window of the process with words in its text or a child's; it
 // gets 3 s to come.
 HWND NoticeOf(DWORD processId, const std::string& words) {
@@ -43,7 +36,7 @@ void KilledWhileTrapped() {
     if (!Check(WaitForPopupMenu() != nullptr, "crash: the tray menu opens")) return;
     PressKey('T');
     Settle(500);
-    Check(HeldBy(main), "crash: the tray's Trap Mouse traps the pointer");
+    Check(HeldIn(main), "crash: the tray's Trap Mouse traps the pointer");
 
     const DWORD killedId = ProcessOf(main);
     HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, killedId);
@@ -59,7 +52,7 @@ void KilledWhileTrapped() {
         HWND found = FindProgramWindow(Window::Main);
         if (found && ProcessOf(found) != killedId) {
             if (shownMs == 0) shownMs = GetTickCount64() - killedAt;
-            if (HeldBy(found)) {
+            if (HeldIn(found)) {
                 back = found;
                 break;
             }
@@ -79,7 +72,7 @@ void KilledWhileTrapped() {
     if (Check(notice != nullptr, "crash: the new copy tells the owner what happened"))
         Click(FindControl(notice, "OK"));
     Settle(300);
-    Check(HeldBy(back), "crash: the notice gone, the main window holds the pointer");
+    Check(HeldIn(back), "crash: the notice gone, the main window holds the pointer");
     const RECT screen = ScreenRect();
     const RECT client = ClientRectOf(back);
     const POINT at = PointerSentTo(screen.left, screen.top, client);

@@ -17,9 +17,6 @@ namespace e2e {
 
 namespace {
 
-// As the first run set it.
-constexpr const char* kPassword = "Secret1";
-
 void SendKeyNow(WORD key) {
     INPUT input[2]{};
     input[0].type = input[1].type = INPUT_KEYBOARD;

@@ -8,6 +8,9 @@
 
 namespace e2e {
 
+// The password the walk sets on its first run.
+inline constexpr const char* kPassword = "Secret1";
+
 // Moves the pointer to the control's centre and clicks there.
 void Click(HWND control);
 // A left click with real input, wherever the pointer is.

@@ -24,8 +24,7 @@ namespace e2e {
 
 namespace {
 
-// The owner's password as typed, in mixed case; the program keeps it lower case.
-constexpr const char* kPassword = "Secret1";
+// The owner's password (kPassword) as the program keeps it: lower case.
 constexpr const char* kPasswordLower = "secret1";
 
 std::string Lower(std::string text) {

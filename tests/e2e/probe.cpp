@@ -179,6 +179,10 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+bool HeldIn(HWND window) {
+    return window && IsShown(window) && SameRect(CurrentClip(), ClientRectOf(window));
+}
+
 std::string Describe(const RECT& rect) {
     char text[96];
     std::snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", rect.left, rect.top, rect.right,

@@ -45,6 +45,8 @@ POINT PointerPosition();
 RECT ScreenRect();
 
 bool SameRect(const RECT& a, const RECT& b);
+// The window is shown and the clip is its client area.
+bool HeldIn(HWND window);
 std::string Describe(const RECT& rect);
 
 }  // namespace e2e

@@ -13,15 +13,8 @@ namespace e2e {
 
 namespace {
 
-// The password the walk set on its first run.
-constexpr const char* kPassword = "Secret1";
-
-bool TrappedIn(HWND main) {
-    return main && IsShown(main) && SameRect(CurrentClip(), ClientRectOf(main));
-}
-
 void CheckHeldIn(HWND main, const std::string& name) {
-    Check(TrappedIn(main), name + ": the clip is the main window's client area",
+    Check(HeldIn(main), name + ": the clip is the main window's client area",
           "clip " + Describe(CurrentClip()) + ", client area " + Describe(ClientRectOf(main)));
     Check(IsTopmost(main), name + ": the main window is topmost");
     const RECT screen = ScreenRect();
@@ -59,7 +52,7 @@ void HotKeyAtHiddenProgram() {
     CheckHeldIn(main, "hotkey");
     // Pressed again while trapped, nothing changes.
     PressChord({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F12});
-    Check(TrappedIn(main) && !FindProgramWindow(Window::Prompt),
+    Check(HeldIn(main) && !FindProgramWindow(Window::Prompt),
           "hotkey: pressed again while trapped, the trap stays");
     FreeWithPassword("hotkey");
 }
@@ -109,11 +102,11 @@ void IdleTraps() {
     HWND main = FindProgramWindow(Window::Main);
     if (!Check(main != nullptr, "idle: the program runs")) return;
     Sleep(30 * 1000);
-    Check(!TrappedIn(main), "idle: half a minute without input does not trap");
+    Check(!HeldIn(main), "idle: half a minute without input does not trap");
     bool trapped = false;
     for (int waited = 0; waited < 60 * 1000 && !trapped; waited += 500) {
         Sleep(500);
-        trapped = TrappedIn(FindProgramWindow(Window::Main));
+        trapped = HeldIn(FindProgramWindow(Window::Main));
     }
     Check(trapped, "idle: a minute without input traps the pointer");
     CheckHeldIn(FindProgramWindow(Window::Main), "idle");
