@@ -195,6 +195,20 @@ bool BecomesDown(WORD key) {
     return Down(key);
 }
 
+// Puts a modifier down for the system. Wine lines its Shift, Ctrl and Alt
+// up with the X server's keys whenever one of its windows gets the X focus
+// (KeymapNotify), and X never saw a key SendInput put down: one that comes
+// just after the press lets it up again. So it is pressed again until it
+// stays down.
+bool PutDown(WORD modifier) {
+    for (int tries = 0; tries < 3; ++tries) {
+        Send({{modifier, true}});
+        LetKeysArrive();
+        if (BecomesDown(modifier)) return true;
+    }
+    return false;
+}
+
 bool BringToFront(HWND window) {
     for (int tries = 0; tries < 100; ++tries) {
         if (GetForegroundWindow() == window) return true;
@@ -320,9 +334,7 @@ TEST_F(GuardOnWindows, HandsThisProgramWhatTheRuleLeavesItAndTheSystemNothing) {
 // system, wherever the foreground is by then; and this program's window,
 // which saw it go down, no longer counts it as held.
 TEST_F(GuardOnWindows, AKeyDownBeforeTheGuardGoesUpForTheSystemAndForThisProgram) {
-    Send({{VK_LSHIFT, true}});
-    LetKeysArrive();
-    ASSERT_TRUE(BecomesDown(VK_LSHIFT));
+    ASSERT_TRUE(PutDown(VK_LSHIFT));
     ASSERT_TRUE(guard.SetOn(true));
     observer.Clear();
     ASSERT_TRUE(BringToFront(bystander.Window()));
