@@ -33,6 +33,7 @@
 #include "platform/sim/sim_guardian.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
+#include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
 
 // fontconfig keeps allocations of its own until the process ends, which the
@@ -223,6 +224,43 @@ TEST_P(LaidOut, WhileTrappedANoticeShowsInTheMainWindowAndOpensNoBox) {
     EXPECT_FALSE(line->isVisible()) << "the notice outlives the trap";
     host.MessageBox("Free again.", "Kestrune");
     EXPECT_EQ(boxes, 1) << "once free, a notice is a box again";
+    host.DestroyFormWindow(main);
+}
+
+// While trapped the line says what is held, and why not: the first
+// sentence, which names the part and the reason, shows whole at every face,
+// and a notice takes the line as what it is.
+TEST_P(LaidOut, TheHoldsWordsShowTheirFirstSentenceWhole) {
+    const Face& face = GetParam();
+    FacedHost faced(face);
+    QtHost& host = faced.host;
+    Form main(faced.runtime, FrmTrapDesign(kLinuxWording));
+    QWidget* window = host.WidgetOf(host.CreateFormWindow(main));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_FALSE(host.ShowInNoticeLine(LineShows::Held, kHeldText)) << "shown while free";
+    host.SetInputHeld(true);
+
+    std::vector<std::string> texts = {kHeldText};
+    for (const Refusal reason : kRefusals) {
+        texts.push_back(WhyNotHeld({false, true, reason, Refusal::None}));
+        texts.push_back(WhyNotHeld({true, false, Refusal::None, reason}));
+        texts.push_back(WhyNotHeld({false, false, reason, Refusal::AnotherProgram}));
+    }
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(host.ShowInNoticeLine(LineShows::Why, text));
+        auto* line = window->findChild<QLabel*>(QStringLiteral("notice"));
+        ASSERT_NE(line, nullptr);
+        const QString first = QString::fromStdString(text.substr(0, text.find(". ") + 1));
+        EXPECT_TRUE(line->text().startsWith(first))
+            << face.what << ": shows \"" << line->text().toStdString() << "\"";
+        EXPECT_EQ(line->toolTip().toStdString(), text);
+        EXPECT_EQ(host.NoticeLineShows(), LineShows::Why);
+    }
+    host.MessageBox("A notice.", "Kestrune");
+    EXPECT_EQ(host.NoticeLineShows(), LineShows::Notice);
+    host.SetInputHeld(false);
+    EXPECT_EQ(host.NoticeLineShows(), LineShows::Nothing);
     host.DestroyFormWindow(main);
 }
 

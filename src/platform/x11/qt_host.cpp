@@ -476,10 +476,7 @@ void QtHost::MessageBox(const std::string& text, const std::string& title) {
     // A box opened during a trap may open where the held pointer cannot
     // reach it, and waits on an answer: the notice goes into the held
     // window, where the owner sees it at a glance.
-    if (inputHeld_) {
-        for (const auto& [form, record] : forms_)
-            if (record->ShowNotice(FromAnsi(text), dpi_)) return;
-    }
+    if (ShowInNoticeLine(LineShows::Notice, text)) return;
     QMessageBox box(QMessageBox::NoIcon, FromAnsi(title), FromAnsi(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -492,7 +489,18 @@ void QtHost::MessageBox(const std::string& text, const std::string& title) {
 void QtHost::SetInputHeld(bool held) {
     inputHeld_ = held;
     if (held) return;
+    lineShows_ = LineShows::Nothing;
     for (const auto& [form, record] : forms_) record->ClearNotice();
+}
+
+bool QtHost::ShowInNoticeLine(LineShows kind, const std::string& text) {
+    if (!inputHeld_) return false;
+    for (const auto& [form, record] : forms_) {
+        if (!record->ShowNotice(FromAnsi(text), dpi_)) continue;
+        lineShows_ = kind;
+        return true;
+    }
+    return false;
 }
 
 void QtHost::ModalUiEnded() {

@@ -15,6 +15,7 @@
 #include "forms/runtime.h"
 #include "platform/form_host.h"
 #include "platform/system_events.h"
+#include "platform/x11/hold_report.h"
 
 class QWidget;
 
@@ -91,6 +92,10 @@ public:
     // popup menu is opened meanwhile, and notices go into the window's
     // notice line rather than a box.
     void SetInputHeld(bool held);
+    // While the input is held: puts text into the main window's notice line,
+    // as what kind of text (hold_report.h), and says whether it is shown.
+    bool ShowInNoticeLine(LineShows kind, const std::string& text);
+    LineShows NoticeLineShows() const { return lineShows_; }
     // The session ends (SIGTERM, the session manager): end runs now, or,
     // with a popup menu or a message box open, that is closed and end runs
     // once the handler that opened it has returned. From then on no message
@@ -139,6 +144,7 @@ private:
     std::set<const QTimer*> dozing_;  // confinement timers that wait for the next Stir
     std::function<void()> modalUiEnded_;
     bool inputHeld_ = false;
+    LineShows lineShows_ = LineShows::Nothing;
     bool sessionEnding_ = false;
     std::function<void(const std::string&)> keepUnshown_;
     bool remaking_ = false;  // a form's window is made again: its hiding is no news

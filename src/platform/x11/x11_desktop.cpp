@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -108,6 +109,8 @@ X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldI
         hold_.RetryDue();
         Drive();
     });
+    whyDue_.setSingleShot(true);
+    QObject::connect(&whyDue_, &QTimer::timeout, [this] { Report(); });
     // A popup menu or a message box takes the grabs for itself while it is
     // up and lets them go when it closes: take them back then.
     host_->OnModalUiEnded([this] {
@@ -140,11 +143,19 @@ void X11Desktop::Drive() {
     }
     if (asks.makeClipWindow) MakeClipWindow();
     if (asks.placeClipWindow) PlaceClipWindow(*hold_.Clip());
-    if (asks.grabPointer) hold_.PointerGrabbed(GrabPointer());
-    if (asks.grabDevices) hold_.DevicesGrabbed(TakeOtherMasters() && GrabTouchDevices());
+    if (asks.grabPointer) {
+        pointerRefusal_ = GrabPointer();
+        hold_.PointerGrabbed(pointerRefusal_ == Refusal::None);
+    }
+    if (asks.grabDevices) {
+        const bool held = TakeOtherMasters() && GrabTouchDevices();
+        hold_.DevicesGrabbed(held);
+        if (!held) pointerRefusal_ = Refusal::OtherDevice;
+    }
     if (asks.letGoKeyboard) xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
     if (asks.grabKeyboard) {
-        const bool held = GrabKeyboardOnce();
+        keyboardRefusal_ = GrabKeyboardOnce();
+        const bool held = keyboardRefusal_ == Refusal::None;
         hold_.KeyboardGrabbed(held);
         // Another program holds it, as an open menu does: the focus to the
         // pointer's window closes most menus.
@@ -159,6 +170,35 @@ void X11Desktop::Drive() {
     else if (!regrab_.isActive())
         regrab_.start();
     xcb_flush(connection_);
+    Report();
+}
+
+void X11Desktop::Report() {
+    if (!hold_.Clip()) {
+        notWholeSince_.reset();
+        lastWhy_.clear();
+        whyDue_.stop();
+        return;
+    }
+    HoldFacts facts{hold_.PointerHeld(), hold_.KeyboardHeld(), pointerRefusal_, keyboardRefusal_};
+    if (hold_.InModalUi()) facts.pointer = facts.keyboard = Refusal::OwnMenu;
+    std::optional<long long> notWholeFor;
+    if (Whole(facts)) {
+        notWholeSince_.reset();
+        whyDue_.stop();
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (!notWholeSince_) notWholeSince_ = now;
+        notWholeFor =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *notWholeSince_).count();
+        // Looked at again when the why is due, should nothing else happen.
+        if (*notWholeFor < kWhyAfterMs && !whyDue_.isActive())
+            whyDue_.start(static_cast<int>(kWhyAfterMs - *notWholeFor));
+    }
+    const std::optional<LineText> line =
+        NextLine(host_->NoticeLineShows(), lastWhy_, facts, notWholeFor);
+    if (!line || !host_->ShowInNoticeLine(line->shows, line->text)) return;
+    if (line->shows == LineShows::Why) lastWhy_ = line->text;
 }
 
 xcb_atom_t X11Desktop::Atom(const char* name) {
@@ -245,8 +285,8 @@ bool X11Desktop::IsWindowVisible(WindowHandle window) {
     return widget && widget->isVisible();
 }
 
-bool X11Desktop::GrabPointer() {
-    if (clipWindow_ == 0) return false;
+Refusal X11Desktop::GrabPointer() {
+    if (clipWindow_ == 0) return Refusal::NotShown;
     // No motion: the pointer's way out is a crossing (or a click) outside
     // the rectangle, and a still or pushed pointer costs nothing.
     const std::uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -256,7 +296,7 @@ bool X11Desktop::GrabPointer() {
         xcb_grab_pointer(connection_, 1, clipWindow_, events, XCB_GRAB_MODE_ASYNC,
                          XCB_GRAB_MODE_ASYNC, clipWindow_, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
-    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    return RefusalOfGrabStatus(reply ? std::optional<std::uint8_t>(reply->status) : std::nullopt);
 }
 
 void X11Desktop::ClipCursor(const Rect& rect) {
@@ -550,13 +590,13 @@ bool X11Desktop::ForegroundIsOurs() {
     return reply && host_->IsOurs(reply->focus);
 }
 
-bool X11Desktop::GrabKeyboardOnce() {
+Refusal X11Desktop::GrabKeyboardOnce() {
     auto reply =
         Owned(xcb_grab_keyboard_reply(connection_,
                                       xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME,
                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
                                       nullptr));
-    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    return RefusalOfGrabStatus(reply ? std::optional<std::uint8_t>(reply->status) : std::nullopt);
 }
 
 bool X11Desktop::SetKeyboardGuard(bool on) {

@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/x11/hold_report.h"
 #include "platform/x11/x11_hold.h"
 #include "platform/x11/x11_rules.h"
 
@@ -81,12 +83,15 @@ private:
     // the replies; the retry timer runs while a grab is refused. After every
     // change of what is wanted, and every event that bears on a grab.
     void Drive();
-    // Grabs the pointer confined to clipWindow_; true when it holds.
-    bool GrabPointer();
+    // While trapped, the main window's notice line says what is held, and
+    // why not once the hold has not been whole for a while (hold_report.h).
+    void Report();
+    // Grabs the pointer confined to clipWindow_; None when it holds.
+    Refusal GrabPointer();
     void MakeClipWindow();
     // Mapped at rect, beneath the others.
     void PlaceClipWindow(const Rect& rect);
-    bool GrabKeyboardOnce();
+    Refusal GrabKeyboardOnce();
     // The input devices as XInput 2 lists them; none when it cannot say.
     std::optional<std::vector<InputDeviceFacts>> InputDevices();
     // An XInput 2 grab of one device with owner_events (what lands on this
@@ -133,6 +138,13 @@ private:
     std::vector<std::uint16_t> touchGrabbed_;
 
     QTimer regrab_;  // runs while a grab is refused
+
+    // What the notice line was told of the hold (Report()).
+    Refusal pointerRefusal_ = Refusal::None;
+    Refusal keyboardRefusal_ = Refusal::None;
+    std::optional<std::chrono::steady_clock::time_point> notWholeSince_;
+    std::string lastWhy_;
+    QTimer whyDue_;  // runs while the hold is not whole and its why is not yet due
 
     // A window's event selections as Qt made them.
     struct Selections {
