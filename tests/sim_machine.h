@@ -63,7 +63,7 @@ protected:
     }
 
     FrmTrap& Main() { return *program->frmTrap.IfExists(); }
-    Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    Rect MainRect() { return m.desktop.WindowRect(Main().hWnd()); }
     // The part a trapped pointer is held in: inside the frame.
     Rect MainClientRect() { return m.desktop.ClientRectOnScreen(Main().hWnd()); }
     Rect WindowRect(const std::string& formName) { return m.screen.FindByName(formName)->rect; }

@@ -334,10 +334,8 @@ private:
                         break;
                     default: {
                         const Point to{Pick(3000) - 1500, Pick(2000) - 1000};
-                        Do(desk, "move the main window to " + Describe(to), [&] {
-                            desk.m.desktop.SetWindowPos(main->hWnd(), 0, to.x, to.y, 0, 0,
-                                                        kSwpNoSize | kSwpNoActivate);
-                        });
+                        Do(desk, "move the main window to " + Describe(to),
+                           [&] { desk.m.screen.Move(main->hWnd(), to.x, to.y); });
                     }
                 }
                 break;
@@ -444,10 +442,8 @@ private:
 
     void MoveFromOutside(Desk& desk, Form& form, bool deskDraw) {
         const Point to = Anywhere(desk, 200, deskDraw);
-        Do(desk, "move " + form.Name() + " to " + Describe(to), [&] {
-            desk.m.desktop.SetWindowPos(form.hWnd(), 0, to.x, to.y, 0, 0,
-                                        kSwpNoSize | kSwpNoActivate);
-        });
+        Do(desk, "move " + form.Name() + " to " + Describe(to),
+           [&] { desk.m.screen.Move(form.hWnd(), to.x, to.y); });
     }
 
     static std::string Describe(Point at) {

@@ -108,7 +108,7 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         fresh.host.RunFor(30);
         FrmTrap& main = *run.frmTrap.IfExists();
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));
-        const Rect rect = fresh.desktop.GetWindowRect(main.hWnd());
+        const Rect rect = fresh.desktop.WindowRect(main.hWnd());
         EXPECT_EQ(rect.Width() > 520, dpi > 96);
         for (int x = rect.left; x < rect.right; ++x)
             for (int y = rect.top; y < rect.bottom; y += 10) fresh.user.MovePointer(Point{x, y});

@@ -7,7 +7,6 @@
 #include "dialogs/frm_change_pass_design.h"
 #include "effects/move_exit.h"
 #include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {
@@ -47,7 +46,7 @@ void FrmChangePass::Form_Load() {
 
 void FrmChangePass::Form_Activate() {
     if (Lock().IsTrapped()) {
-        SetOnTop(Api(), hWnd());
+        Api().KeepAbove(hWnd(), true);
         ConfineToSelf();
     }
     txtOld.SetEnabled(Lock().HasPassword());
@@ -115,7 +114,7 @@ void FrmChangePass::cmdCancel_Click() {
 
 void FrmChangePass::Form_QueryUnload(int&, int) {
     WipeBoxes();
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
 }
 
 }  // namespace kestrune

@@ -5,7 +5,6 @@
 #include "dialogs/frm_pass_design.h"
 #include "effects/move_exit.h"
 #include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
 
 namespace kestrune {
 
@@ -24,7 +23,7 @@ FrmPass::FrmPass(Program& program)
 }
 
 void FrmPass::Form_Load() {
-    SetOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), true);
     // A wait the last prompt did not see to its end starts again in full.
     if (Prog().PasswordGuesses.waiting) WaitAfterWrongPassword();
 }
@@ -79,7 +78,7 @@ void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
         return;
     }
     txtPassword.WipeText();
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
 }
 
 }  // namespace kestrune

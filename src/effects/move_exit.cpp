@@ -34,7 +34,7 @@ bool SlideOff(Program& program, Form& window, const Slide& slide) {
     // A window no one sees goes at once: from where a minimized window sits
     // (-32000 pixels) the slide would take minutes.
     if (window.Loaded()) {
-        const Rect rect = program.Api().GetWindowRect(window.hWnd());
+        const Rect rect = program.Api().WindowRect(window.hWnd());
         if (!window.Visible() || window.WindowState() == kWindowStateMinimized ||
             !OnSomeMonitor(rect, program.Monitors()))
             return true;

@@ -5,7 +5,6 @@
 #include "dialogs/frm_change_pass.h"
 #include "dialogs/frm_pass.h"
 #include "effects/move_exit.h"
-#include "lock/mod_trap.h"
 
 namespace kestrune {
 
@@ -38,7 +37,7 @@ void FrmTrap::tmrOnTop_Timer() { ConfineToSelf(); }
 void FrmTrap::cmdFree_Click() {
     if (Prog().frmPass.Exists())
         return;  // already asking, or on its way out: a second loop on it would never end
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmPass().ShowModal(*this);
 }
 
@@ -51,7 +50,7 @@ void FrmTrap::ExitRequest() {
         ExitRight(Prog(), *this);
         return;
     }
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmPass().ShowModal(*this);
     // Cancelled, or the session ended meanwhile.
     if (Lock().Mode() != LockMode::Free || Closing()) return;
@@ -71,7 +70,7 @@ void FrmTrap::ShowLockState() {
 }
 
 void FrmTrap::cmdChangePassword_Click() {
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmChangePass().ShowModal(*this);
 }
 

@@ -104,7 +104,7 @@ void FrmTrap::Form_Load() {
     });
     Step("the tray icon could not be added", [&] {
         FillTrayIconData();
-        Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData);
+        Api().ShowTrayIcon(Prog().TrayIconData);
     });
     if (restarted && Lock().IsTrapped()) rt.Post([&rt] { rt.MsgBox(kRestartedText); });
     if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });

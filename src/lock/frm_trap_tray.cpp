@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
 
 namespace kestrune {
 
@@ -19,10 +18,11 @@ constexpr const char* kTrayFailedText =
 // system keys are given back and the icon goes.
 void FrmTrap::Form_Unload(int&) {
     Lock().End();
-    Api().ReleaseCursorClip();
+    Api().FreePointer();
     ReleaseTrapHotKey();
-    SystemKeysOn(Api());
-    Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData);
+    Api().AllowTaskSwitching(true);
+    Api().GuardKeyboard(false);
+    Api().RemoveTrayIcon(Prog().TrayIconData);
 }
 
 void FrmTrap::Form_MouseMove(int, int, float x, float) {
@@ -36,7 +36,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
                 break;
             case kWmRButtonUp:
                 if (mnuShow.Visible()) {
-                    Api().SetForegroundWindow(hWnd());
+                    Api().BringToFront(hWnd());
                     PopupMenu("mnuFile", mnuShow.Name());
                 } else {
                     PopupMenu("mnuFile", mnuHide.Name());
@@ -52,7 +52,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
 
 void FrmTrap::ShowFromTray() {
     SetWindowState(kWindowStateNormal);
-    Api().SetForegroundWindow(hWnd());
+    Api().BringToFront(hWnd());
     Show();
 }
 

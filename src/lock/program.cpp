@@ -79,7 +79,7 @@ const MonitorList& Program::Monitors() {
 }
 
 void Program::ShellRestarted() {
-    if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().Shell_NotifyIconA(kNimAdd, TrayIconData);
+    if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().ShowTrayIcon(TrayIconData);
 }
 
 void Program::AnotherCopyStarted() {

@@ -1,5 +1,5 @@
-// Plain values that cross the platform seam: handles, rectangles, the
-// constants of the desktop calls the program makes, and the tray record.
+// Plain values that cross the platform seam: handles, rectangles, monitors
+// and the tray record, with the mouse messages the tray icon reports.
 #pragma once
 
 #include <cstdint>
@@ -34,19 +34,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// SetWindowPos
-inline constexpr WindowHandle kHwndTopmost = static_cast<WindowHandle>(-1);
-inline constexpr WindowHandle kHwndNoTopmost = static_cast<WindowHandle>(-2);
-inline constexpr std::uint32_t kSwpNoSize = 0x0001;
-inline constexpr std::uint32_t kSwpNoMove = 0x0002;
-inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
-
-// SystemParametersInfoA
-inline constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
-
-// Shell_NotifyIconA
-inline constexpr std::uint32_t kNimAdd = 0;
-inline constexpr std::uint32_t kNimDelete = 2;
+// The tray record's flags: which of its fields hold.
 inline constexpr std::uint32_t kNifMessage = 1;
 inline constexpr std::uint32_t kNifIcon = 2;
 inline constexpr std::uint32_t kNifTip = 4;
