@@ -113,7 +113,7 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
         {"the popup's Hide, reached during a slide",
          [](TrappedDesk& d) {
              d.m.host.ChooseFromNextPopup("mnuHide");
-             d.m.host.SendMouseMessage(d.Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
+             d.m.host.TrayIconClicked(d.Main().hWnd(), TrayClick::ContextMenu);
          }},
         {"Hide pressed from code", [](TrappedDesk& d) { d.Main().cmdHide_Click(); }},
     };

@@ -302,17 +302,18 @@ private:
                 break;
             }
             case 12: {  // the icon, with whatever its popup offers
-                static const std::uint32_t kMessages[] = {kWmLButtonUp, kWmLButtonDblClk,
-                                                          kWmRButtonUp};
+                static const std::pair<TrayClick, const char*> kClicks[] = {
+                    {TrayClick::Click, "click"},
+                    {TrayClick::DoubleClick, "double click"},
+                    {TrayClick::ContextMenu, "context menu"}};
                 static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap",
                                                      "mnuExit"};
-                const std::uint32_t message = kMessages[Pick(std::size(kMessages))];
+                const auto& [click, name] = kClicks[Pick(std::size(kClicks))];
                 const std::string item = kItems[Pick(std::size(kItems))];
-                Do(desk, "the icon, message " + std::to_string(message) + " then '" + item + "'",
-                   [&] {
-                       desk.m.host.ChooseFromNextPopup(item);
-                       user.UseTrayIcon(message);
-                   });
+                Do(desk, std::string("the icon, ") + name + " then '" + item + "'", [&] {
+                    desk.m.host.ChooseFromNextPopup(item);
+                    user.UseTrayIcon(click);
+                });
                 break;
             }
             case 13:  // Alt+F4

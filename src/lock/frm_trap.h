@@ -38,7 +38,7 @@ public:
     // Tray icon and hiding.
     void Form_Unload(int& cancel) override;
     void Form_Resize() override;
-    void Form_MouseMove(int button, int shift, float x, float y) override;
+    void Form_TrayIconClick(TrayClick click) override;
     void cmdHide_Click();
     void mnuShow_Click();
     void mnuHide_Click();
@@ -82,7 +82,7 @@ private:
     void ShowWindowMenus(bool minimized);
     void RunShutdown();
     void UnloadDialogs();
-    void FillTrayIconData();
+    void FillTrayIcon();
 
     void LoadTrapOptions();
     // Whether the hotkey or the idle time may trap now (they are armed only

@@ -1,6 +1,5 @@
 // The main window's tray icon and hiding: minimizing hides the window
-// completely, and the icon's mouse messages arrive as the form's mouse-move event.
-#include <cmath>
+// completely, and a double click on the icon or its menu brings it back.
 #include <exception>
 
 #include "lock/frm_trap.h"
@@ -22,19 +21,16 @@ void FrmTrap::Form_Unload(int&) {
     ReleaseTrapHotKey();
     Api().AllowTaskSwitching(true);
     Api().GuardKeyboard(false);
-    Api().RemoveTrayIcon(Prog().TrayIconData);
+    Api().RemoveTrayIcon(Prog().trayIcon);
 }
 
-void FrmTrap::Form_MouseMove(int, int, float x, float) {
+void FrmTrap::Form_TrayIconClick(TrayClick click) {
     try {
-        // The runtime raises this event for the icon's messages only, with the message as x
-        // in the form's twips.
-        const long message = std::lround(x / Rt().TwipsPerPixelX());
-        switch (message) {
-            case kWmLButtonDblClk:
+        switch (click) {
+            case TrayClick::DoubleClick:
                 ShowFromTray();
                 break;
-            case kWmRButtonUp:
+            case TrayClick::ContextMenu:
                 if (mnuShow.Visible()) {
                     Api().BringToFront(hWnd());
                     PopupMenu("mnuFile", mnuShow.Name());
@@ -42,7 +38,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
                     PopupMenu("mnuFile", mnuHide.Name());
                 }
                 break;
-            default:  // a left button release, a move over the icon
+            case TrayClick::Click:
                 break;
         }
     } catch (const std::exception&) {

@@ -79,7 +79,7 @@ const MonitorList& Program::Monitors() {
 }
 
 void Program::ShellRestarted() {
-    if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().ShowTrayIcon(TrayIconData);
+    if (frmTrap.Exists() && trayIcon.owner != 0) Api().ShowTrayIcon(trayIcon);
 }
 
 void Program::AnotherCopyStarted() {

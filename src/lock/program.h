@@ -65,7 +65,7 @@ public:
 
     LockState Lock;
     GuessTally PasswordGuesses;
-    NotifyIconData TrayIconData;
+    TrayIcon trayIcon;
 
     FormSlot<FrmTrap> frmTrap;
     FormSlot<FrmPass> frmPass;

@@ -64,8 +64,8 @@ public:
     // without a word. Returns whether the guard is in place (always, for off).
     virtual bool GuardKeyboard(bool on) = 0;
     // The notification-area icon, added (or shown anew) and removed.
-    virtual void ShowTrayIcon(const NotifyIconData& icon) = 0;
-    virtual void RemoveTrayIcon(const NotifyIconData& icon) = 0;
+    virtual void ShowTrayIcon(const TrayIcon& icon) = 0;
+    virtual void RemoveTrayIcon(const TrayIcon& icon) = 0;
     // Whether the desktop shows notification-area icons at the moment: stock
     // GNOME has no notification area, and a panel that has one may come or go.
     virtual bool HasNotificationArea() = 0;

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/control.h"
@@ -29,24 +31,18 @@ namespace {
 
 // --- The tray record -------------------------------------------------------
 
-NotifyIconData TrayRecord(const std::string& tip) {
-    NotifyIconData data;
-    data.cbSize = kNotifyIconDataSize;
-    data.hWnd = 0x12345678ABull;  // wider than 32 bits: must not be cut
-    data.uID = 7;
-    data.uFlags = kNifMessage | kNifIcon | kNifTip;
-    data.uCallbackMessage = kWmMouseMove;
-    data.hIcon = 0xFEDCBA9876ull;
-    data.szTip = tip;
-    return data;
+TrayIcon TrayRecord(const std::string& tip) {
+    // Handles wider than 32 bits: they must not be cut.
+    return TrayIcon{0x12345678ABull, 0xFEDCBA9876ull, tip};
 }
 
-TEST(TrayRecord, KeepsTheWindowIdFlagsCallbackAndIcon) {
+TEST(TrayRecord, KeepsTheWindowAndIconAndAsksForTheProgramsOwnCallback) {
     const NOTIFYICONDATAA native = ToNotifyIconDataA(TrayRecord("Kestrune"));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hWnd), 0x12345678ABull);
-    EXPECT_EQ(native.uID, 7u);
+    EXPECT_EQ(native.uID, 1u);
     EXPECT_EQ(native.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-    EXPECT_EQ(native.uCallbackMessage, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(native.uCallbackMessage, kTrayIconCallbackMessage);
+    EXPECT_GE(native.uCallbackMessage, static_cast<UINT>(WM_APP));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hIcon), 0xFEDCBA9876ull);
 }
 
@@ -55,6 +51,17 @@ TEST(TrayRecord, TellsTheShellTheVersionOneSize) {
     // Measured on the structure itself: everything up to the end of a 64-byte tip.
     EXPECT_EQ(native.cbSize, offsetof(NOTIFYICONDATAA, szTip) + 64);
     EXPECT_EQ(native.cbSize, sizeof(void*) == 8 ? 104u : 88u);
+}
+
+// The shell's mouse messages for the icon: a release, a double click and a
+// right-button release are the person's; a move or a press is not yet one.
+TEST(TrayRecord, TheShellsMouseMessagesBecomeTheClicksTheProgramKnows) {
+    const std::pair<UINT, std::optional<TrayClick>> cases[] = {
+        {WM_LBUTTONUP, TrayClick::Click},       {WM_LBUTTONDBLCLK, TrayClick::DoubleClick},
+        {WM_RBUTTONUP, TrayClick::ContextMenu}, {WM_MOUSEMOVE, std::nullopt},
+        {WM_LBUTTONDOWN, std::nullopt},         {WM_RBUTTONDOWN, std::nullopt},
+        {WM_CONTEXTMENU, std::nullopt},         {0xFFFF, std::nullopt}};
+    for (const auto& [message, click] : cases) EXPECT_EQ(TrayClickOf(message), click) << message;
 }
 
 struct TipCase {

@@ -58,9 +58,9 @@ bool SimDesktop::ForegroundIsOurs() {
 
 bool SimDesktop::GuardKeyboard(bool on) { return screen_->SetKeyboardHook(on); }
 
-void SimDesktop::ShowTrayIcon(const NotifyIconData& icon) { screen_->AddTrayIcon(icon); }
+void SimDesktop::ShowTrayIcon(const TrayIcon& icon) { screen_->AddTrayIcon(icon); }
 
-void SimDesktop::RemoveTrayIcon(const NotifyIconData& icon) { screen_->DeleteTrayIcon(icon); }
+void SimDesktop::RemoveTrayIcon(const TrayIcon& icon) { screen_->DeleteTrayIcon(icon); }
 
 bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {

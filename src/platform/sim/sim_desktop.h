@@ -28,8 +28,8 @@ public:
     void AllowTaskSwitching(bool allowed) override;
     bool ForegroundIsOurs() override;
     bool GuardKeyboard(bool on) override;
-    void ShowTrayIcon(const NotifyIconData& icon) override;
-    void RemoveTrayIcon(const NotifyIconData& icon) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override { return hasNotificationArea_; }
     // A desk like stock GNOME's, with no notification area for the icon.
     void RemoveNotificationArea() { hasNotificationArea_ = false; }

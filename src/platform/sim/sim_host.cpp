@@ -11,12 +11,6 @@
 
 namespace kestrune::sim {
 
-namespace {
-
-std::uint32_t LowWord(std::uint32_t value) { return value & 0xFFFF; }
-
-}  // namespace
-
 SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     screen_->OnActivate([this](WindowHandle handle) { OnActivated(handle); });
     screen_->OnWindowChanged([this](WindowHandle handle) {
@@ -93,24 +87,9 @@ Form* SimHost::ModalFormOf(const Form& owner) const {
     return nullptr;
 }
 
-void SimHost::SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam) {
+void SimHost::TrayIconClicked(WindowHandle handle, TrayClick click) {
     Form* form = FormAt(handle);
-    if (!form || !runtime_) return;
-    // Ordinary mouse messages are not the program's concern; only the icon's callback is.
-    if (message == kTrayIconCallbackMessage)
-        runtime_->TrayIconMessage(*form, static_cast<int>(LowWord(lParam)));
-}
-
-void SimHost::PointerMoved() {
-    const Point at = screen_->Pointer();
-    const WindowHandle under = screen_->WindowAt(at);
-    const SimWindow* window = screen_->Find(under);
-    if (!window || !window->form) return;
-    const std::uint32_t x =
-        static_cast<std::uint32_t>(at.x - window->rect.left - kFramePixels) & 0xFFFF;
-    const std::uint32_t y =
-        static_cast<std::uint32_t>(at.y - window->rect.top - kFramePixels) & 0xFFFF;
-    SendMouseMessage(under, kWmMouseMove, x | (y << 16));
+    if (form && runtime_) runtime_->TrayIconClicked(*form, click);
 }
 
 SimHost::FormRecord* SimHost::RecordOf(const Form& form) {

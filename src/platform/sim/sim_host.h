@@ -69,11 +69,9 @@ public:
     int PixelsIn(const SimWindow& window, float twips) const {
         return PixelsAt(twips, DpiOf(window));
     }
-    // A mouse message reaching a form's window: the tray icon's callback, or
-    // an ordinary one of the pointer over the window.
-    void SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam);
-    // Reports the pointer's move to the window under it, as Windows does.
-    void PointerMoved();
+    // The tray icon of a form's window was used, as the shell reports it
+    // (also when another program makes it up).
+    void TrayIconClicked(WindowHandle handle, TrayClick click);
 
     // The clock and the script.
     long long Now() const { return clock_.Now(); }

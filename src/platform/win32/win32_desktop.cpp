@@ -112,12 +112,12 @@ bool Win32Desktop::GuardKeyboard(bool on) {
     return keyboardGuard_.SetOn(on);
 }
 
-void Win32Desktop::ShowTrayIcon(const NotifyIconData& icon) {
+void Win32Desktop::ShowTrayIcon(const TrayIcon& icon) {
     NOTIFYICONDATAA native = ToNotifyIconDataA(icon);
     ::Shell_NotifyIconA(NIM_ADD, &native);
 }
 
-void Win32Desktop::RemoveTrayIcon(const NotifyIconData& icon) {
+void Win32Desktop::RemoveTrayIcon(const TrayIcon& icon) {
     NOTIFYICONDATAA native = ToNotifyIconDataA(icon);
     ::Shell_NotifyIconA(NIM_DELETE, &native);
 }

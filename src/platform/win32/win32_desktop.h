@@ -31,8 +31,8 @@ public:
     // With the guard, other programs are kept from taking the foreground
     // (LockSetForegroundWindow), as far as Windows lets this program do that.
     bool GuardKeyboard(bool on) override;
-    void ShowTrayIcon(const NotifyIconData& icon) override;
-    void RemoveTrayIcon(const NotifyIconData& icon) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override { return true; }  // every Windows desktop has one
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;

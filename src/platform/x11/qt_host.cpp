@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -55,18 +56,17 @@ Rect RectOf(const QRect& rect) {
 
 }  // namespace
 
-// The notification-area icon: clicks on it reach the form that added it as
-// the mouse messages the form knows from Windows.
+// The notification-area icon: clicks on it reach the form that added it.
 class QtTray {
 public:
     QtTray(QtHost& host, WindowHandle owner) : owner_(owner) {
         icon_.setIcon(ProgramIcon());
         QObject::connect(&icon_, &QSystemTrayIcon::activated,
                          [&host, this](QSystemTrayIcon::ActivationReason reason) {
-                             const int message = MessageOf(reason);
+                             const std::optional<TrayClick> click = ClickOf(reason);
                              Form* form = host.FormOf(owner_);
-                             if (message == 0 || !form || !host.Rt()) return;
-                             host.Rt()->TrayIconMessage(*form, message);
+                             if (!click || !form || !host.Rt()) return;
+                             host.Rt()->TrayIconClicked(*form, *click);
                          });
     }
     void Show(WindowHandle owner, const std::string& tip) {
@@ -76,16 +76,16 @@ public:
     }
 
 private:
-    static int MessageOf(QSystemTrayIcon::ActivationReason reason) {
+    static std::optional<TrayClick> ClickOf(QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
             case QSystemTrayIcon::Trigger:
-                return static_cast<int>(kWmLButtonUp);
+                return TrayClick::Click;
             case QSystemTrayIcon::DoubleClick:
-                return static_cast<int>(kWmLButtonDblClk);
+                return TrayClick::DoubleClick;
             case QSystemTrayIcon::Context:
-                return static_cast<int>(kWmRButtonUp);
+                return TrayClick::ContextMenu;
             default:
-                return 0;
+                return std::nullopt;
         }
     }
 

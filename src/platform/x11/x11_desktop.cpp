@@ -602,12 +602,9 @@ bool X11Desktop::GuardKeyboard(bool on) {
     return !on || hold_.KeyboardHeld() || host_->InModalUi();
 }
 
-void X11Desktop::ShowTrayIcon(const NotifyIconData& icon) {
-    const std::string& tip = icon.szTip;
-    host_->ShowTrayIcon(icon.hWnd, tip.substr(0, tip.find('\0')));
-}
+void X11Desktop::ShowTrayIcon(const TrayIcon& icon) { host_->ShowTrayIcon(icon.owner, icon.tip); }
 
-void X11Desktop::RemoveTrayIcon(const NotifyIconData&) { host_->RemoveTrayIcon(); }
+void X11Desktop::RemoveTrayIcon(const TrayIcon&) { host_->RemoveTrayIcon(); }
 
 bool X11Desktop::HasNotificationArea() { return host_->HasNotificationArea(); }
 

@@ -55,8 +55,8 @@ public:
     // while the keyboard is grabbed: there is no switch of their own to turn.
     void AllowTaskSwitching(bool) override {}
     bool GuardKeyboard(bool on) override;
-    void ShowTrayIcon(const NotifyIconData& icon) override;
-    void RemoveTrayIcon(const NotifyIconData& icon) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override;
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
