@@ -90,7 +90,7 @@ TEST(KeyChord, ReadsAndWritesTheChordsAPersonWrites) {
 }
 
 // A fresh desk of its own, for each case of a table.
-struct Desk : QuickTrap {
+struct FreshQuickTrap : QuickTrap {
     void TestBody() override {}
 };
 
@@ -201,7 +201,7 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
     for (const Case& c : cases) {
         SCOPED_TRACE("TrapHotkey " + c.hotkey.value_or("(none)") + ", TrapAfterIdle " +
                      c.idle.value_or("(none)"));
-        Desk t;
+        FreshQuickTrap t;
         t.StorePassword("secret");
         if (c.hotkey) t.StoreSetting("TrapHotkey", *c.hotkey);
         if (c.idle) t.StoreSetting("TrapAfterIdle", *c.idle);

@@ -8,7 +8,7 @@
 namespace kestrune::testing {
 namespace {
 
-TEST(TimerCadence, TicksAtTheFloorUntilThisProgramsFocusHasSettled) {
+TEST(ForegroundClock, TicksAtTheFloorUntilThisProgramsFocusHasSettled) {
     struct Case {
         int intervalMs;
         bool firstTick;

@@ -14,6 +14,7 @@
 #include "forms/control_order.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "forms/twips.h"
 #include "lock/frm_trap_design.h"
 #include "platform/sim/sim_guardian.h"
 #include "platform/win32/dpi.h"

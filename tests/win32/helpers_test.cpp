@@ -19,12 +19,12 @@
 #include "platform/win32/app_files.h"
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/foreground_clock.h"
 #include "platform/win32/guarded_key.h"
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/outside_messages.h"
 #include "platform/win32/pointer_hold.h"
 #include "platform/win32/text_room.h"
-#include "platform/win32/timer_cadence.h"
 
 namespace kestrune {
 namespace {
@@ -186,12 +186,12 @@ class Cadence : public ::testing::TestWithParam<CadenceCase> {};
 
 TEST_P(Cadence, IsTheFloorUnlessThisProgramHasHadTheForegroundForACalmTick) {
     const CadenceCase& c = GetParam();
-    EXPECT_EQ(TimerCadence::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs,
-                                     c.msSinceForegroundMoved),
+    EXPECT_EQ(ForegroundClock::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs,
+                                        c.msSinceForegroundMoved),
               c.periodMs);
 }
 
-constexpr UINT kCalm = TimerCadence::kCalmTickMs;
+constexpr UINT kCalm = ForegroundClock::kCalmTickMs;
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, Cadence,
@@ -301,40 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         // a frame grows with what it holds, a picture is its icon
         RoomCase{ControlKind::Frame, {80, 13, 5}, {0, 0}},
         RoomCase{ControlKind::Picture, {80, 13, 5}, {0, 0}}));
-
-// --- Twips at each DPI -------------------------------------------------------------
-
-struct TwipsCase {
-    int twips;
-    UINT dpi;
-    int pixels;
-};
-
-class Twips : public ::testing::TestWithParam<TwipsCase> {};
-
-TEST_P(Twips, BecomeTheNearestPixel) {
-    EXPECT_EQ(TwipsToPixels(GetParam().twips, GetParam().dpi), GetParam().pixels);
-    EXPECT_EQ(TwipsToNearestPixel(GetParam().twips, GetParam().dpi), GetParam().pixels);
-}
-
-INSTANTIATE_TEST_SUITE_P(Dpis, Twips,
-                         ::testing::Values(TwipsCase{1440, 96, 96}, TwipsCase{1440, 120, 120},
-                                           TwipsCase{1440, 144, 144}, TwipsCase{15, 96, 1},
-                                           TwipsCase{6045, 96, 403}, TwipsCase{6045, 120, 504},
-                                           TwipsCase{5970, 144, 597}, TwipsCase{255, 120, 21},
-                                           TwipsCase{285, 120, 24}, TwipsCase{1148, 144, 115},
-                                           TwipsCase{1142, 144, 114}, TwipsCase{-60, 96, -4},
-                                           TwipsCase{-1148, 144, -115}));
-
-TEST(Twips, PixelsSurviveTheWayToTwipsAndBack) {
-    for (UINT dpi : {96u, 120u, 144u})
-        for (int pixels : {0, 1, 7, 33, 403, 1919}) {
-            EXPECT_EQ(TwipsToNearestPixel(PixelsToTwips(pixels, dpi), dpi), pixels)
-                << pixels << " at " << dpi;
-        }
-    EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440.0);
-    EXPECT_DOUBLE_EQ(PixelsToTwips(1, 120), 12.0);
-}
 
 // --- The keys the keyboard guard hands over --------------------------------------
 

@@ -97,7 +97,7 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             OnTimer(window, static_cast<UINT_PTR>(wParam));
             return 0;
         case WM_ACTIVATEAPP:
-            cadence_.ForegroundMoved(wParam != FALSE, GetTickCount64());
+            foreground_.ForegroundMoved(wParam != FALSE, GetTickCount64());
             ArmAllTimers();
             // Lost: once the change is done, the work after the event takes
             // the foreground back while trapped. Wine tells of no other
@@ -105,7 +105,7 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             if (!wParam) Post([this] { runtime_->WindowChanged(); });
             return 0;
         case WM_ACTIVATE:
-            cadence_.ActiveWindowChanged(GetTickCount64());
+            foreground_.ActiveWindowChanged(GetTickCount64());
             ArmAllTimers();
             OnActivate(window, wParam);
             return 0;

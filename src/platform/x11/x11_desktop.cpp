@@ -59,10 +59,6 @@ ReplyPtr<Reply> Owned(Reply* reply) {
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-Rect RectOf(const QRect& rect) {
-    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
-
 xcb_window_t RootOf(xcb_connection_t* connection) {
     int screenNumber = 0;
     char* host = nullptr;
