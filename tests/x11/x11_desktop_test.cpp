@@ -26,10 +26,19 @@
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
 
-// fontconfig keeps allocations of its own until the process ends, which the
-// leak checker of the sanitized build reports: not this program's to mend.
+// fontconfig and libdbus (which Qt's xcb platform starts) keep allocations
+// of their own until the process ends, which the leak checker of the
+// sanitized build reports: not this program's to mend.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the sanitizer's hook
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+// What the X libraries do as Qt's xcb platform starts, which the sanitized
+// build's strict checks flag (x11_asan.supp says what).
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the sanitizer's hook
+extern "C" const char* __asan_default_options() {
+    return "suppressions=" KESTRUNE_X11_ASAN_SUPPRESSIONS;
+}
 
 namespace kestrune {
 
