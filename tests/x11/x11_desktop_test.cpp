@@ -1,8 +1,9 @@
 // The Linux face's desktop on a real X server (a private Xvfb, which
-// with_xvfb.sh starts for this test): what it tells the owner when another
-// program switches on the keyboard layout's keys that break every grab, as
-// that program would, by writing the root window's _XKB_RULES_NAMES from a
-// connection of its own.
+// with_xvfb.sh starts for this test), and what its main window's notice line
+// tells the owner while trapped: that the hold holds, why not while another
+// program holds the keyboard, and that the keyboard layout's keys that break
+// every grab are on, as another program switches them on by writing the root
+// window's _XKB_RULES_NAMES from a connection of its own.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -23,6 +24,7 @@
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/x11/grab_breaking.h"
+#include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
 
@@ -69,6 +71,21 @@ public:
 
     bool Connected() const { return xcb_connection_has_error(connection_) == 0; }
 
+    bool GrabKeyboard() {
+        xcb_grab_keyboard_reply_t* reply =
+            xcb_grab_keyboard_reply(connection_,
+                                    xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return held;
+    }
+    void UngrabKeyboard() {
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
     // Writes the root's _XKB_RULES_NAMES as setxkbmap does, or with another
     // type and format.
     void SetRulesNames(const std::string& bytes, xcb_atom_t type = XCB_ATOM_STRING,
@@ -100,9 +117,9 @@ const std::string kOn = "evdev\0pc105\0us\0\0grab:break_actions\0"s;
 const std::string kOnElsewise = "evdev\0pc105\0us,de\0\0ctrl:nocaps,grab:break_actions\0"s;
 const std::string kOff = "evdev\0pc105\0us\0\0\0"s;
 
-class GrabBreakingKeys : public ::testing::Test {
+class TrappedOnX : public ::testing::Test {
 protected:
-    GrabBreakingKeys() {
+    TrappedOnX() {
         window_ = host_.WidgetOf(host_.CreateFormWindow(main_));
         window_->show();
         QApplication::instance()->installNativeEventFilter(&desktop_);
@@ -115,7 +132,7 @@ protected:
         closer_.start(100);
         Settle();
     }
-    ~GrabBreakingKeys() override {
+    ~TrappedOnX() override {
         QApplication::instance()->removeNativeEventFilter(&desktop_);
         host_.DestroyFormWindow(main_);
     }
@@ -132,21 +149,40 @@ protected:
         while (since.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
+    // As the program traps and frees: the pointer and the keyboard together.
     void Trap() {
         const QRect at = window_->frameGeometry();
         desktop_.ClipCursor(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+        ASSERT_TRUE(desktop_.SetKeyboardGuard(true));
         Settle();
     }
     void Free() {
+        desktop_.SetKeyboardGuard(false);
         desktop_.ReleaseCursorClip();
         Settle();
     }
 
     // What the owner was told in the notice line since it was last wiped,
-    // whole (the line shows as much of it as fits).
+    // whole (the line shows as much of it as fits), beyond the standing word
+    // that the hold holds.
     std::string Told() const {
         const auto* line = window_->findChild<QLabel*>(QStringLiteral("notice"));
+        const std::string told =
+            line && line->isVisible() ? line->toolTip().toStdString() : std::string();
+        return told == kHeldText ? std::string() : told;
+    }
+    // The whole of what the notice line says now.
+    std::string Line() const {
+        const auto* line = window_->findChild<QLabel*>(QStringLiteral("notice"));
         return line && line->isVisible() ? line->toolTip().toStdString() : std::string();
+    }
+    // Runs the event loop until the line says text, for up to 5 s; whether it does.
+    bool LineComesToSay(const std::string& text) const {
+        QElapsedTimer since;
+        since.start();
+        while (Line() != text && since.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return Line() == text;
     }
     void WipeNotice() {
         if (auto* line = window_->findChild<QLabel*>(QStringLiteral("notice")))
@@ -170,6 +206,26 @@ protected:
     int boxes_ = 0;
     OtherProgram other_;
 };
+
+class GrabBreakingKeys : public TrappedOnX {};
+class HoldLine : public TrappedOnX {};
+
+// Trapped while another program holds the keyboard: the line says, once a
+// second has passed, that the keyboard is not held and why, and once the
+// other program lets go, that both are held.
+TEST_F(HoldLine, SaysWhyTheKeyboardIsNotHeldAndThenThatBothAre) {
+    ASSERT_TRUE(other_.Connected());
+    ASSERT_TRUE(other_.GrabKeyboard()) << "the other program could not take the keyboard";
+    const QRect at = window_->frameGeometry();
+    desktop_.ClipCursor(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+    EXPECT_FALSE(desktop_.SetKeyboardGuard(true)) << "held though another program has it";
+    EXPECT_TRUE(LineComesToSay(WhyNotHeld({true, false, Refusal::None, Refusal::AnotherProgram})))
+        << "says \"" << Line() << "\"";
+    other_.UngrabKeyboard();
+    EXPECT_TRUE(LineComesToSay(kHeldText)) << "says \"" << Line() << "\"";
+    Free();
+    EXPECT_EQ(Line(), "") << "the line outlives the trap";
+}
 
 TEST_F(GrabBreakingKeys, AreToldOfInTheHeldWindowAtTheTrapsStartAndEachTimeTheyComeOn) {
     ASSERT_TRUE(other_.Connected());
