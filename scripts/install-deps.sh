@@ -48,6 +48,8 @@ tests=(
   googletest libgtest-dev libgmock-dev
   clang clang-tidy clang-format cppcheck
   xvfb x11-utils xdotool imagemagick
+  # setxkbmap, with which the Linux walk switches on the keys that break grabs.
+  x11-xkb-utils
   # Xlib, for the X display's outside observer in the Linux walks (kestrune_xprobe).
   libx11-dev
   # xrandr splits the virtual display into several monitors for the end-to-end walk.

@@ -28,9 +28,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "forms/runtime.h"
+#include "platform/x11/grab_breaking.h"
 #include "platform/x11/qt_form.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_rules.h"
@@ -295,10 +297,39 @@ Refusal X11Desktop::GrabPointer() {
 }
 
 void X11Desktop::HoldPointer(const Rect& rect) {
+    const bool starting = !hold_.Clip();
     host_->SetInputHeld(true);
     hold_.WantPointer(rect);
     Drive();
     QuietWindows();
+    if (starting) {
+        toldOfGrabBreaking_ = false;
+        LookForGrabBreakingKeys();
+    }
+}
+
+void X11Desktop::LookForGrabBreakingKeys() {
+    if (!hold_.Clip()) return;
+    auto reply = Owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, Atom("_XKB_RULES_NAMES"), XCB_ATOM_STRING, 0, 1024),
+        nullptr));
+    // No reply, no such property or another type: nothing known, nothing said.
+    if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8) return;
+    const std::string_view names(
+        static_cast<const char*>(xcb_get_property_value(reply.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    if (!GrabBreakingKeysOn(names)) {
+        toldOfGrabBreaking_ = false;
+        return;
+    }
+    if (toldOfGrabBreaking_) return;
+    toldOfGrabBreaking_ = true;
+    // Told from the event loop, not from within the trap's start; not at
+    // all once the trap is over by then.
+    host_->Post([this] {
+        if (hold_.Clip()) host_->MessageBox(kGrabBreakingNotice, kAppTitle);
+    });
 }
 
 void X11Desktop::QuietWindows() {
@@ -805,6 +836,8 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (property.window == root_ && property.atom == Atom("_NET_WORKAREA") &&
                 host_->Events() && host_->Rt())
                 host_->Rt()->Deliver([this] { host_->Events()->DisplaysChanged(); });
+            else if (property.window == root_ && property.atom == Atom("_XKB_RULES_NAMES"))
+                LookForGrabBreakingKeys();
             else if (hold_.Clip() && property.atom == Atom("_NET_WM_STATE"))
                 KeepWindowState(property.window);
             break;

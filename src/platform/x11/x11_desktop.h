@@ -121,6 +121,11 @@ private:
     void AskWindowManager(xcb_window_t window, xcb_atom_t type,
                           const std::array<std::uint32_t, 5>& data);
     void OnKeyPress(const xcb_key_press_event_t& event);
+    // Reads the layout's options from the root window while the pointer is
+    // held, and tells the owner when keys that break grabs have come on
+    // since the trap started or since they were last off. A failed read
+    // says nothing either way.
+    void LookForGrabBreakingKeys();
 
     QtHost* host_;
     xcb_connection_t* connection_;
@@ -136,6 +141,9 @@ private:
     xcb_window_t clipWindow_ = 0;
     std::uint8_t xinputOpcode_ = 0;  // the XInput extension's major opcode, 0 without it
     std::vector<std::uint16_t> touchGrabbed_;
+    // The owner was told, this trap, that the layout's keys break grabs, and
+    // they have not been seen off since.
+    bool toldOfGrabBreaking_ = false;
 
     QTimer regrab_;  // runs while a grab is refused
 

@@ -57,21 +57,24 @@ thief_sits() {
     return 1
 }
 
-# thief_gets <expected> <name> [geometry]: a thief window takes the focus
-# every 50 ms while xdotool types "hello"; checks that it sat where it should
-# (at 10,10, 160x60 unless told), had the focus and got <expected> key
-# presses.
+# thief_gets <clicks> <keys> <name> [geometry]: a thief window takes the
+# focus every 50 ms while xdotool clicks in it once and types "hello";
+# checks that it sat where it should (at 10,10, 160x60 unless told), had the
+# focus and got <clicks> button presses and <keys> key presses.
 thief_gets() {
-    local expected=$1 name=$2 geometry=${3:-10 10 160 60}
+    local clicks=$1 keys=$2 name=$3 geometry=${4:-10 10 160 60} tx ty
     "$xprobe" thief 50 "$thief_seconds" >"$work/thief" 2>&1 &
     thief_pid=$!
     check_quietly "$name: the thief's window is mapped" wait_window kestrune-thief
     check_quietly "$name: the thief's window is at $geometry" thief_sits "$geometry"
     check_quietly "$name: the thief has the focus" wait_until 50 probe_prints kestrune-thief focus
+    read -r tx ty _ _ <<<"$("$xprobe" window kestrune-thief)"
+    xdotool mousemove $((tx + 20)) $((ty + 20)) click 1
     xdotool type hello
     wait "$thief_pid"
     thief_pid=""
-    check_quietly "$name: the thief got $expected key presses" prints "keys $expected" cat "$work/thief"
+    check_quietly "$name: the thief got $clicks clicks and $keys key presses" \
+        prints "clicks $clicks keys $keys" cat "$work/thief"
 }
 
 echo "--- Nothing holds the pointer or the keyboard"
@@ -125,7 +128,7 @@ Shift_L a|a Shift_L
 EOF
 
 echo "--- A window that takes the focus, nothing grabbed"
-thief_gets 5 "free"
+thief_gets 1 5 "free"
 check_quietly "once the thief's window is gone the focus is back on the root" \
     probe_prints root focus
 check_quietly "the thief's window is gone" probe_prints none window kestrune-thief
@@ -138,7 +141,7 @@ check_quietly "held: the pointer is held" probe_prints held grab-pointer
 check_quietly "held: the keyboard is held" probe_prints held grab-keyboard
 check_quietly "held: every try to unconfine the pointer is refused" \
     probe_prints "refused 5" unconfine 5 10
-thief_gets 0 "held"
+thief_gets 0 0 "held"
 kill "$holder_pid"
 wait "$holder_pid" 2>/dev/null
 holder_pid=""
@@ -153,7 +156,7 @@ if [ -n "$window_manager" ]; then
     $window_manager </dev/null >"$work/manager.log" 2>&1 &
     manager_pid=$!
     if check_quietly "the window manager runs" wait_until 100 manager_runs; then
-        thief_gets 5 "managed" "160 60"
+        thief_gets 1 5 "managed" "160 60"
     else
         sed 's/^/  /' "$work/manager.log"
     fi

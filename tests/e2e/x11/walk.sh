@@ -342,7 +342,7 @@ xdotool type --delay 40 taskkill
 xdotool key alt+Tab super ctrl+alt+Delete
 wait "$thief"
 check_quietly "a program that takes the focus every 20 ms gets none of the keys" \
-    prints "keys 0" cat "$home/thief.txt"
+    prints "clicks 0 keys 0" cat "$home/thief.txt"
 check_quietly "no key is left down" probe_prints none keys-down
 main_id=$(window_id frmTrap)
 read -r _ _ main_w main_h <<<"$(main_at)"
@@ -558,6 +558,70 @@ back_again() {
 check "its X connection cut by xkill while trapped, it comes back trapped" wait_until 50 back_again
 program_pid=$(program_copy)
 check "and tells the owner in its window, in no box" prints 0 boxes
+xdotool key alt+f
+type_into_prompt "$password"
+check "and the password frees it" wait_until 50 free
+xdotool key alt+x
+check "Exit while free ends it" wait_until 50 ended
+sleep 1.5
+check "and nothing comes back" prints "" own_pids
+
+echo "== Keys that break grabs$label"
+# XKB's grab:break_actions, which any program can switch on: Ctrl+Alt+Keypad /
+# ends every grab, Ctrl+Alt+Keypad * kills each client that holds one.
+break_keys_on() { setxkbmap -option grab:break_actions; }
+break_keys_off() { setxkbmap -option ""; }
+# thief_after <chord>: a window of another program takes the focus every
+# 20 ms while xdotool presses the chord and, at once, clicks in that window
+# and types; prints what reached it ("clicks N keys M").
+thief_after() {
+    local tx ty
+    "$xprobe" thief 20 2 >"$home/thief.txt" &
+    thief=$!
+    read -r tx ty _ _ <<<"$(wait_window kestrune-thief)"
+    sleep 0.3
+    xdotool key "$1" mousemove $((tx + 20)) $((ty + 20)) click 1 type abc
+    wait "$thief"
+    cat "$home/thief.txt"
+}
+break_keys_on
+"$xprobe" hold-grabs 3 >/dev/null &
+naive=$!
+sleep 0.5
+check_quietly "control: Ctrl+Alt+Keypad / ends one-shot grabs, and what comes next reaches another window" \
+    fails prints "clicks 0 keys 0" thief_after ctrl+alt+KP_Divide
+wait "$naive"
+break_keys_off
+start_program
+wait_until 100 shown frmTrap
+sleep 0.5
+xdotool key alt+t
+wait_until 50 trapped
+break_keys_on
+xdotool key ctrl+alt+KP_Divide
+check "grab:break_actions switched on during a trap: Ctrl+Alt+Keypad / and both grabs are held again" \
+    wait_until 5 trapped
+check_quietly "a click and keys sent at once after those keys reach no other window" \
+    prints "clicks 0 keys 0" thief_after ctrl+alt+KP_Divide
+check "and both grabs are still held" trapped
+move_pointer 0 0
+check_quietly "with the pointer in its window" pointer_in frmTrap
+# What the owner is told goes into the held window, which no other program
+# can read; tests/x11/x11_desktop_test.cpp reads it.
+check "and no box opens over the trap" prints 0 boxes
+cut_pid=$program_pid
+killed_at=$(date +%s%N)
+xdotool key ctrl+alt+KP_Multiply
+wait_until 50 back_again
+back_ms=$((($(date +%s%N) - killed_at) / 1000000))
+# The figure is for the report, as for kill -9: a click sent before the copy
+# is back reaches the window beneath (docs/security.md).
+check "Ctrl+Alt+Keypad * kills the copy that holds the grabs: it is back trapped ($back_ms ms)" \
+    back_again
+program_pid=$(program_copy)
+check_quietly "and holds the pointer in its window" push_everywhere
+check "and no box opens over the trap" prints 0 boxes
+break_keys_off
 xdotool key alt+f
 type_into_prompt "$password"
 check "and the password frees it" wait_until 50 free

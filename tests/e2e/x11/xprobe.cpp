@@ -11,8 +11,8 @@
 //                              no confinement, which would free a pointer
 //                              confined by another client: "refused N"
 //   thief MS SECONDS           a window of its own, "kestrune-thief", takes
-//                              the focus every MS for SECONDS: "keys N", the
-//                              key presses it got
+//                              the focus every MS for SECONDS: "clicks N
+//                              keys M", the button and key presses it got
 //   second-master COUNT MS     an intruder: adds an XInput 2 master pointer
 //                              and keyboard of its own, moves the physical
 //                              devices onto it, and through it (XTEST) clicks
@@ -372,7 +372,8 @@ int Thief(Display* display, Words words) {
     const Window window =
         XCreateSimpleWindow(display, XDefaultRootWindow(display), 10, 10, 160, 60, 0,
                             XBlackPixel(display, screen), XWhitePixel(display, screen));
-    XSelectInput(display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    XSelectInput(display, window,
+                 KeyPressMask | KeyReleaseMask | ButtonPressMask | FocusChangeMask);
     if (XStoreName(display, window, kThiefName) == 0) return Failed(display, "XStoreName");
     XChangeProperty(display, window, atoms->netWmName, atoms->utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(kThiefName),
@@ -387,12 +388,14 @@ int Thief(Display* display, Words words) {
     const int connection = XConnectionNumber(display);
     const Clock::time_point end = Clock::now() + std::chrono::seconds(*seconds);
     Clock::time_point nextTake = Clock::now();
+    int clicks = 0;
     int keys = 0;
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event{};
             XNextEvent(display, &event);
             if (event.type == KeyPress) ++keys;
+            if (event.type == ButtonPress) ++clicks;
         }
         const Clock::time_point now = Clock::now();
         if (now >= end) break;
@@ -410,7 +413,7 @@ int Thief(Display* display, Words words) {
     }
     XDestroyWindow(display, window);
     if (!Synced(display)) return Failed(display, "XDestroyWindow");
-    return Say("keys " + std::to_string(keys));
+    return Say("clicks " + std::to_string(clicks) + " keys " + std::to_string(keys));
 }
 
 // The intruder's own connection speaks xcb: XInput 2's hierarchy requests
