@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/frm_options.h"
+#include "program/frm_options.h"
 #include "lock/quick_trap.h"
 #include "sim_machine.h"
 

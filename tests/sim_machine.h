@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap.h"
-#include "lock/program.h"
+#include "program/frm_trap.h"
+#include "program/program.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"

@@ -1,7 +1,7 @@
 // Closing windows by sliding them off the screen.
 #include <gtest/gtest.h>
 
-#include "effects/move_exit.h"
+#include "program/move_exit.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/timer_cadence.h"
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 
 namespace kestrune::testing {
 namespace {

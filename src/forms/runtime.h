@@ -13,7 +13,7 @@
 #include "forms/form.h"
 #include "platform/autostart_entry.h"
 #include "platform/desktop.h"
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 #include "platform/guardian.h"
 #include "platform/settings_store.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
+#include "program/frm_trap_design.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"

@@ -12,7 +12,7 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/twips.h"
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/system_events.h"

@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "forms/runtime.h"
-#include "lock/program.h"
+#include "program/program.h"
 #include "lock/start_request.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/installer_requests.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/runtime.h"
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 #include "platform/system_events.h"
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"

@@ -16,12 +16,12 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "dialogs/frm_options_design.h"
-#include "dialogs/frm_pass_design.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
-#include "lock/program.h"
+#include "program/frm_trap_design.h"
+#include "program/program.h"
 #include "lock/start_request.h"
 #include "platform/wording.h"
 #include "platform/x11/config_home.h"

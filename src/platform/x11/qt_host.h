@@ -13,7 +13,7 @@
 #include <string>
 
 #include "forms/runtime.h"
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 #include "platform/system_events.h"
 #include "platform/x11/hold_report.h"
 

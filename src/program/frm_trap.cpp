@@ -1,10 +1,10 @@
 // The main window: trapping, freeing and exiting, and what it offers in each
 // lock state.
-#include "lock/frm_trap.h"
+#include "program/frm_trap.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
-#include "effects/move_exit.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/move_exit.h"
 
 namespace kestrune {
 

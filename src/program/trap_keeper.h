@@ -44,7 +44,7 @@ private:
     void KeepMainInView(FrmTrap& main);
     void KeepOnMonitor(ProgramForm& form);
     // While trapped: the foreground back with holder, the keyboard guard in
-    // place (keyboard_keeper.cpp).
+    // place (trap_keeper_input.cpp).
     void KeepInputOurs(ProgramForm& holder);
     // Once free: the guard is set afresh at the next trap.
     void ForgetKeyboardGuard();

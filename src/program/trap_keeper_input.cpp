@@ -8,9 +8,9 @@
 // once answered too slowly, and says nothing.
 #include <string>
 
-#include "lock/frm_trap.h"
-#include "lock/program.h"
-#include "lock/trap_keeper.h"
+#include "program/frm_trap.h"
+#include "program/program.h"
+#include "program/trap_keeper.h"
 
 namespace kestrune {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "lock/frm_trap_design.h"
+#include "program/frm_trap_design.h"
 #include "lock/key_chord.h"
-#include "lock/program_form.h"
+#include "program/program_form.h"
 #include "protect/cipher_window.h"
 
 namespace kestrune {

@@ -1,10 +1,10 @@
 // The password prompt: the one way to free the pointer, with a wait after
 // each wrong guess.
-#include "dialogs/frm_pass.h"
+#include "program/frm_pass.h"
 
-#include "dialogs/frm_pass_design.h"
-#include "effects/move_exit.h"
-#include "lock/frm_trap.h"
+#include "program/frm_pass_design.h"
+#include "program/move_exit.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 

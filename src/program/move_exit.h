@@ -4,7 +4,7 @@
 #pragma once
 
 #include "forms/form.h"
-#include "lock/program.h"
+#include "program/program.h"
 
 namespace kestrune {
 

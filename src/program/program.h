@@ -8,7 +8,7 @@
 #include "lock/guess_delay.h"
 #include "lock/lock_state.h"
 #include "lock/placement.h"
-#include "lock/trap_keeper.h"
+#include "program/trap_keeper.h"
 #include "platform/system_events.h"
 #include "platform/types.h"
 

@@ -2,7 +2,7 @@
 // completely, and a double click on the icon or its menu brings it back.
 #include <exception>
 
-#include "lock/frm_trap.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
 // The trap keeper: everything that holds the trap, derived from the lock state
 // after every event.
-#include "lock/trap_keeper.h"
+#include "program/trap_keeper.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 

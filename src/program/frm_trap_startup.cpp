@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_options.h"
-#include "dialogs/frm_pass.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_options.h"
+#include "program/frm_pass.h"
 #include "forms/conversions.h"
-#include "lock/frm_trap.h"
+#include "program/frm_trap.h"
 #include "protect/settings.h"
 #include "protect/stored_password.h"
 

@@ -1,12 +1,12 @@
 // The change-password dialog: the old password checked as a guess, the new one
 // typed twice, stored at once, and every box emptied after use.
-#include "dialogs/frm_change_pass.h"
+#include "program/frm_change_pass.h"
 
 #include <exception>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "effects/move_exit.h"
-#include "lock/frm_trap.h"
+#include "program/frm_change_pass_design.h"
+#include "program/move_exit.h"
+#include "program/frm_trap.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "forms/form.h"
-#include "lock/program.h"
+#include "program/program.h"
 
 namespace kestrune {
 

@@ -1,11 +1,11 @@
 // The running program: its windows made on first touch, and its answers to
 // what the system and other copies ask.
-#include "lock/program.h"
+#include "program/program.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_options.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_options.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 #include "lock/guardian_rule.h"
 
 namespace kestrune {

@@ -1,5 +1,5 @@
 // Closing a window by sliding it off the screen, one step per pump of events.
-#include "effects/move_exit.h"
+#include "program/move_exit.h"
 
 #include <cmath>
 
