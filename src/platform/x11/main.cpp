@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include "dialogs/frm_change_pass_design.h"
 #include "dialogs/frm_options_design.h"
@@ -271,6 +272,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("kestrune");
     QApplication::setApplicationDisplayName(kestrune::kAppTitle);
+    // Qt paints a large area (the frame round the main window's controls,
+    // drawn at every change of a button on it) in parts on threads of its
+    // global pool, whose idle threads end 30 s after their last task, each
+    // waking to end. They wait for the next paint without end instead: a
+    // trapped program left alone then wakes for none of them.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
