@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QSocketNotifier>
 #include <QThreadPool>
 
@@ -278,6 +279,11 @@ int main(int argc, char** argv) {
     // waking to end. They wait for the next paint without end instead: a
     // trapped program left alone then wakes for none of them.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Qt's pixmap cache, which the style fills with the small pixmaps it
+    // paints the controls from, trims itself on a 30 s timer for as long as
+    // it holds anything, and a trap's repaint fills it again: it holds
+    // nothing, and the style draws those few pixmaps anew at each paint.
+    QPixmapCache::setCacheLimit(0);
     HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
