@@ -152,9 +152,10 @@ measure() {
     sleep 5
     alive "$1"
     local running
-    # Its name, not its executable: Kestrune keeps /proc/PID/exe from other processes.
+    # Its name, not its executable: Kestrune keeps /proc/PID/exe from other
+    # processes. The kernel keeps a name's first 15 bytes.
     running=$(cat "/proc/$program_pid/comm")
-    [ "$running" = "$2" ] || { echo "bench-linux: measuring $running, not $2" >&2; exit 1; }
+    [ "$running" = "${2:0:15}" ] || { echo "bench-linux: measuring $running, not $2" >&2; exit 1; }
     read -r "result[$1,still]" "result[$1,wake]" "result[$1,xstill]" _ < <(span sleep "$seconds")
     alive "$1"
     result[$1,rss]=$(rss_kib "$program_pid")

@@ -14,7 +14,9 @@
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include "program/frm_change_pass_design.h"
 #include "program/frm_options_design.h"
@@ -271,6 +273,17 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("kestrune");
     QApplication::setApplicationDisplayName(kestrune::kAppTitle);
+    // Qt paints a large area (the frame round the main window's controls,
+    // drawn at every change of a button on it) in parts on threads of its
+    // global pool, whose idle threads end 30 s after their last task, each
+    // waking to end. They wait for the next paint without end instead: a
+    // trapped program left alone then wakes for none of them.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // Qt's pixmap cache, which the style fills with the small pixmaps it
+    // paints the controls from, trims itself on a 30 s timer for as long as
+    // it holds anything, and a trap's repaint fills it again: it holds
+    // nothing, and the style draws those few pixmaps anew at each paint.
+    QPixmapCache::setCacheLimit(0);
     HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -57,12 +58,32 @@ Qt::CheckState CheckStateOf(int value) {
     }
 }
 
+// Alt and a button's underlined letter click it as the key goes down, as on
+// Windows. Qt's own button shows itself pressed for 100 ms first and only
+// then clicks, which held Trap Mouse's grabs back by as much.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* event) override {
+        // A letter two controls share moves the focus between them, as Qt does.
+        if (event->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            setFocus(Qt::ShortcutFocusReason);
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+};
+
 QWidget* MakeWidget(const Control& control, QWidget* parent) {
     const ControlDesign& design = control.Design();
     const QString text = FromAnsi(control.Text());
     switch (design.kind) {
         case ControlKind::Button: {
-            auto* button = new QPushButton(text, parent);
+            auto* button = new PushButton(text, parent);
             button->setAutoDefault(false);
             button->setDefault(design.isDefault);
             return button;
