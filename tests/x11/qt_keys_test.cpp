@@ -11,13 +11,13 @@
 #include <string>
 
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/x11/qt_host.h"
+#include "program/frm_trap_design.h"
 
 // fontconfig keeps allocations of its own until the process ends, which the
 // leak checker of the sanitized build reports: not this program's to mend.
