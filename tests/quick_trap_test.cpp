@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program/frm_options.h"
 #include "lock/quick_trap.h"
+#include "program/frm_options.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {

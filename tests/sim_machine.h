@@ -8,11 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program/frm_change_pass.h"
-#include "program/frm_pass.h"
 #include "forms/runtime.h"
-#include "program/frm_trap.h"
-#include "program/program.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"
@@ -21,6 +17,10 @@
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/sim/sim_user.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
+#include "program/program.h"
 
 namespace kestrune::testing {
 

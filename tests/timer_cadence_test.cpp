@@ -2,8 +2,8 @@
 // Linux one hears every escape as an event) and one whose is short.
 #include <gtest/gtest.h>
 
-#include "forms/timer_cadence.h"
 #include "forms/form_host.h"
+#include "forms/timer_cadence.h"
 
 namespace kestrune::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
 #include "platform/autostart_entry.h"
 #include "platform/desktop.h"
-#include "forms/form_host.h"
 #include "platform/guardian.h"
 #include "platform/settings_store.h"
 

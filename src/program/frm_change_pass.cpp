@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "program/frm_change_pass_design.h"
-#include "program/move_exit.h"
 #include "program/frm_trap.h"
+#include "program/move_exit.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "lock/quick_trap.h"
 #include "program/frm_options_design.h"
 #include "program/frm_trap.h"
-#include "lock/quick_trap.h"
 #include "protect/settings.h"
 
 namespace kestrune {

@@ -3,8 +3,8 @@
 #include "program/frm_pass.h"
 
 #include "program/frm_pass_design.h"
-#include "program/move_exit.h"
 #include "program/frm_trap.h"
+#include "program/move_exit.h"
 
 namespace kestrune {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "program/frm_trap_design.h"
 #include "lock/key_chord.h"
+#include "program/frm_trap_design.h"
 #include "program/program_form.h"
 #include "protect/cipher_window.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/conversions.h"
 #include "program/frm_change_pass.h"
 #include "program/frm_options.h"
 #include "program/frm_pass.h"
-#include "forms/conversions.h"
 #include "program/frm_trap.h"
 #include "protect/settings.h"
 #include "protect/stored_password.h"

@@ -2,11 +2,11 @@
 // what the system and other copies ask.
 #include "program/program.h"
 
+#include "lock/guardian_rule.h"
 #include "program/frm_change_pass.h"
 #include "program/frm_options.h"
 #include "program/frm_pass.h"
 #include "program/frm_trap.h"
-#include "lock/guardian_rule.h"
 
 namespace kestrune {
 

@@ -8,14 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "program/frm_change_pass_design.h"
-#include "program/frm_options_design.h"
-#include "program/frm_pass_design.h"
 #include "forms/control_order.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/twips.h"
-#include "program/frm_trap_design.h"
 #include "platform/sim/sim_guardian.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_autostart.h"
@@ -23,6 +19,10 @@
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap_design.h"
 
 namespace kestrune {
 namespace {

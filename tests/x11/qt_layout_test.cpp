@@ -23,11 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "program/frm_change_pass_design.h"
-#include "program/frm_options_design.h"
-#include "program/frm_pass_design.h"
 #include "forms/runtime.h"
-#include "program/frm_trap_design.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"
@@ -35,6 +31,10 @@
 #include "platform/sim/sim_settings.h"
 #include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap_design.h"
 
 // fontconfig keeps allocations of its own until the process ends, which the
 // leak checker of the sanitized build reports: not this program's to mend.

@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "forms/runtime.h"
-#include "program/frm_trap_design.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"
@@ -27,6 +26,7 @@
 #include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
+#include "program/frm_trap_design.h"
 
 // fontconfig and libdbus (which Qt's xcb platform starts) keep allocations
 // of their own until the process ends, which the leak checker of the

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
 #include "forms/runtime.h"
 #include "forms/twips.h"
-#include "forms/form_host.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/system_events.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/runtime.h"
 #include "forms/form_host.h"
+#include "forms/runtime.h"
 #include "platform/system_events.h"
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"
