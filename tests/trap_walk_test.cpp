@@ -467,8 +467,9 @@ private:
         if (!machine_) return "";
         Desk& desk = *machine_;
         std::ostringstream state;
-        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped()
-              << "', foreground '" << ForegroundName(desk) << "', clip "
+        state << "at t=" << desk.m.host.Now() << ": "
+              << (desk.program.Lock.IsTrapped() ? "trapped" : "free") << ", foreground '"
+              << ForegroundName(desk) << "', clip "
               << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none"))
               << ", pointer " << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
         for (WindowHandle handle : desk.m.screen.ZOrder()) {

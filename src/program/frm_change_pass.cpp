@@ -6,7 +6,7 @@
 
 #include "program/frm_change_pass_design.h"
 #include "program/frm_trap.h"
-#include "program/move_exit.h"
+#include "program/slide_out.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {
@@ -91,7 +91,7 @@ void FrmChangePass::cmdOkay_Click() {
     }
     txtCipher.WipeText();
     StartClosing();
-    ExitDown(Prog(), *this);
+    SlideDownAndUnload(Prog(), *this);
 }
 
 void FrmChangePass::WipeBoxes() {
@@ -109,7 +109,7 @@ void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOk
 void FrmChangePass::cmdCancel_Click() {
     if (Closing()) return;
     StartClosing();
-    ExitDown(Prog(), *this);
+    SlideDownAndUnload(Prog(), *this);
 }
 
 void FrmChangePass::Form_QueryUnload(int&, int) {

@@ -4,7 +4,7 @@
 
 #include "program/frm_pass_design.h"
 #include "program/frm_trap.h"
-#include "program/move_exit.h"
+#include "program/slide_out.h"
 
 namespace kestrune {
 
@@ -46,7 +46,7 @@ void FrmPass::cmdOkay_Click() {
     Prog().PasswordGuesses.wrongInARow = 0;
     txtPassword.WipeText();
     StartClosing();
-    ExitUp(Prog(), *this);
+    SlideUpAndUnload(Prog(), *this);
 }
 
 void FrmPass::WaitAfterWrongPassword() {
@@ -63,7 +63,7 @@ void FrmPass::cmdCancel_Click() {
     if (Closing()) return;
     txtPassword.WipeText();
     StartClosing();
-    ExitUp(Prog(), *this);
+    SlideUpAndUnload(Prog(), *this);
 }
 
 void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {

@@ -4,7 +4,7 @@
 
 #include "program/frm_change_pass.h"
 #include "program/frm_pass.h"
-#include "program/move_exit.h"
+#include "program/slide_out.h"
 
 namespace kestrune {
 
@@ -47,7 +47,7 @@ void FrmTrap::ExitRequest() {
     if (Closing() || Prog().frmPass.Exists()) return;
     if (!Lock().IsTrapped()) {
         StartClosing();
-        ExitRight(Prog(), *this);
+        SlideRightAndUnload(Prog(), *this);
         return;
     }
     Api().KeepAbove(hWnd(), false);
@@ -55,7 +55,7 @@ void FrmTrap::ExitRequest() {
     // Cancelled, or the session ended meanwhile.
     if (Lock().Mode() != LockMode::Free || Closing()) return;
     StartClosing();
-    ExitLeft(Prog(), *this);
+    SlideLeftAndUnload(Prog(), *this);
 }
 
 void FrmTrap::ShowLockState() {
@@ -67,6 +67,17 @@ void FrmTrap::ShowLockState() {
     optHide.SetEnabled(free);
     optTrapOnStart.SetEnabled(free);
     ShowWindowMenus(WindowState() == kWindowStateMinimized);
+}
+
+// However the program ends, the trap ends with it: the pointer and the
+// system keys are given back and the icon goes.
+void FrmTrap::Form_Unload(int&) {
+    Lock().End();
+    Api().FreePointer();
+    ReleaseTrapHotKey();
+    Api().AllowTaskSwitching(true);
+    Api().GuardKeyboard(false);
+    Api().RemoveTrayIcon(Prog().trayIcon);
 }
 
 void FrmTrap::cmdChangePassword_Click() {

@@ -72,7 +72,7 @@ void FrmTrap::Form_Load() {
     // exit writes a choosable one in its place.
     const auto optionOn = [&rt](const char* name) {
         try {
-            return TextToBoolean(rt.GetSetting(name, kFalse));
+            return TextToBoolean(rt.GetSetting(name, BooleanToText(false)));
         } catch (const std::exception&) {
             return false;
         }

@@ -13,17 +13,6 @@ constexpr const char* kTrayFailedText =
 
 }  // namespace
 
-// However the program ends, the trap ends with it: the pointer and the
-// system keys are given back and the icon goes.
-void FrmTrap::Form_Unload(int&) {
-    Lock().End();
-    Api().FreePointer();
-    ReleaseTrapHotKey();
-    Api().AllowTaskSwitching(true);
-    Api().GuardKeyboard(false);
-    Api().RemoveTrayIcon(Prog().trayIcon);
-}
-
 void FrmTrap::Form_TrayIconClick(TrayClick click) {
     try {
         switch (click) {
