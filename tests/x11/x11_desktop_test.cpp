@@ -17,16 +17,12 @@
 #include <string_view>
 
 #include "forms/runtime.h"
-#include "platform/sim/sim_autostart.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_guardian.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_settings.h"
 #include "platform/x11/grab_breaking.h"
 #include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
 #include "program/frm_trap_design.h"
+#include "qt_test_app.h"
 
 // fontconfig and libdbus (which Qt's xcb platform starts) keep allocations
 // of their own until the process ends, which the leak checker of the
@@ -47,17 +43,6 @@ namespace kestrune {
 namespace {
 
 using namespace std::string_literals;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kestrune_x11_desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // Another program on the same display, with a connection of its own.
 class OtherProgram {
@@ -190,16 +175,11 @@ protected:
     }
 
     struct AppUp {
-        AppUp() { App(); }
+        AppUp() { TestApp("xcb"); }
     } app_;  // before the host
     QtHost host_{96};
-    sim::SimScreen screen_;
-    sim::SimDesktop simDesktop_{screen_};
-    sim::SimSettings settings_;
-    sim::SimAutostart autostart_;
-    sim::SimGuardian guardian_;
-    Runtime runtime_{host_, simDesktop_, settings_, autostart_, guardian_};
-    Form main_{runtime_, FrmTrapDesign(kLinuxWording)};
+    SimSystem system_{host_};
+    Form main_{system_.runtime, FrmTrapDesign(kLinuxWording)};
     QWidget* window_ = nullptr;
     X11Desktop desktop_{host_, QtConnection(), true};
     QTimer closer_;
