@@ -123,7 +123,7 @@ TEST_F(CrashGuardian,
     // Trapped from the tray, which traps without a password set.
     StartWith("");
     m.host.ChooseFromNextPopup("mnuTrap");
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     m.host.RunFor(50);
     ASSERT_TRUE(Trapped());
     ASSERT_TRUE(Die());
@@ -137,7 +137,7 @@ TEST_F(CrashGuardian, WithAStoredPasswordNoOneCanReadTheCopyComesBackFreedByTheE
     m.settings.Put("Password", sim::SimValue::Other("\x01\x02"));
     StartWith("");
     m.host.ChooseFromNextPopup("mnuTrap");
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     m.host.RunFor(50);
     ASSERT_TRUE(Trapped());
     ASSERT_TRUE(Die());

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/frm_options.h"
+#include "program/frm_options.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {
@@ -293,7 +293,7 @@ TEST_F(Edges, TextSetFromOutsidePastABoxsLimitIsRefusedNotCut) {
         m.user.PressEsc("frmOptions");
     });
     m.host.ChooseFromNextPopup("mnuOptions");
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     ASSERT_EQ(m.host.MessageBoxes().size(), 1u);
     EXPECT_NE(m.host.MessageBoxes()[0].find("from 0 to 999"), std::string::npos);
     EXPECT_FALSE(Setting("TrapAfterIdle").has_value());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -67,6 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// Where a form first shows: centred in the primary monitor's work area, or
+// centred on its owner and then wholly on the owner's monitor.
+TEST(Monitors, AFormFirstShowsCentredInTheWorkAreaOrOnItsOwnerOnTheOwnersMonitor) {
+    const Rect primaryWork = kDesk[0].workArea;
+    const Rect leftWork = kDesk[1].workArea;
+    struct FirstCase {
+        const char* what;
+        Rect window;
+        std::optional<OwnerPlace> owner;
+        Rect expected;
+    };
+    const FirstCase cases[] = {
+        {"alone", {0, 0, 400, 100}, std::nullopt, {440, 442, 840, 542}},
+        {"alone, an odd pixel over", {7, 7, 407, 101}, std::nullopt, {440, 445, 840, 539}},
+        {"larger than the work area", {0, 0, 1282, 986}, std::nullopt, {-1, -1, 1281, 985}},
+        {"on its owner",
+         {0, 0, 200, 300},
+         OwnerPlace{{100, 100, 500, 300}, primaryWork},
+         {200, 50, 400, 350}},
+        {"on an owner at the corner",
+         {0, 0, 400, 300},
+         OwnerPlace{{1000, 800, 1280, 984}, primaryWork},
+         {880, 684, 1280, 984}},
+        {"on an owner on the left monitor",
+         {0, 0, 300, 200},
+         OwnerPlace{{-900, 10, -500, 90}, leftWork},
+         {-850, 0, -550, 200}},
+    };
+    for (const FirstCase& c : cases)
+        EXPECT_EQ(FirstShownAt(c.window, primaryWork, c.owner), c.expected) << c.what;
+}
 
 TEST(Monitors, OfEqualsTheFirstIsTakenAndNoMonitorsMoveNothing) {
     // Straddling two equal halves: the primary, listed first, wins.

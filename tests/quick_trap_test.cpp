@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/frm_options.h"
 #include "lock/quick_trap.h"
+#include "program/frm_options.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {
@@ -41,7 +41,7 @@ public:
     void WithOptions(const std::function<void()>& inDialog) {
         m.host.WhenShown("frmOptions", inDialog);
         m.host.ChooseFromNextPopup("mnuOptions");
-        ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+        ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     }
     FrmOptions& Options() { return *program->frmOptions.IfExists(); }
     std::optional<std::string> Setting(const std::string& name) { return m.settings.Text(name); }
@@ -90,7 +90,7 @@ TEST(KeyChord, ReadsAndWritesTheChordsAPersonWrites) {
 }
 
 // A fresh desk of its own, for each case of a table.
-struct Desk : QuickTrap {
+struct FreshQuickTrap : QuickTrap {
     void TestBody() override {}
 };
 
@@ -201,7 +201,7 @@ TEST_F(QuickTrap, StoredValuesAreReadAsTheyMeanOrAsOffOrTheDefaultAndKeptAsFound
     for (const Case& c : cases) {
         SCOPED_TRACE("TrapHotkey " + c.hotkey.value_or("(none)") + ", TrapAfterIdle " +
                      c.idle.value_or("(none)"));
-        Desk t;
+        FreshQuickTrap t;
         t.StorePassword("secret");
         if (c.hotkey) t.StoreSetting("TrapHotkey", *c.hotkey);
         if (c.idle) t.StoreSetting("TrapAfterIdle", *c.idle);
@@ -286,7 +286,7 @@ TEST_F(QuickTrap, BothTrapWithADialogLeftOpenWhichGoesAsIfCancelled) {
                 ASSERT_TRUE(m.user.Click("frmTrap", "cmdChangePassword"));
             } else {
                 m.host.ChooseFromNextPopup("mnuOptions");
-                ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+                ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
             }
             m.host.RunFor(500);
             EXPECT_TRUE(trappedThere);
@@ -432,7 +432,7 @@ TEST_F(QuickTrap, OptionsIsNotOfferedWhileTrappedAndTrapMouseClosesIt) {
     ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
     // The icon cannot be reached while trapped; its message from outside finds no Options.
     m.host.ChooseFromNextPopup("mnuOptions");
-    m.host.SendMouseMessage(Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
+    m.host.TrayIconClicked(Main().hWnd(), TrayClick::ContextMenu);
     ASSERT_TRUE(m.host.LastPopup());
     const auto& items = m.host.LastPopup()->items;
     EXPECT_EQ(std::find(items.begin(), items.end(), "mnuOptions"), items.end());
@@ -442,7 +442,7 @@ TEST_F(QuickTrap, OptionsIsNotOfferedWhileTrappedAndTrapMouseClosesIt) {
     // Trap Mouse from the tray while Options is up: the dialog goes and the trap holds.
     WithOptions([&] {
         m.host.ChooseFromNextPopup("mnuTrap");
-        EXPECT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+        EXPECT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     });
     EXPECT_FALSE(program->frmOptions.Exists());
     EXPECT_TRUE(Trapped());
@@ -461,7 +461,7 @@ TEST_F(QuickTrap, WhereNoProgramCanHoldThePointerNothingTraps) {
     EXPECT_FALSE(Main().C("cmdTrap").Enabled());
 
     m.host.ChooseFromNextPopup("mnuTrap");
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     ASSERT_TRUE(m.host.LastPopup());
     const std::vector<std::string>& items = m.host.LastPopup()->items;
     EXPECT_EQ(std::find(items.begin(), items.end(), "mnuTrap"), items.end());

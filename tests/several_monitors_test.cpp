@@ -70,9 +70,7 @@ protected:
         ASSERT_TRUE(Trapped());
     }
     // Another program moves the window, as SetWindowPos from outside does.
-    void MoveFromOutside(WindowHandle window, Point to) {
-        m.desktop.SetWindowPos(window, 0, to.x, to.y, 0, 0, kSwpNoSize | kSwpNoActivate);
-    }
+    void MoveFromOutside(WindowHandle window, Point to) { m.screen.Move(window, to.x, to.y); }
     // The window is wholly on a monitor, and the pointer, pushed to every
     // monitor's corners and the desktop's, stays in its client area.
     void ExpectHeldWhollyOnAMonitor(const std::string& formName) {

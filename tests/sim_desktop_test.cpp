@@ -74,32 +74,29 @@ TEST(SimDesktop, TopmostWindowsStayAboveTheRest) {
     EXPECT_TRUE(screen.IsAbove(top, low));
 }
 
-TEST(SimDesktop, SetWindowPosActivatesAShownWindowUnlessToldNotTo) {
-    struct Case {
-        const char* what;
-        bool visible;
-        std::uint32_t flags;
-        bool activated;
-    };
-    const Case cases[] = {
-        {"shown, band change only", true, kSwpNoMove | kSwpNoSize, true},
-        {"shown, SWP_NOACTIVATE", true, kSwpNoMove | kSwpNoSize | kSwpNoActivate, false},
-        {"hidden", false, kSwpNoMove | kSwpNoSize, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        sim::SimScreen screen;
-        sim::SimDesktop desktop(screen);
-        const WindowHandle a = screen.AddWindow("a", Rect{100, 100, 200, 150}, nullptr);
-        const WindowHandle b = screen.AddWindow("b", Rect{0, 0, 50, 50}, nullptr);
-        screen.SetVisible(a, c.visible);
-        screen.SetVisible(b, true);
-        screen.SetForeground(b);
-        screen.ClipPointer(Rect{0, 0, 50, 50});
-        desktop.SetWindowPos(a, kHwndNoTopmost, 0, 0, 0, 0, c.flags);
-        EXPECT_EQ(screen.Foreground() == a, c.activated);
-        // An activation is a change of the foreground window: the clip goes with it.
-        EXPECT_EQ(screen.Clip().has_value(), !c.activated);
+// Keeping a window above the others or letting it back among them
+// activates nothing, shown or hidden: an activation is a change of the
+// foreground window, and the clip would go with it.
+TEST(SimDesktop, KeepingAWindowAboveActivatesNothing) {
+    for (const bool visible : {true, false}) {
+        for (const bool above : {true, false}) {
+            SCOPED_TRACE(std::string(visible ? "shown" : "hidden") +
+                         (above ? ", above" : ", back"));
+            sim::SimScreen screen;
+            sim::SimDesktop desktop(screen);
+            const WindowHandle a = screen.AddWindow("a", Rect{100, 100, 200, 150}, nullptr);
+            const WindowHandle b = screen.AddWindow("b", Rect{0, 0, 50, 50}, nullptr);
+            screen.SetVisible(a, visible);
+            screen.SetVisible(b, true);
+            screen.SetForeground(b);
+            screen.ClipPointer(Rect{0, 0, 50, 50});
+            desktop.KeepAbove(a, above);
+            EXPECT_EQ(screen.Foreground(), b);
+            EXPECT_TRUE(screen.Clip().has_value());
+            if (above) {
+                EXPECT_TRUE(screen.IsAbove(a, b));
+            }
+        }
     }
 }
 
@@ -122,21 +119,21 @@ TEST(SimDesktop, HidingMovingAndMinimizingChangeWhatAWindowCovers) {
     Program program(m.runtime);
     program.Start();
     FrmTrap& main = *program.frmTrap.IfExists();
-    const Rect shown = m.desktop.GetWindowRect(main.hWnd());
+    const Rect shown = m.desktop.WindowRect(main.hWnd());
     const Point inside{shown.left + 5, shown.top + 5};
     EXPECT_EQ(m.screen.WindowAt(inside), main.hWnd());
 
     // A minimized window sits at -32000, off every screen.
     m.host.SetFormWindowState(main, kWindowStateMinimized);
-    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()).left, sim::SimScreen::kMinimizedPosition);
-    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()).top, sim::SimScreen::kMinimizedPosition);
+    EXPECT_EQ(m.desktop.WindowRect(main.hWnd()).left, sim::SimScreen::kMinimizedPosition);
+    EXPECT_EQ(m.desktop.WindowRect(main.hWnd()).top, sim::SimScreen::kMinimizedPosition);
     EXPECT_EQ(m.screen.WindowAt(inside), 0u);
     m.host.SetFormWindowState(main, kWindowStateNormal);
     m.host.ShowFormWindow(main, nullptr);
-    EXPECT_EQ(m.desktop.GetWindowRect(main.hWnd()), shown);
+    EXPECT_EQ(m.desktop.WindowRect(main.hWnd()), shown);
     EXPECT_EQ(m.screen.WindowAt(inside), main.hWnd());
 
-    m.desktop.SetWindowPos(main.hWnd(), 0, 600, 600, 0, 0, kSwpNoSize | kSwpNoActivate);
+    m.screen.Move(main.hWnd(), 600, 600);
     EXPECT_EQ(m.screen.WindowAt(inside), 0u);
     EXPECT_EQ(m.screen.WindowAt(Point{605, 605}), main.hWnd());
     m.screen.SetVisible(main.hWnd(), false);
@@ -150,7 +147,7 @@ TEST(SimDesktop, AClickActivatesTheWindowUnderThePointerOrTheDesktop) {
     FrmTrap& main = *program.frmTrap.IfExists();
     const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 200, 100}, nullptr);
     m.screen.SetVisible(other, true);
-    const Rect rect = m.desktop.GetWindowRect(main.hWnd());
+    const Rect rect = m.desktop.WindowRect(main.hWnd());
     struct Case {
         const char* what;
         Point at;
@@ -205,9 +202,7 @@ public:
         return design;
     }
     void Form_Activate() override { ++activations; }
-    void Form_QueryUnload(int&, int) override {
-        Rt().Api().SetWindowPos(hWnd(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
-    }
+    void Form_QueryUnload(int&, int) override { Rt().Api().BringToFront(hWnd()); }
     int activations = 0;
 };
 
@@ -247,7 +242,7 @@ TEST(SimDesktop, AReloadedFormStartsAfreshWhereverItsLastWindowWasLeft) {
     SimMachine m;
     TwoButtons form(m.runtime);
     m.runtime.Show(form);
-    const Rect placed = m.desktop.GetWindowRect(form.hWnd());
+    const Rect placed = m.desktop.WindowRect(form.hWnd());
     ASSERT_EQ(m.host.FocusedControl(form), "cmdFirst");
 
     form.SetFocusTo(form.C("cmdSecond"));

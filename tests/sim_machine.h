@@ -8,11 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap.h"
-#include "lock/program.h"
 #include "platform/sim/sim_autostart.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_guardian.h"
@@ -21,6 +17,10 @@
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/sim/sim_user.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
+#include "program/program.h"
 
 namespace kestrune::testing {
 
@@ -63,7 +63,7 @@ protected:
     }
 
     FrmTrap& Main() { return *program->frmTrap.IfExists(); }
-    Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    Rect MainRect() { return m.desktop.WindowRect(Main().hWnd()); }
     // The part a trapped pointer is held in: inside the frame.
     Rect MainClientRect() { return m.desktop.ClientRectOnScreen(Main().hWnd()); }
     Rect WindowRect(const std::string& formName) { return m.screen.FindByName(formName)->rect; }

@@ -1,7 +1,7 @@
 // Closing windows by sliding them off the screen.
 #include <gtest/gtest.h>
 
-#include "effects/move_exit.h"
+#include "program/slide_out.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {
@@ -31,12 +31,12 @@ TEST_F(SlideOut, EachStepRoundsDownThenMovesByTheStep) {
     for (const auto& c : cases) EXPECT_EQ(NextSlidePosition(c.from, c.step), c.to) << c.from;
 }
 
-TEST_F(SlideOut, ExitDownMovesAtLeastOnceAndUnloadsTheDialog) {
+TEST_F(SlideOut, SlidingDownMovesAtLeastOnceAndUnloadsTheDialog) {
     std::vector<float> tops;
     InChangeDialog([&](FrmChangePass& dialog) {
         dialog.SetTop(7500.0f);  // already past the edge
         m.host.At(m.host.Now() + 1, [&] { tops.push_back(dialog.Top()); });
-        ExitDown(*program, dialog);
+        SlideDownAndUnload(*program, dialog);
     });
     EXPECT_FALSE(program->frmChangePass.Exists());
     EXPECT_EQ(tops, std::vector<float>{7800.0f});
@@ -52,7 +52,7 @@ TEST_F(SlideOut, AFractionalTopIsRoundedDownOnTheFirstStep) {
                     (tops.empty() || tops.back() != dialog.Top()))
                     tops.push_back(dialog.Top());
             });
-        ExitDown(*program, dialog);
+        SlideDownAndUnload(*program, dialog);
     });
     ASSERT_GE(tops.size(), 2u);
     EXPECT_EQ(tops[0], 400.0f);
@@ -83,7 +83,7 @@ TEST_F(SlideOut, ClicksAndTicksAreDeliveredDuringTheSlide) {
             m.screen.SetForeground(other);
             clipDropped = !m.screen.Clip().has_value();
         });
-        ExitDown(*program, dialog);
+        SlideDownAndUnload(*program, dialog);
         msDuringSlide = static_cast<int>(m.host.Now() - before);
         // Answered before the slide ended: the main window holds the pointer again.
         EXPECT_EQ(m.screen.Clip(), MainClientRect());

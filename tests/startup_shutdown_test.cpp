@@ -56,7 +56,7 @@ TEST_F(StartupShutdown, HideOnStartLeavesOnlyTheIcon) {
     EXPECT_EQ(Main().optTrapOnStart.Value(), 0);
     EXPECT_EQ(m.screen.TrayIcons().size(), 1u);
     EXPECT_TRUE(Main().mnuShow.Visible());
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonDblClk));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::DoubleClick));
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_FALSE(Main().mnuShow.Visible());
     EXPECT_TRUE(Main().mnuHide.Visible());

@@ -2,13 +2,13 @@
 // Linux one hears every escape as an event) and one whose is short.
 #include <gtest/gtest.h>
 
+#include "forms/form_host.h"
 #include "forms/timer_cadence.h"
-#include "platform/form_host.h"
 
 namespace kestrune::testing {
 namespace {
 
-TEST(TimerCadence, TicksAtTheFloorUntilThisProgramsFocusHasSettled) {
+TEST(ForegroundClock, TicksAtTheFloorUntilThisProgramsFocusHasSettled) {
     struct Case {
         int intervalMs;
         bool firstTick;

@@ -24,7 +24,7 @@ struct TrappedDesk {
         m.host.RunFor(30);
     }
     FrmTrap& Main() { return *program.frmTrap.IfExists(); }
-    Rect MainRect() { return m.desktop.GetWindowRect(Main().hWnd()); }
+    Rect MainRect() { return m.desktop.WindowRect(Main().hWnd()); }
     Rect MainClientRect() { return m.desktop.ClientRectOnScreen(Main().hWnd()); }
 
     // Pushed towards both far corners, the pointer stops at the corners inside the window's frame.
@@ -107,19 +107,13 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
         {"hidden by another program",
          [](TrappedDesk& d) { d.m.screen.SetVisible(d.Main().hWnd(), false); }},
         {"moved off the screen",
-         [](TrappedDesk& d) {
-             d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, -3000, 200, 0, 0,
-                                      kSwpNoSize | kSwpNoActivate);
-         }},
+         [](TrappedDesk& d) { d.m.screen.Move(d.Main().hWnd(), -3000, 200); }},
         {"moved partly off the screen",
-         [](TrappedDesk& d) {
-             d.m.desktop.SetWindowPos(d.Main().hWnd(), 0, 900, 700, 0, 0,
-                                      kSwpNoSize | kSwpNoActivate);
-         }},
+         [](TrappedDesk& d) { d.m.screen.Move(d.Main().hWnd(), 900, 700); }},
         {"the popup's Hide, reached during a slide",
          [](TrappedDesk& d) {
              d.m.host.ChooseFromNextPopup("mnuHide");
-             d.m.host.SendMouseMessage(d.Main().hWnd(), kTrayIconCallbackMessage, kWmRButtonUp);
+             d.m.host.TrayIconClicked(d.Main().hWnd(), TrayClick::ContextMenu);
          }},
         {"Hide pressed from code", [](TrappedDesk& d) { d.Main().cmdHide_Click(); }},
     };
@@ -143,13 +137,10 @@ TEST_F(TrapHolds, TheTrappedMainWindowStaysShownNormalAndOnTheScreen) {
 // on putting the trap right at every event after it.
 TEST_F(TrapHolds, AFaultInsideTheKeeperLeavesItKeepingTheTrap) {
     using Call = sim::SimDesktop::Call;
-    for (const Call call : {Call::Monitors, Call::ClipCursor}) {
+    for (const Call call : {Call::Monitors, Call::HoldPointer}) {
         SCOPED_TRACE(call == Call::Monitors ? "measuring the monitors" : "clipping the pointer");
         TrappedDesk desk;
-        const auto moveOff = [&desk](int x) {
-            desk.m.desktop.SetWindowPos(desk.Main().hWnd(), 0, x, 200, 0, 0,
-                                        kSwpNoSize | kSwpNoActivate);
-        };
+        const auto moveOff = [&desk](int x) { desk.m.screen.Move(desk.Main().hWnd(), x, 200); };
         desk.program.DisplaysChanged();  // the monitors are measured at the next look
         desk.m.desktop.ThrowFromNext(call);
         moveOff(-3000);

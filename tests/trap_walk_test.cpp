@@ -302,17 +302,18 @@ private:
                 break;
             }
             case 12: {  // the icon, with whatever its popup offers
-                static const std::uint32_t kMessages[] = {kWmLButtonUp, kWmLButtonDblClk,
-                                                          kWmRButtonUp};
+                static const std::pair<TrayClick, const char*> kClicks[] = {
+                    {TrayClick::Click, "click"},
+                    {TrayClick::DoubleClick, "double click"},
+                    {TrayClick::ContextMenu, "context menu"}};
                 static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap",
                                                      "mnuExit"};
-                const std::uint32_t message = kMessages[Pick(std::size(kMessages))];
+                const auto& [click, name] = kClicks[Pick(std::size(kClicks))];
                 const std::string item = kItems[Pick(std::size(kItems))];
-                Do(desk, "the icon, message " + std::to_string(message) + " then '" + item + "'",
-                   [&] {
-                       desk.m.host.ChooseFromNextPopup(item);
-                       user.UseTrayIcon(message);
-                   });
+                Do(desk, std::string("the icon, ") + name + " then '" + item + "'", [&] {
+                    desk.m.host.ChooseFromNextPopup(item);
+                    user.UseTrayIcon(click);
+                });
                 break;
             }
             case 13:  // Alt+F4
@@ -334,10 +335,8 @@ private:
                         break;
                     default: {
                         const Point to{Pick(3000) - 1500, Pick(2000) - 1000};
-                        Do(desk, "move the main window to " + Describe(to), [&] {
-                            desk.m.desktop.SetWindowPos(main->hWnd(), 0, to.x, to.y, 0, 0,
-                                                        kSwpNoSize | kSwpNoActivate);
-                        });
+                        Do(desk, "move the main window to " + Describe(to),
+                           [&] { desk.m.screen.Move(main->hWnd(), to.x, to.y); });
                     }
                 }
                 break;
@@ -444,10 +443,8 @@ private:
 
     void MoveFromOutside(Desk& desk, Form& form, bool deskDraw) {
         const Point to = Anywhere(desk, 200, deskDraw);
-        Do(desk, "move " + form.Name() + " to " + Describe(to), [&] {
-            desk.m.desktop.SetWindowPos(form.hWnd(), 0, to.x, to.y, 0, 0,
-                                        kSwpNoSize | kSwpNoActivate);
-        });
+        Do(desk, "move " + form.Name() + " to " + Describe(to),
+           [&] { desk.m.screen.Move(form.hWnd(), to.x, to.y); });
     }
 
     static std::string Describe(Point at) {
@@ -470,8 +467,9 @@ private:
         if (!machine_) return "";
         Desk& desk = *machine_;
         std::ostringstream state;
-        state << "at t=" << desk.m.host.Now() << ": Trapped '" << desk.program.Lock.Trapped()
-              << "', foreground '" << ForegroundName(desk) << "', clip "
+        state << "at t=" << desk.m.host.Now() << ": "
+              << (desk.program.Lock.IsTrapped() ? "trapped" : "free") << ", foreground '"
+              << ForegroundName(desk) << "', clip "
               << (desk.m.screen.Clip() ? Describe(*desk.m.screen.Clip()) : std::string("none"))
               << ", pointer " << Describe(desk.m.screen.Pointer()) << "\n  front to back:";
         for (WindowHandle handle : desk.m.screen.ZOrder()) {

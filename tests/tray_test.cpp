@@ -22,23 +22,17 @@ protected:
     }
     bool RightClickAndChoose(const std::string& item) {
         m.host.ChooseFromNextPopup(item);
-        return m.user.UseTrayIcon(kWmRButtonUp);
+        return m.user.UseTrayIcon(TrayClick::ContextMenu);
     }
 };
 
-TEST_F(Tray, TheIconIsAddedWithItsTipAndCallback) {
+TEST_F(Tray, TheIconIsAddedForTheMainWindowWithItsPictureAndTip) {
     ASSERT_EQ(m.screen.TrayIcons().size(), 1u);
-    const NotifyIconData& icon = m.screen.TrayIcons().begin()->second;
-    EXPECT_EQ(icon.hWnd, Main().hWnd());
-    EXPECT_EQ(icon.uID, 1u);
-    EXPECT_EQ(icon.uFlags, kNifMessage | kNifIcon | kNifTip);
-    // A message of the program's own, which no ordinary message of the window can be.
-    EXPECT_GE(icon.uCallbackMessage, kWmApp);
-    EXPECT_EQ(icon.hIcon, Main().Icon());
-    EXPECT_NE(icon.hIcon, 0u);
-    EXPECT_EQ(icon.szTip.size(), 64u);
-    EXPECT_EQ(icon.szTip.substr(0, 9), std::string("Kestrune") + '\0');
-    EXPECT_EQ(icon.szTip.find_first_not_of(' ', 9), std::string::npos);
+    const TrayIcon& icon = m.screen.TrayIcons().begin()->second;
+    EXPECT_EQ(icon.owner, Main().hWnd());
+    EXPECT_EQ(icon.icon, Main().Icon());
+    EXPECT_NE(icon.icon, 0u);
+    EXPECT_EQ(icon.tip, "Kestrune");
 }
 
 TEST_F(Tray, HideHidesTheWindowCompletelyAndADoubleClickBringsItBack) {
@@ -48,7 +42,7 @@ TEST_F(Tray, HideHidesTheWindowCompletelyAndADoubleClickBringsItBack) {
     EXPECT_FALSE(Main().Visible());
     ExpectMenusForHiddenWindow();
 
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonDblClk));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::DoubleClick));
     EXPECT_TRUE(IsShown("frmTrap"));
     EXPECT_EQ(Main().WindowState(), kWindowStateNormal);
     EXPECT_EQ(m.screen.Foreground(), Main().hWnd());
@@ -59,7 +53,7 @@ TEST_F(Tray, ADoubleClickWhileShownBringsTheWindowToTheFrontAndLeavesTheMenus) {
     const WindowHandle other = m.screen.AddWindow("Notepad", Rect{0, 0, 600, 400}, nullptr);
     m.screen.SetVisible(other, true);
     m.screen.SetForeground(other);
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonDblClk));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::DoubleClick));
     EXPECT_EQ(m.screen.Foreground(), Main().hWnd());
     EXPECT_TRUE(m.screen.IsAbove(Main().hWnd(), other));
     ExpectMenusForShownWindow();
@@ -85,7 +79,7 @@ TEST_F(Tray, RightClickOffersShowWhileHiddenAndHideWhileShown) {
 }
 
 TEST_F(Tray, OtherMouseMessagesAndOrdinaryMovesDoNothing) {
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmLButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::Click));
     const Rect main = MainRect();
     for (int x = main.left; x < main.right; ++x)
         m.user.MovePointer(Point{x, (main.top + main.bottom) / 2});
@@ -108,7 +102,7 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         fresh.host.RunFor(30);
         FrmTrap& main = *run.frmTrap.IfExists();
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdTrap"));
-        const Rect rect = fresh.desktop.GetWindowRect(main.hWnd());
+        const Rect rect = fresh.desktop.WindowRect(main.hWnd());
         EXPECT_EQ(rect.Width() > 520, dpi > 96);
         for (int x = rect.left; x < rect.right; ++x)
             for (int y = rect.top; y < rect.bottom; y += 10) fresh.user.MovePointer(Point{x, y});
@@ -123,17 +117,17 @@ TEST(TrayAtScreenScale, MovesOverTheWindowAreNotIconMessagesAndTheIconStillAnswe
         });
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdFree"));
         ASSERT_TRUE(fresh.user.Click("frmTrap", "cmdHide"));
-        ASSERT_TRUE(fresh.user.UseTrayIcon(kWmRButtonUp));
+        ASSERT_TRUE(fresh.user.UseTrayIcon(TrayClick::ContextMenu));
         ASSERT_TRUE(fresh.host.LastPopup());
         EXPECT_EQ(fresh.host.LastPopup()->defaultItem, "mnuShow");
-        ASSERT_TRUE(fresh.user.UseTrayIcon(kWmLButtonDblClk));
+        ASSERT_TRUE(fresh.user.UseTrayIcon(TrayClick::DoubleClick));
         EXPECT_TRUE(fresh.screen.FindByName("frmTrap")->visible);
     }
 }
 
 TEST_F(Tray, AFailureInTheIconHandlerIsReportedAndTheProgramGoesOn) {
     m.host.FailNextPopup();
-    ASSERT_TRUE(m.user.UseTrayIcon(kWmRButtonUp));
+    ASSERT_TRUE(m.user.UseTrayIcon(TrayClick::ContextMenu));
     EXPECT_EQ(m.host.MessageBoxes(),
               std::vector<std::string>{
                   "Kestrune: The tray menu could not be shown. Please try again in a moment."});
@@ -153,7 +147,7 @@ TEST_F(Tray, TrapMouseFromThePopupWhileHiddenRestoresTheWindowAndTrapsInIt) {
     EXPECT_FALSE(Main().mnuShow.Visible());
     EXPECT_FALSE(Main().mnuHide.Visible());
     // While trapped the icon cannot be reached.
-    EXPECT_FALSE(m.user.UseTrayIcon(kWmRButtonUp));
+    EXPECT_FALSE(m.user.UseTrayIcon(TrayClick::ContextMenu));
 }
 
 TEST_F(Tray, ExitFromThePopupEndsTheProgramAndRemovesTheIcon) {

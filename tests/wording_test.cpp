@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "dialogs/frm_options_design.h"
-#include "dialogs/frm_pass_design.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
 #include "sim_machine.h"
 
 namespace kestrune::testing {

@@ -85,9 +85,8 @@ public:
     virtual void Form_Resize() {}
     virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
-    virtual void Form_MouseMove(int button, int shift, float x, float y) {
-        (void)button, (void)shift, (void)x, (void)y;
-    }
+    // The form's notification-area icon was used (Desktop::ShowTrayIcon).
+    virtual void Form_TrayIconClick(TrayClick click) { (void)click; }
     // A hotkey the form's window registered was pressed (Desktop::RegisterHotKey).
     virtual void Form_HotKey(int id) { (void)id; }
     // Click of a button, check box, option button or menu item; tick of a timer.

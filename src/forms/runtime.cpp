@@ -209,10 +209,9 @@ void Runtime::WindowChanged() {
     Deliver([] {});
 }
 
-void Runtime::TrayIconMessage(Form& form, int mouseMessage) {
+void Runtime::TrayIconClicked(Form& form, TrayClick click) {
     Deliver([&] {
-        if (!form.Loaded()) return;
-        form.Form_MouseMove(0, 0, static_cast<float>(mouseMessage) * host_->TwipsPerPixelX(), 0.0f);
+        if (form.Loaded()) form.Form_TrayIconClick(click);
     });
 }
 

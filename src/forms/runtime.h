@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
 #include "platform/autostart_entry.h"
 #include "platform/desktop.h"
-#include "platform/form_host.h"
 #include "platform/guardian.h"
 #include "platform/settings_store.h"
 
@@ -80,9 +80,8 @@ public:
     // another one, or activated while it waits on a modal form. The form has
     // no handler for it; the work run after each event gets to see the change.
     void WindowChanged();
-    // A mouse message of the form's notification-area icon: the form's
-    // mouse-move event carries its number as x, in the form's scale.
-    void TrayIconMessage(Form& form, int mouseMessage);
+    // The form's notification-area icon was used.
+    void TrayIconClicked(Form& form, TrayClick click);
     // A hotkey registered for the form's window was pressed.
     void HotKeyPressed(Form& form, int id);
     // A quit was posted to the program's thread (WM_QUIT), by the system or

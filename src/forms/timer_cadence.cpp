@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/form_host.h"
+#include "forms/form_host.h"
 
 namespace kestrune {
 

@@ -16,9 +16,6 @@
 
 namespace kestrune {
 
-inline constexpr const char* kTrue = "True";
-inline constexpr const char* kFalse = "False";
-
 enum class LockMode { Free, Trapped, Ended };
 
 class LockState {
@@ -30,8 +27,6 @@ public:
 
     LockMode Mode() const { return mode_; }
     bool IsTrapped() const { return mode_ == LockMode::Trapped; }
-    // The trap as text, "True" or "False", as the stored options are written.
-    const char* Trapped() const { return IsTrapped() ? kTrue : kFalse; }
 
     // Traps the pointer; the program's windows follow after this event.
     void Trap();

@@ -37,6 +37,18 @@ Rect PlacedWithin(const Rect& window, const Rect& area) {
     return Rect{left, top, left + window.Width(), top + window.Height()};
 }
 
+Rect CentredIn(const Rect& area, const Rect& window) {
+    const std::int32_t left = area.left + (area.Width() - window.Width()) / 2;
+    const std::int32_t top = area.top + (area.Height() - window.Height()) / 2;
+    return Rect{left, top, left + window.Width(), top + window.Height()};
+}
+
+Rect FirstShownAt(const Rect& window, const Rect& primaryWorkArea,
+                  const std::optional<OwnerPlace>& owner) {
+    if (!owner) return CentredIn(primaryWorkArea, window);
+    return PlacedWithin(CentredIn(owner->window, window), owner->workArea);
+}
+
 const Monitor* MonitorOf(const Rect& window, const MonitorList& monitors) {
     const Monitor* best = nullptr;
     std::int64_t bestArea = 0;

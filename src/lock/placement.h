@@ -4,6 +4,8 @@
 // around them all is no guide to what is seen.
 #pragma once
 
+#include <optional>
+
 #include "platform/types.h"
 
 namespace kestrune {
@@ -23,6 +25,22 @@ const Monitor* MonitorOf(const Rect& window, const MonitorList& monitors);
 // its monitor (MonitorOf): where the owner sees all of it, above no taskbar.
 // Unmoved when there is no monitor.
 Rect PlacedOnMonitor(const Rect& window, const MonitorList& monitors);
+
+// The window, its size kept, centred in area; an odd pixel falls right and down.
+Rect CentredIn(const Rect& area, const Rect& window);
+
+// The owner a dialog is centred on: its window and its monitor's work area.
+struct OwnerPlace {
+    Rect window;
+    Rect workArea;
+};
+
+// Where a form's window first shows: centred in the primary monitor's work
+// area; a dialog centred on its shown owner is centred on it, then moved
+// wholly onto the owner's monitor (a dialog taller than its owner would
+// otherwise stick out of a monitor the owner sits at the edge of).
+Rect FirstShownAt(const Rect& window, const Rect& primaryWorkArea,
+                  const std::optional<OwnerPlace>& owner);
 
 // Whether any part of the window is on some monitor.
 bool OnSomeMonitor(const Rect& window, const MonitorList& monitors);

@@ -1,11 +1,12 @@
-// The desktop operations the program asks of Windows, one method per call,
-// with the arguments as the program passes them. Nothing the program does
-// depends on a result except where a method returns one.
+// What the program asks of the desktop, in its own words: hold the pointer
+// in a rectangle, keep a window above the others, guard the keyboard, show
+// the tray icon, register the trap's hotkey, say how long since the last
+// input and where the monitors are. Each face carries these out with the
+// calls its system has.
 #pragma once
 
 #include <cstdint>
 
-#include "lock/placement.h"
 #include "platform/types.h"
 #include "platform/wording.h"
 
@@ -22,42 +23,49 @@ public:
     // What this system calls starting with the session and its keys.
     virtual const Wording& Words() = 0;
 
-    // Windows and the pointer.
-    virtual Rect GetWindowRect(WindowHandle window) = 0;
+    // The program's windows.
+    virtual Rect WindowRect(WindowHandle window) = 0;
     // The part inside the window's frame, in screen pixels.
     virtual Rect ClientRectOnScreen(WindowHandle window) = 0;
     // Measures the desk's monitors, the primary one first. Costly (under
     // Wine more than a timer tick): the program measures once and again only
     // after the displays changed.
     virtual MonitorList Monitors() = 0;
-    virtual bool IsWindowVisible(WindowHandle window) = 0;
+    virtual bool IsShown(WindowHandle window) = 0;
     // Holds the pointer in the rectangle: no move leaves it and no click
     // outside it reaches another program, also in the moment after a change
     // of the foreground window, which drops the system's clip until it is
     // applied again. Cheap to repeat with the same rectangle: the layer
     // applies an unchanged clip again only when the system no longer holds
     // it, or now and then.
-    virtual void ClipCursor(const Rect& rect) = 0;
-    // Lets the pointer go anywhere again (ClipCursor with no rectangle).
-    virtual void ReleaseCursorClip() = 0;
-    virtual void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
-                              int cy, std::uint32_t flags) = 0;
-    // Also from the background: the system may refuse a program that does
-    // not have the foreground, and the platform layer finds its way around.
-    virtual void SetForegroundWindow(WindowHandle window) = 0;
+    virtual void HoldPointer(const Rect& rect) = 0;
+    // Lets the pointer go anywhere again.
+    virtual void FreePointer() = 0;
+    // The window above every window not so kept (above), or back among them.
+    // It is not activated either way: an activation arriving while a dialog
+    // closes would hand the pointer back to the dialog on its way out.
+    virtual void KeepAbove(WindowHandle window, bool above) = 0;
+    // The window to the front, with the keyboard's focus. Also from the
+    // background: the system may refuse a program that does not have the
+    // foreground, and the platform layer finds its way around.
+    virtual void BringToFront(WindowHandle window) = 0;
     // Whether the window in the foreground is one of this program's (a form,
     // its message box or its popup menu).
     virtual bool ForegroundIsOurs() = 0;
-    virtual void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
-                                       std::uint32_t* pvParam, std::uint32_t winIni) = 0;
+    // The system's own switch for its task-switching keys, off while trapped:
+    // each face turns what its system has, or nothing. The keyboard guard,
+    // not this, is what holds the keys back.
+    virtual void AllowTaskSwitching(bool allowed) = 0;
     // While on, no key reaches another program: the task-switching keys
     // (Alt+Tab, the Windows keys, Ctrl+Esc and the like) are held back, and
     // every other key goes to this program's window with the focus, whichever
     // window is in the foreground. Every key reaches the system again once off.
     // Set while on, the guard is set anew: the system may have dropped it
     // without a word. Returns whether the guard is in place (always, for off).
-    virtual bool SetKeyboardGuard(bool on) = 0;
-    virtual void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+    virtual bool GuardKeyboard(bool on) = 0;
+    // The notification-area icon, added (or shown anew) and removed.
+    virtual void ShowTrayIcon(const TrayIcon& icon) = 0;
+    virtual void RemoveTrayIcon(const TrayIcon& icon) = 0;
     // Whether the desktop shows notification-area icons at the moment: stock
     // GNOME has no notification area, and a panel that has one may come or go.
     virtual bool HasNotificationArea() = 0;

@@ -1,5 +1,5 @@
-// Plain values that cross the platform seam: handles, rectangles, the
-// constants of the desktop calls the program makes, and the tray record.
+// Plain values that cross the platform seam: handles, rectangles, monitors
+// and the tray icon.
 #pragma once
 
 #include <cstdint>
@@ -34,51 +34,17 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// SetWindowPos
-inline constexpr WindowHandle kHwndTopmost = static_cast<WindowHandle>(-1);
-inline constexpr WindowHandle kHwndNoTopmost = static_cast<WindowHandle>(-2);
-inline constexpr std::uint32_t kSwpNoSize = 0x0001;
-inline constexpr std::uint32_t kSwpNoMove = 0x0002;
-inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
-
-// SystemParametersInfoA
-inline constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
-
-// Shell_NotifyIconA
-inline constexpr std::uint32_t kNimAdd = 0;
-inline constexpr std::uint32_t kNimDelete = 2;
-inline constexpr std::uint32_t kNifMessage = 1;
-inline constexpr std::uint32_t kNifIcon = 2;
-inline constexpr std::uint32_t kNifTip = 4;
-
-// Mouse messages, as the tray icon reports them through its callback message.
-inline constexpr std::uint32_t kWmMouseMove = 0x200;
-inline constexpr std::uint32_t kWmLButtonUp = 0x202;
-inline constexpr std::uint32_t kWmLButtonDblClk = 0x203;
-inline constexpr std::uint32_t kWmRButtonUp = 0x205;
-
-// The message the notification-area icon reports its mouse messages with:
-// one of the program's own (WM_APP and above), so that no ordinary message
-// of the window can be taken for one of the icon's.
-inline constexpr std::uint32_t kWmApp = 0x8000;
-inline constexpr std::uint32_t kTrayIconCallbackMessage = kWmApp + 0x20;
-
-// The size of the notification-area icon record in the platform's layout:
-// 88 bytes on 32-bit Windows, 104 on 64-bit, where handles are 8 bytes wide.
-inline constexpr std::uint32_t kNotifyIconDataSize = sizeof(void*) == 8 ? 104 : 88;
-
-// The notification-area icon record. The tip is kept as the program fills it
-// (text, a NUL, then space fill) and each layer copies it into the platform's
-// fixed 64-byte field.
-struct NotifyIconData {
-    std::uint32_t cbSize = 0;
-    WindowHandle hWnd = 0;
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    IconHandle hIcon = 0;
-    std::string szTip;
+// The notification-area icon: the window its clicks go to, its picture and
+// its tip.
+struct TrayIcon {
+    WindowHandle owner = 0;
+    IconHandle icon = 0;
+    std::string tip;
+    bool operator==(const TrayIcon&) const = default;
 };
+
+// What the person did with the notification-area icon.
+enum class TrayClick { Click, DoubleClick, ContextMenu };
 
 // A monitor in screen pixels: all of it, and its work area, the part that
 // the taskbar and other docked bars leave to windows.

@@ -11,6 +11,7 @@
 #include "check.h"
 #include "person.h"
 #include "platform/types.h"
+#include "platform/win32/notify_icon.h"
 #include "probe.h"
 
 namespace e2e {

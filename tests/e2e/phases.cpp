@@ -16,6 +16,7 @@
 #include "monitors.h"
 #include "person.h"
 #include "platform/types.h"
+#include "platform/win32/notify_icon.h"
 #include "probe.h"
 #include "quick_phases.h"
 #include "settings_probe.h"

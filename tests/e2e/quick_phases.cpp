@@ -6,6 +6,7 @@
 #include "check.h"
 #include "person.h"
 #include "platform/types.h"
+#include "platform/win32/notify_icon.h"
 #include "probe.h"
 #include "settings_probe.h"
 

@@ -8,13 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "dialogs/frm_options_design.h"
-#include "dialogs/frm_pass_design.h"
 #include "forms/control_order.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
+#include "forms/twips.h"
 #include "platform/sim/sim_guardian.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_autostart.h"
@@ -22,6 +19,10 @@
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap_design.h"
 
 namespace kestrune {
 namespace {

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/control.h"
@@ -17,36 +19,30 @@
 #include "platform/win32/app_files.h"
 #include "platform/win32/cursor_clip.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/foreground_clock.h"
 #include "platform/win32/guarded_key.h"
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/outside_messages.h"
 #include "platform/win32/pointer_hold.h"
 #include "platform/win32/text_room.h"
-#include "platform/win32/timer_cadence.h"
 
 namespace kestrune {
 namespace {
 
 // --- The tray record -------------------------------------------------------
 
-NotifyIconData TrayRecord(const std::string& tip) {
-    NotifyIconData data;
-    data.cbSize = kNotifyIconDataSize;
-    data.hWnd = 0x12345678ABull;  // wider than 32 bits: must not be cut
-    data.uID = 7;
-    data.uFlags = kNifMessage | kNifIcon | kNifTip;
-    data.uCallbackMessage = kWmMouseMove;
-    data.hIcon = 0xFEDCBA9876ull;
-    data.szTip = tip;
-    return data;
+TrayIcon TrayRecord(const std::string& tip) {
+    // Handles wider than 32 bits: they must not be cut.
+    return TrayIcon{0x12345678ABull, 0xFEDCBA9876ull, tip};
 }
 
-TEST(TrayRecord, KeepsTheWindowIdFlagsCallbackAndIcon) {
+TEST(TrayRecord, KeepsTheWindowAndIconAndAsksForTheProgramsOwnCallback) {
     const NOTIFYICONDATAA native = ToNotifyIconDataA(TrayRecord("Kestrune"));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hWnd), 0x12345678ABull);
-    EXPECT_EQ(native.uID, 7u);
+    EXPECT_EQ(native.uID, 1u);
     EXPECT_EQ(native.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-    EXPECT_EQ(native.uCallbackMessage, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(native.uCallbackMessage, kTrayIconCallbackMessage);
+    EXPECT_GE(native.uCallbackMessage, static_cast<UINT>(WM_APP));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(native.hIcon), 0xFEDCBA9876ull);
 }
 
@@ -55,6 +51,17 @@ TEST(TrayRecord, TellsTheShellTheVersionOneSize) {
     // Measured on the structure itself: everything up to the end of a 64-byte tip.
     EXPECT_EQ(native.cbSize, offsetof(NOTIFYICONDATAA, szTip) + 64);
     EXPECT_EQ(native.cbSize, sizeof(void*) == 8 ? 104u : 88u);
+}
+
+// The shell's mouse messages for the icon: a release, a double click and a
+// right-button release are the person's; a move or a press is not yet one.
+TEST(TrayRecord, TheShellsMouseMessagesBecomeTheClicksTheProgramKnows) {
+    const std::pair<UINT, std::optional<TrayClick>> cases[] = {
+        {WM_LBUTTONUP, TrayClick::Click},       {WM_LBUTTONDBLCLK, TrayClick::DoubleClick},
+        {WM_RBUTTONUP, TrayClick::ContextMenu}, {WM_MOUSEMOVE, std::nullopt},
+        {WM_LBUTTONDOWN, std::nullopt},         {WM_RBUTTONDOWN, std::nullopt},
+        {WM_CONTEXTMENU, std::nullopt},         {0xFFFF, std::nullopt}};
+    for (const auto& [message, click] : cases) EXPECT_EQ(TrayClickOf(message), click) << message;
 }
 
 struct TipCase {
@@ -179,12 +186,12 @@ class Cadence : public ::testing::TestWithParam<CadenceCase> {};
 
 TEST_P(Cadence, IsTheFloorUnlessThisProgramHasHadTheForegroundForACalmTick) {
     const CadenceCase& c = GetParam();
-    EXPECT_EQ(TimerCadence::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs,
-                                     c.msSinceForegroundMoved),
+    EXPECT_EQ(ForegroundClock::PeriodMs(c.intervalMs, c.firstTick, c.foregroundIsOurs,
+                                        c.msSinceForegroundMoved),
               c.periodMs);
 }
 
-constexpr UINT kCalm = TimerCadence::kCalmTickMs;
+constexpr UINT kCalm = ForegroundClock::kCalmTickMs;
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, Cadence,
@@ -294,40 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         // a frame grows with what it holds, a picture is its icon
         RoomCase{ControlKind::Frame, {80, 13, 5}, {0, 0}},
         RoomCase{ControlKind::Picture, {80, 13, 5}, {0, 0}}));
-
-// --- Twips at each DPI -------------------------------------------------------------
-
-struct TwipsCase {
-    int twips;
-    UINT dpi;
-    int pixels;
-};
-
-class Twips : public ::testing::TestWithParam<TwipsCase> {};
-
-TEST_P(Twips, BecomeTheNearestPixel) {
-    EXPECT_EQ(TwipsToPixels(GetParam().twips, GetParam().dpi), GetParam().pixels);
-    EXPECT_EQ(TwipsToNearestPixel(GetParam().twips, GetParam().dpi), GetParam().pixels);
-}
-
-INSTANTIATE_TEST_SUITE_P(Dpis, Twips,
-                         ::testing::Values(TwipsCase{1440, 96, 96}, TwipsCase{1440, 120, 120},
-                                           TwipsCase{1440, 144, 144}, TwipsCase{15, 96, 1},
-                                           TwipsCase{6045, 96, 403}, TwipsCase{6045, 120, 504},
-                                           TwipsCase{5970, 144, 597}, TwipsCase{255, 120, 21},
-                                           TwipsCase{285, 120, 24}, TwipsCase{1148, 144, 115},
-                                           TwipsCase{1142, 144, 114}, TwipsCase{-60, 96, -4},
-                                           TwipsCase{-1148, 144, -115}));
-
-TEST(Twips, PixelsSurviveTheWayToTwipsAndBack) {
-    for (UINT dpi : {96u, 120u, 144u})
-        for (int pixels : {0, 1, 7, 33, 403, 1919}) {
-            EXPECT_EQ(TwipsToNearestPixel(PixelsToTwips(pixels, dpi), dpi), pixels)
-                << pixels << " at " << dpi;
-        }
-    EXPECT_DOUBLE_EQ(PixelsToTwips(96, 96), 1440.0);
-    EXPECT_DOUBLE_EQ(PixelsToTwips(1, 120), 12.0);
-}
 
 // --- The keys the keyboard guard hands over --------------------------------------
 

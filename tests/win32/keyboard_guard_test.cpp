@@ -534,16 +534,16 @@ TEST_F(GuardOnWindows, TypingAcrossRenewalsLosesNothingAndLeavesNothingDown) {
 // the shared input state is the way on Windows when that call is refused.
 TEST_F(GuardOnWindows, TheForegroundComesBackFromAnotherProgram) {
     Win32Desktop desktop;
-    ASSERT_TRUE(desktop.SetKeyboardGuard(true));
+    ASSERT_TRUE(desktop.GuardKeyboard(true));
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(BringToFront(bystander.Window()));
-        desktop.SetForegroundWindow(FromHwnd(own.Window()));
+        desktop.BringToFront(FromHwnd(own.Window()));
         // The window's own thread takes the foreground when it next looks at its queue.
         for (int tries = 0; tries < 100 && GetForegroundWindow() != own.Window(); ++tries) Pump(20);
         EXPECT_EQ(GetForegroundWindow(), own.Window());
         EXPECT_TRUE(desktop.ForegroundIsOurs());
     }
-    desktop.SetKeyboardGuard(false);
+    desktop.GuardKeyboard(false);
 }
 
 // --- The session and the power coming back -------------------------------------------

@@ -11,13 +11,9 @@
 #include <string>
 
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
-#include "platform/sim/sim_autostart.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_guardian.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_settings.h"
 #include "platform/x11/qt_host.h"
+#include "program/frm_trap_design.h"
+#include "qt_test_app.h"
 
 // fontconfig keeps allocations of its own until the process ends, which the
 // leak checker of the sanitized build reports: not this program's to mend.
@@ -28,32 +24,15 @@ namespace kestrune {
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kestrune_qt_keys_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // Alt and a button's underlined letter click it as the key goes down, as on
 // Windows: Trap Mouse holds the pointer before the program's next event,
 // not after a pause that shows the button pressed. A disabled button is not
 // clicked, and none is clicked twice.
 TEST(FormKeys, AltAndAButtonsLetterClicksItAtOnce) {
-    App();
+    TestApp("offscreen");
     QtHost host(96);
-    sim::SimScreen screen;
-    sim::SimDesktop desktop{screen};
-    sim::SimSettings settings;
-    sim::SimAutostart autostart;
-    sim::SimGuardian guardian;  // nothing here traps for real: no guardian is started
-    Runtime runtime{host, desktop, settings, autostart, guardian};
-    Form main(runtime, FrmTrapDesign(kLinuxWording));
+    SimSystem system(host);
+    Form main(system.runtime, FrmTrapDesign(kLinuxWording));
     QWidget* window = host.WidgetOf(host.CreateFormWindow(main));
     ASSERT_NE(window, nullptr);
     window->show();

@@ -23,18 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "dialogs/frm_options_design.h"
-#include "dialogs/frm_pass_design.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
-#include "platform/sim/sim_autostart.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_guardian.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_settings.h"
 #include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap_design.h"
+#include "qt_test_app.h"
 
 // fontconfig keeps allocations of its own until the process ends, which the
 // leak checker of the sanitized build reports: not this program's to mend.
@@ -44,18 +40,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace kestrune {
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kestrune_qt_layout_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 struct Face {
     std::string what;
@@ -120,15 +104,11 @@ struct FacedHost {
         QApplication::setFont(font);
     }
     struct AppUp {
-        AppUp() { App(); }
+        AppUp() { TestApp("offscreen"); }
     } app;  // before the host
     QtHost host;
-    sim::SimScreen screen;
-    sim::SimDesktop desktop{screen};
-    sim::SimSettings settings;
-    sim::SimAutostart autostart;
-    sim::SimGuardian guardian;  // nothing here traps for real: no guardian is started
-    Runtime runtime{host, desktop, settings, autostart, guardian};
+    SimSystem system{host};
+    Runtime& runtime = system.runtime;
 };
 
 TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {

@@ -17,16 +17,12 @@
 #include <string_view>
 
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
-#include "platform/sim/sim_autostart.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_guardian.h"
-#include "platform/sim/sim_screen.h"
-#include "platform/sim/sim_settings.h"
 #include "platform/x11/grab_breaking.h"
 #include "platform/x11/hold_report.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
+#include "program/frm_trap_design.h"
+#include "qt_test_app.h"
 
 // fontconfig and libdbus (which Qt's xcb platform starts) keep allocations
 // of their own until the process ends, which the leak checker of the
@@ -47,17 +43,6 @@ namespace kestrune {
 namespace {
 
 using namespace std::string_literals;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "kestrune_x11_desktop_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // Another program on the same display, with a connection of its own.
 class OtherProgram {
@@ -152,13 +137,13 @@ protected:
     // As the program traps and frees: the pointer and the keyboard together.
     void Trap() {
         const QRect at = window_->frameGeometry();
-        desktop_.ClipCursor(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
-        ASSERT_TRUE(desktop_.SetKeyboardGuard(true));
+        desktop_.HoldPointer(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+        ASSERT_TRUE(desktop_.GuardKeyboard(true));
         Settle();
     }
     void Free() {
-        desktop_.SetKeyboardGuard(false);
-        desktop_.ReleaseCursorClip();
+        desktop_.GuardKeyboard(false);
+        desktop_.FreePointer();
         Settle();
     }
 
@@ -190,16 +175,11 @@ protected:
     }
 
     struct AppUp {
-        AppUp() { App(); }
+        AppUp() { TestApp("xcb"); }
     } app_;  // before the host
     QtHost host_{96};
-    sim::SimScreen screen_;
-    sim::SimDesktop simDesktop_{screen_};
-    sim::SimSettings settings_;
-    sim::SimAutostart autostart_;
-    sim::SimGuardian guardian_;
-    Runtime runtime_{host_, simDesktop_, settings_, autostart_, guardian_};
-    Form main_{runtime_, FrmTrapDesign(kLinuxWording)};
+    SimSystem system_{host_};
+    Form main_{system_.runtime, FrmTrapDesign(kLinuxWording)};
     QWidget* window_ = nullptr;
     X11Desktop desktop_{host_, QtConnection(), true};
     QTimer closer_;
@@ -217,8 +197,8 @@ TEST_F(HoldLine, SaysWhyTheKeyboardIsNotHeldAndThenThatBothAre) {
     ASSERT_TRUE(other_.Connected());
     ASSERT_TRUE(other_.GrabKeyboard()) << "the other program could not take the keyboard";
     const QRect at = window_->frameGeometry();
-    desktop_.ClipCursor(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
-    EXPECT_FALSE(desktop_.SetKeyboardGuard(true)) << "held though another program has it";
+    desktop_.HoldPointer(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+    EXPECT_FALSE(desktop_.GuardKeyboard(true)) << "held though another program has it";
     EXPECT_TRUE(LineComesToSay(WhyNotHeld({true, false, Refusal::None, Refusal::AnotherProgram})))
         << "says \"" << Line() << "\"";
     other_.UngrabKeyboard();
@@ -273,12 +253,12 @@ TEST_F(GrabBreakingKeys, NamesThatCannotBeReadSayNothingAndHoldOn) {
     Settle();
     EXPECT_EQ(Told(), "");
     EXPECT_EQ(boxes_, 0) << "a box opened";
-    EXPECT_TRUE(desktop_.SetKeyboardGuard(true)) << "the trap no longer holds the keyboard";
+    EXPECT_TRUE(desktop_.GuardKeyboard(true)) << "the trap no longer holds the keyboard";
     other_.SetRulesNames(kOn);
     Settle();
     EXPECT_EQ(Told(), kGrabBreakingNotice) << "not told once the names could be read again";
     Free();
-    desktop_.SetKeyboardGuard(false);
+    desktop_.GuardKeyboard(false);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace kestrune::sim {
 
-Rect SimDesktop::GetWindowRect(WindowHandle window) {
+Rect SimDesktop::WindowRect(WindowHandle window) {
     const SimWindow* found = screen_->Find(window);
     return found ? found->rect : Rect{};
 }
@@ -26,54 +26,41 @@ MonitorList SimDesktop::Monitors() {
     return screen_->MeasureMonitors();
 }
 
-bool SimDesktop::IsWindowVisible(WindowHandle window) {
+bool SimDesktop::IsShown(WindowHandle window) {
     const SimWindow* found = screen_->Find(window);
     return found && found->visible;
 }
 
 // As on Windows, the pointer guard holds the same rectangle as the clip.
-void SimDesktop::ClipCursor(const Rect& rect) {
-    ThrowIfAsked(Call::ClipCursor);
+void SimDesktop::HoldPointer(const Rect& rect) {
+    ThrowIfAsked(Call::HoldPointer);
     screen_->ClipPointer(rect);
     screen_->GuardPointer(rect);
 }
 
-void SimDesktop::ReleaseCursorClip() {
+void SimDesktop::FreePointer() {
     screen_->ReleaseClip();
     screen_->GuardPointer(std::nullopt);
 }
 
-void SimDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int, int,
-                              std::uint32_t flags) {
-    if (insertAfter == kHwndTopmost) screen_->SetTopmost(window, true);
-    if (insertAfter == kHwndNoTopmost) screen_->SetTopmost(window, false);
-    if ((flags & kSwpNoMove) == 0) screen_->Move(window, x, y);
-    // Without SWP_NOACTIVATE a shown window is activated too, on Windows as on Wine.
-    const SimWindow* found = screen_->Find(window);
-    if ((flags & kSwpNoActivate) == 0 && found && found->visible) screen_->SetForeground(window);
-}
+void SimDesktop::KeepAbove(WindowHandle window, bool above) { screen_->SetTopmost(window, above); }
 
-void SimDesktop::SetForegroundWindow(WindowHandle window) {
+void SimDesktop::BringToFront(WindowHandle window) {
     if (screen_->Find(window)) screen_->SetForeground(window);
 }
 
-void SimDesktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t*,
-                                       std::uint32_t) {
-    if (action != kSpiSetScreenSaverRunning) return;
-    screen_->SetSystemKeysOff(uiParam != 0);
-}
+void SimDesktop::AllowTaskSwitching(bool allowed) { screen_->SetSystemKeysOff(!allowed); }
 
 bool SimDesktop::ForegroundIsOurs() {
     const SimWindow* foreground = screen_->Find(screen_->Foreground());
     return foreground && foreground->Ours();
 }
 
-bool SimDesktop::SetKeyboardGuard(bool on) { return screen_->SetKeyboardHook(on); }
+bool SimDesktop::GuardKeyboard(bool on) { return screen_->SetKeyboardHook(on); }
 
-void SimDesktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-    if (message == kNimAdd) screen_->AddTrayIcon(data);
-    if (message == kNimDelete) screen_->DeleteTrayIcon(data);
-}
+void SimDesktop::ShowTrayIcon(const TrayIcon& icon) { screen_->AddTrayIcon(icon); }
+
+void SimDesktop::RemoveTrayIcon(const TrayIcon& icon) { screen_->DeleteTrayIcon(icon); }
 
 bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {

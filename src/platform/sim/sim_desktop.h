@@ -16,20 +16,20 @@ public:
     // Windows' words unless the desk is to speak as another system does.
     const Wording& Words() override { return *words_; }
     void UseWords(const Wording& words) { words_ = &words; }
-    Rect GetWindowRect(WindowHandle window) override;
+    Rect WindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
-    bool IsWindowVisible(WindowHandle window) override;
-    void ClipCursor(const Rect& rect) override;
-    void ReleaseCursorClip() override;
-    void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override;
-    void SetForegroundWindow(WindowHandle window) override;
-    void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
-                               std::uint32_t winIni) override;
+    bool IsShown(WindowHandle window) override;
+    void HoldPointer(const Rect& rect) override;
+    void FreePointer() override;
+    void KeepAbove(WindowHandle window, bool above) override;
+    void BringToFront(WindowHandle window) override;
+    // As on Windows: the screen saver's flag (SystemKeysOff()).
+    void AllowTaskSwitching(bool allowed) override;
     bool ForegroundIsOurs() override;
-    bool SetKeyboardGuard(bool on) override;
-    void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool GuardKeyboard(bool on) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override { return hasNotificationArea_; }
     // A desk like stock GNOME's, with no notification area for the icon.
     void RemoveNotificationArea() { hasNotificationArea_ = false; }
@@ -40,7 +40,7 @@ public:
 
     // A call that fails deep inside the system: the next call of that kind
     // throws, once.
-    enum class Call { None, Monitors, ClipCursor };
+    enum class Call { None, Monitors, HoldPointer };
     void ThrowFromNext(Call call) { throwFrom_ = call; }
 
 private:

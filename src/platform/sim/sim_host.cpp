@@ -5,17 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/activation.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/runtime_error.h"
 
 namespace kestrune::sim {
-
-namespace {
-
-std::uint32_t LowWord(std::uint32_t value) { return value & 0xFFFF; }
-
-}  // namespace
 
 SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     screen_->OnActivate([this](WindowHandle handle) { OnActivated(handle); });
@@ -36,13 +31,9 @@ SimHost::SimHost(SimScreen& screen) : screen_(&screen) {
     });
 }
 
-int SimHost::PixelsAt(float twips, int dpi) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
-}
-
 Rect SimHost::OuterRect(const FormDesign& design, int left, int top, int dpi) const {
-    const int width = PixelsAt(static_cast<float>(design.clientWidth), dpi) + 2 * kFramePixels;
-    const int height = PixelsAt(static_cast<float>(design.clientHeight), dpi) + 2 * kFramePixels;
+    const int width = TwipsToPixels(design.clientWidth, dpi) + 2 * kFramePixels;
+    const int height = TwipsToPixels(design.clientHeight, dpi) + 2 * kFramePixels;
     return Rect{left, top, left + width, top + height};
 }
 
@@ -93,24 +84,9 @@ Form* SimHost::ModalFormOf(const Form& owner) const {
     return nullptr;
 }
 
-void SimHost::SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam) {
+void SimHost::TrayIconClicked(WindowHandle handle, TrayClick click) {
     Form* form = FormAt(handle);
-    if (!form || !runtime_) return;
-    // Ordinary mouse messages are not the program's concern; only the icon's callback is.
-    if (message == kTrayIconCallbackMessage)
-        runtime_->TrayIconMessage(*form, static_cast<int>(LowWord(lParam)));
-}
-
-void SimHost::PointerMoved() {
-    const Point at = screen_->Pointer();
-    const WindowHandle under = screen_->WindowAt(at);
-    const SimWindow* window = screen_->Find(under);
-    if (!window || !window->form) return;
-    const std::uint32_t x =
-        static_cast<std::uint32_t>(at.x - window->rect.left - kFramePixels) & 0xFFFF;
-    const std::uint32_t y =
-        static_cast<std::uint32_t>(at.y - window->rect.top - kFramePixels) & 0xFFFF;
-    SendMouseMessage(under, kWmMouseMove, x | (y << 16));
+    if (form && runtime_) runtime_->TrayIconClicked(*form, click);
 }
 
 SimHost::FormRecord* SimHost::RecordOf(const Form& form) {
@@ -160,15 +136,13 @@ void SimHost::DestroyFormWindow(Form& form) {
 void SimHost::Place(Form& form, Form* owner) {
     const FormDesign& design = form.Design();
     const Rect size = screen_->Find(HandleOf(form))->rect;
-    // Centred in the primary monitor's work area, or on the owner and then
-    // wholly on the owner's monitor, as the Windows layer places them.
     const MonitorList monitors = screen_->Monitors();
-    const bool onOwner = design.startPosition == StartPosition::CenterOwner && owner;
-    const Rect area = onOwner ? screen_->Find(HandleOf(*owner))->rect : monitors.front().workArea;
-    const int left = area.left + (area.Width() - size.Width()) / 2;
-    const int top = area.top + (area.Height() - size.Height()) / 2;
-    Rect placed{left, top, left + size.Width(), top + size.Height()};
-    if (onOwner) placed = PlacedWithin(placed, MonitorOf(area, monitors)->workArea);
+    std::optional<OwnerPlace> on;
+    if (design.startPosition == StartPosition::CenterOwner && owner) {
+        const Rect owned = screen_->Find(HandleOf(*owner))->rect;
+        on = OwnerPlace{owned, MonitorOf(owned, monitors)->workArea};
+    }
+    const Rect placed = FirstShownAt(size, monitors.front().workArea, on);
     const float twipsPerPixel = TwipsPerPixelX();
     MoveForm(form, static_cast<float>(placed.left) * twipsPerPixel,
              static_cast<float>(placed.top) * twipsPerPixel);
@@ -209,20 +183,17 @@ void SimHost::HideFormWindow(Form& form) {
 
 void SimHost::MoveForegroundAwayFrom(WindowHandle handle) {
     if (screen_->Foreground() != handle) return;
-    // Activation passes to the owner, else to the front-most visible window.
+    const auto left = [this](WindowHandle window) {
+        const SimWindow* found = screen_->Find(window);
+        return WindowLeft{window, found && found->visible, found && found->minimized};
+    };
     const Form* form = FormAt(handle);
-    if (form && form->ModalOwner() && form->ModalOwner()->Loaded()) {
-        screen_->SetForeground(HandleOf(*form->ModalOwner()));
-        return;
-    }
-    for (WindowHandle other : screen_->ZOrder()) {
-        const SimWindow* window = screen_->Find(other);
-        if (other != handle && window->visible && !window->minimized) {
-            screen_->SetForeground(other);
-            return;
-        }
-    }
-    screen_->SetForeground(0);
+    std::optional<WindowLeft> owner;
+    if (form && form->ModalOwner() && form->ModalOwner()->Loaded())
+        owner = left(HandleOf(*form->ModalOwner()));
+    std::vector<WindowLeft> frontToBack;
+    for (WindowHandle other : screen_->ZOrder()) frontToBack.push_back(left(other));
+    screen_->SetForeground(ActivatedAfter(handle, owner, frontToBack));
 }
 
 void SimHost::EnableFormWindow(Form& form, bool enabled) {

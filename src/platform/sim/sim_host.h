@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "forms/form_host.h"
 #include "forms/runtime.h"
-#include "platform/form_host.h"
+#include "forms/twips.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/system_events.h"
@@ -27,7 +28,6 @@ class SimHost : public FormHost {
 public:
     // The fixed dialog frame around every form's client area.
     static constexpr int kFramePixels = 3;
-    static constexpr int kTwipsPerInch = 1440;
 
     explicit SimHost(SimScreen& screen);
 
@@ -47,9 +47,7 @@ public:
     int FormWindowState(Form& form) override;
     void SetFormWindowState(Form& form, int state) override;
     IconHandle AppIcon() override { return kAppIcon; }
-    float TwipsPerPixelX() override {
-        return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_);
-    }
+    float TwipsPerPixelX() override { return TwipsPerPixel(dpi_); }
     long long NowMs() override { return clock_.Now(); }
     void StartTimer(Form& form, Control& timer) override;
     void StopTimer(Form&, Control& timer) override { clock_.StopTimer(timer); }
@@ -64,16 +62,14 @@ public:
     // The system's dots per inch (96 unless told); set before the program starts.
     void SetDpi(int dpi) { dpi_ = dpi; }
     // Screen positions are in twips at the system's scale.
-    int Pixels(float twips) const { return PixelsAt(twips, dpi_); }
+    int Pixels(float twips) const { return TwipsToPixels(twips, dpi_); }
     // A window's controls are laid out at the scale of the window.
     int PixelsIn(const SimWindow& window, float twips) const {
-        return PixelsAt(twips, DpiOf(window));
+        return TwipsToPixels(twips, DpiOf(window));
     }
-    // A mouse message reaching a form's window: the tray icon's callback, or
-    // an ordinary one of the pointer over the window.
-    void SendMouseMessage(WindowHandle handle, std::uint32_t message, std::uint32_t lParam);
-    // Reports the pointer's move to the window under it, as Windows does.
-    void PointerMoved();
+    // The tray icon of a form's window was used, as the shell reports it
+    // (also when another program makes it up).
+    void TrayIconClicked(WindowHandle handle, TrayClick click);
 
     // The clock and the script.
     long long Now() const { return clock_.Now(); }
@@ -139,7 +135,6 @@ private:
     FormRecord* RecordOf(const Form& form);
     const FormRecord* RecordOf(const Form& form) const;
     WindowHandle HandleOf(const Form& form) const;
-    static int PixelsAt(float twips, int dpi);
     int DpiOf(const SimWindow& window) const { return window.dpi != 0 ? window.dpi : dpi_; }
     Rect OuterRect(const FormDesign& design, int left, int top, int dpi) const;
     // A window whose monitor has another scale gets WM_DPICHANGED and is laid

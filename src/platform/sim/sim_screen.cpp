@@ -223,12 +223,8 @@ void SimScreen::ClipPointer(const Rect& rect) {
     MovePointer(pointer_);
 }
 
-void SimScreen::AddTrayIcon(const NotifyIconData& data) {
-    trayIcons_[{data.hWnd, data.uID}] = data;
-}
+void SimScreen::AddTrayIcon(const TrayIcon& icon) { trayIcons_[icon.owner] = icon; }
 
-void SimScreen::DeleteTrayIcon(const NotifyIconData& data) {
-    trayIcons_.erase({data.hWnd, data.uID});
-}
+void SimScreen::DeleteTrayIcon(const TrayIcon& icon) { trayIcons_.erase(icon.owner); }
 
 }  // namespace kestrune::sim

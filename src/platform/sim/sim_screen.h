@@ -164,11 +164,10 @@ public:
     void SetSystemKeyDown(std::uint32_t virtualKey, bool down);
     const std::vector<std::uint32_t>& SystemKeysDown() const { return systemKeysDown_; }
 
-    void AddTrayIcon(const NotifyIconData& data);
-    void DeleteTrayIcon(const NotifyIconData& data);
-    const std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData>& TrayIcons() const {
-        return trayIcons_;
-    }
+    // One icon a window, as the program adds it.
+    void AddTrayIcon(const TrayIcon& icon);
+    void DeleteTrayIcon(const TrayIcon& icon);
+    const std::map<WindowHandle, TrayIcon>& TrayIcons() const { return trayIcons_; }
 
     // Hotkeys and the time of the person's last input.
     SimInput input;
@@ -197,7 +196,7 @@ private:
     std::vector<std::uint32_t> systemKeysDown_;
     bool framesTakeNoClicks_ = false;
     std::map<WindowHandle, std::vector<std::string>> inputs_;
-    std::map<std::pair<WindowHandle, std::uint32_t>, NotifyIconData> trayIcons_;
+    std::map<WindowHandle, TrayIcon> trayIcons_;
 };
 
 }  // namespace kestrune::sim

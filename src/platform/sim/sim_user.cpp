@@ -46,7 +46,6 @@ Control* SimUser::ControlAt(Form& form, Point at) const {
 void SimUser::MovePointer(Point to) {
     screen_->input.NoteInput();
     screen_->MovePointer(to);
-    host_->PointerMoved();
 }
 
 bool SimUser::Click(const std::string& formName, const std::string& controlName) {
@@ -171,13 +170,12 @@ bool SimUser::Close(const std::string& formName) {
     return true;
 }
 
-bool SimUser::UseTrayIcon(std::uint32_t mouseMessage) {
+bool SimUser::UseTrayIcon(TrayClick click) {
     MovePointer(SimScreen::kTrayIconSpot);
     if (!(screen_->Pointer() == SimScreen::kTrayIconSpot)) return false;
-    for (const auto& [key, icon] : screen_->TrayIcons()) {
-        if (!host_->FormAt(icon.hWnd) || (icon.uFlags & kNifMessage) == 0) continue;
-        // The shell sends the icon's callback message with the mouse message as lParam.
-        host_->SendMouseMessage(icon.hWnd, icon.uCallbackMessage, mouseMessage);
+    for (const auto& [owner, icon] : screen_->TrayIcons()) {
+        if (!host_->FormAt(owner)) continue;
+        host_->TrayIconClicked(owner, click);
         return true;
     }
     return false;

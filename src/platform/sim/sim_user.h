@@ -37,8 +37,8 @@ public:
     bool PressTab(const std::string& formName);
     // Another program (or Alt+F4) asks the window to close.
     bool Close(const std::string& formName);
-    // Moves the pointer to the icon and sends its mouse message.
-    bool UseTrayIcon(std::uint32_t mouseMessage);
+    // Moves the pointer to the icon and uses it.
+    bool UseTrayIcon(TrayClick click);
     void MovePointer(Point to);
 
     // Where a control is on the screen, in pixels.

@@ -47,16 +47,4 @@ int SystemMetricAt(int index, UINT dpi) {
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
-int TwipsToPixels(int twips, UINT dpi) {
-    return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
-}
-
-double PixelsToTwips(int pixels, UINT dpi) {
-    return static_cast<double>(pixels) * kTwipsPerInch / static_cast<double>(dpi);
-}
-
-int TwipsToNearestPixel(double twips, UINT dpi) {
-    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / kTwipsPerInch));
-}
-
 }  // namespace kestrune

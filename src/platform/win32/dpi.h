@@ -1,5 +1,4 @@
-// Dots per inch and the twips the forms are designed in (1440 to the inch).
-// The program is per-monitor DPI aware, so each window is laid out at the
+// Dots per inch. The program is per-monitor DPI aware, so each window is laid out at the
 // DPI of the monitor it is on.
 #pragma once
 
@@ -7,7 +6,6 @@
 
 namespace kestrune {
 
-inline constexpr int kTwipsPerInch = 1440;
 inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;  // 96: 15 twips a pixel
 
 // Asks for per-monitor (v2) DPI awareness where Windows offers it, else
@@ -21,9 +19,5 @@ UINT WindowDpi(HWND window);
 
 // A system metric (GetSystemMetrics) for a window at this DPI.
 int SystemMetricAt(int index, UINT dpi);
-
-int TwipsToPixels(int twips, UINT dpi);
-double PixelsToTwips(int pixels, UINT dpi);
-int TwipsToNearestPixel(double twips, UINT dpi);
 
 }  // namespace kestrune

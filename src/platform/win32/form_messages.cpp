@@ -1,6 +1,9 @@
 // The window procedures: what Windows tells a form's window, reported to
 // the runtime as the form's events.
+#include <optional>
+
 #include "platform/win32/dpi.h"
+#include "platform/win32/notify_icon.h"
 #include "platform/win32/password_box.h"
 #include "platform/win32/win32_host.h"
 
@@ -94,7 +97,7 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             OnTimer(window, static_cast<UINT_PTR>(wParam));
             return 0;
         case WM_ACTIVATEAPP:
-            cadence_.ForegroundMoved(wParam != FALSE, GetTickCount64());
+            foreground_.ForegroundMoved(wParam != FALSE, GetTickCount64());
             ArmAllTimers();
             // Lost: once the change is done, the work after the event takes
             // the foreground back while trapped. Wine tells of no other
@@ -102,7 +105,7 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             if (!wParam) Post([this] { runtime_->WindowChanged(); });
             return 0;
         case WM_ACTIVATE:
-            cadence_.ActiveWindowChanged(GetTickCount64());
+            foreground_.ActiveWindowChanged(GetTickCount64());
             ArmAllTimers();
             OnActivate(window, wParam);
             return 0;
@@ -124,7 +127,8 @@ LRESULT Win32Host::OnFormMessage(FormWindow& window, UINT message, WPARAM wParam
             if (!wParam) sessionEndAsked_ = false;
             return 0;
         case kTrayIconCallbackMessage:
-            runtime_->TrayIconMessage(*window.form, LOWORD(lParam));
+            if (const std::optional<TrayClick> click = TrayClickOf(LOWORD(lParam)))
+                runtime_->TrayIconClicked(*window.form, *click);
             return 0;
         case WM_HOTKEY:
             runtime_->HotKeyPressed(*window.form, static_cast<int>(wParam));

@@ -1,5 +1,8 @@
 // Where a form's window is on the screen and whether it is minimized. Screen
 // positions are in twips at the system DPI, the scale of TwipsPerPixelX.
+#include <optional>
+
+#include "forms/twips.h"
 #include "lock/placement.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
@@ -30,14 +33,6 @@ RECT WorkAreaOf(HWND window) {
     return info.rcWork;
 }
 
-Rect CentredIn(const RECT& area, const RECT& window) {
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
-    const LONG left = area.left + (area.right - area.left - width) / 2;
-    const LONG top = area.top + (area.bottom - area.top - height) / 2;
-    return Rect{left, top, left + width, top + height};
-}
-
 }  // namespace
 
 float Win32Host::FormTop(Form& form) {
@@ -57,9 +52,8 @@ void Win32Host::MoveForm(Form& form, float leftTwips, float topTwips) {
     FormWindow* window = Find(form);
     if (!window) return;
     const UINT dpi = SystemDpi();
-    SetWindowPos(window->hwnd, nullptr, TwipsToNearestPixel(leftTwips, dpi),
-                 TwipsToNearestPixel(topTwips, dpi), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window->hwnd, nullptr, TwipsToPixels(leftTwips, dpi), TwipsToPixels(topTwips, dpi),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Win32Host::FormWindowState(Form& form) {
@@ -76,15 +70,14 @@ void Win32Host::SetFormWindowState(Form& form, int state) {
     ShowWindow(window->hwnd, state == kWindowStateMinimized ? SW_MINIMIZE : SW_RESTORE);
 }
 
-// Centred in the primary monitor's work area; a dialog centred on its owner,
-// then moved wholly onto the owner's monitor (a dialog taller than its
-// owner would otherwise stick out of a monitor the owner sits at the edge of).
+// As FirstShownAt says; a dialog is centred on an owner that is on the screen.
 void Win32Host::PlaceOnFirstShow(FormWindow& window, HWND owner) {
     const bool ownerOnScreen = owner && IsWindowVisible(owner) && !IsIconic(owner);
-    Rect placed = CentredIn(PrimaryWorkArea(), OuterRect(window.hwnd));
+    std::optional<OwnerPlace> on;
     if (window.form->Design().startPosition == StartPosition::CenterOwner && ownerOnScreen)
-        placed = PlacedWithin(CentredIn(OuterRect(owner), OuterRect(window.hwnd)),
-                              FromRECT(WorkAreaOf(owner)));
+        on = OwnerPlace{FromRECT(OuterRect(owner)), FromRECT(WorkAreaOf(owner))};
+    const Rect placed =
+        FirstShownAt(FromRECT(OuterRect(window.hwnd)), FromRECT(PrimaryWorkArea()), on);
     SetWindowPos(window.hwnd, nullptr, placed.left, placed.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window.placed = true;

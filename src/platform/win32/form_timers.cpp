@@ -1,5 +1,5 @@
 // The forms' timers as Windows timers of their windows, at the cadence
-// TimerCadence chooses.
+// ForegroundClock chooses.
 #include "platform/win32/win32_host.h"
 
 namespace kestrune {
@@ -55,7 +55,7 @@ void Win32Host::KillTimersOf(FormWindow& window) {
 }
 
 void Win32Host::ArmTimer(FormWindow& window, UINT_PTR id, int intervalMs, bool firstTick) {
-    const UINT period = cadence_.PeriodMs(intervalMs, firstTick, GetTickCount64());
+    const UINT period = foreground_.PeriodMs(intervalMs, firstTick, GetTickCount64());
     const auto armed = window.timers.find(id);
     if (armed != window.timers.end() && armed->second == period)
         return;  // SetTimer would start its count again

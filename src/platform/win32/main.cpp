@@ -2,7 +2,6 @@
 #include <exception>
 
 #include "forms/runtime.h"
-#include "lock/program.h"
 #include "lock/start_request.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/installer_requests.h"
@@ -13,6 +12,7 @@
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/windows_api.h"
+#include "program/program.h"
 
 namespace {
 

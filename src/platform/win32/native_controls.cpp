@@ -6,6 +6,7 @@
 
 #include "forms/control_order.h"
 #include "forms/grown_layout.h"
+#include "forms/twips.h"
 #include "platform/win32/password_box.h"
 #include "platform/win32/text_room.h"
 

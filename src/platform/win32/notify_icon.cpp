@@ -1,4 +1,4 @@
-// The notification-area icon record, converted for Shell_NotifyIconA.
+// The tray icon for Shell_NotifyIconA, and its clicks.
 #include "platform/win32/notify_icon.h"
 
 #include <algorithm>
@@ -15,18 +15,31 @@ constexpr size_t kTipBytes = 64;
 
 }  // namespace
 
-NOTIFYICONDATAA ToNotifyIconDataA(const NotifyIconData& data) {
+NOTIFYICONDATAA ToNotifyIconDataA(const TrayIcon& icon) {
     NOTIFYICONDATAA native{};
     native.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    native.hWnd = ToHwnd(data.hWnd);
-    native.uID = data.uID;
-    native.uFlags = data.uFlags;
-    native.uCallbackMessage = data.uCallbackMessage;
-    native.hIcon = ToHicon(data.hIcon);
-    const size_t tipBytes = std::min(data.szTip.size(), kTipBytes - 1);
-    std::memcpy(native.szTip, data.szTip.data(), tipBytes);
+    native.hWnd = ToHwnd(icon.owner);
+    native.uID = 1;
+    native.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    native.uCallbackMessage = kTrayIconCallbackMessage;
+    native.hIcon = ToHicon(icon.icon);
+    const size_t tipBytes = std::min(icon.tip.size(), kTipBytes - 1);
+    std::memcpy(native.szTip, icon.tip.data(), tipBytes);
     native.szTip[tipBytes] = '\0';
     return native;
+}
+
+std::optional<TrayClick> TrayClickOf(UINT mouseMessage) {
+    switch (mouseMessage) {
+        case WM_LBUTTONUP:
+            return TrayClick::Click;
+        case WM_LBUTTONDBLCLK:
+            return TrayClick::DoubleClick;
+        case WM_RBUTTONUP:
+            return TrayClick::ContextMenu;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace kestrune

@@ -2,12 +2,13 @@
 // foreground, monitors, hotkeys and the system keys.
 #include "platform/win32/win32_desktop.h"
 
+#include "lock/placement.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/notify_icon.h"
 
 namespace kestrune {
 
-Rect Win32Desktop::GetWindowRect(WindowHandle window) {
+Rect Win32Desktop::WindowRect(WindowHandle window) {
     RECT rect{};
     if (!::GetWindowRect(ToHwnd(window), &rect)) return Rect{};
     return FromRECT(rect);
@@ -54,32 +55,32 @@ MonitorList Win32Desktop::Monitors() {
     return monitors;
 }
 
-bool Win32Desktop::IsWindowVisible(WindowHandle window) {
+bool Win32Desktop::IsShown(WindowHandle window) {
     return ::IsWindowVisible(ToHwnd(window)) != FALSE;
 }
 
-void Win32Desktop::ClipCursor(const Rect& rect) {
+void Win32Desktop::HoldPointer(const Rect& rect) {
     const RECT held = ToRECT(rect);
     keyboardGuard_.HoldPointerIn(&held);
     clip_.Keep(held);
 }
 
-void Win32Desktop::ReleaseCursorClip() {
+void Win32Desktop::FreePointer() {
     keyboardGuard_.HoldPointerIn(nullptr);
     ::ClipCursor(nullptr);
     clip_.Forget();
 }
 
-void Win32Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
-                                int cy, std::uint32_t flags) {
-    ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags);
+void Win32Desktop::KeepAbove(WindowHandle window, bool above) {
+    ::SetWindowPos(ToHwnd(window), above ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Windows lets a program in the background take the foreground only on
 // conditions (the foreground lock). Sharing the input state of the thread
 // that has the foreground for a moment meets them: Windows then takes the
 // call as that thread's own. Tried only when the plain call was refused.
-void Win32Desktop::SetForegroundWindow(WindowHandle window) {
+void Win32Desktop::BringToFront(WindowHandle window) {
     HWND target = ToHwnd(window);
     if (::SetForegroundWindow(target)) return;
     HWND foreground = GetForegroundWindow();
@@ -99,21 +100,26 @@ bool Win32Desktop::ForegroundIsOurs() {
            process == GetCurrentProcessId();
 }
 
-void Win32Desktop::SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam,
-                                         std::uint32_t* pvParam, std::uint32_t winIni) {
-    ::SystemParametersInfoA(action, uiParam, pvParam, winIni);
+void Win32Desktop::AllowTaskSwitching(bool allowed) {
+    UINT unused = 0;
+    ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, allowed ? 0 : 1, &unused, 0);
 }
 
-bool Win32Desktop::SetKeyboardGuard(bool on) {
+bool Win32Desktop::GuardKeyboard(bool on) {
     // Only the program in the foreground may lock it; while trapped that is
     // this one nearly always, and the guard is set again every few seconds.
     LockSetForegroundWindow(on ? LSFW_LOCK : LSFW_UNLOCK);
     return keyboardGuard_.SetOn(on);
 }
 
-void Win32Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-    NOTIFYICONDATAA native = ToNotifyIconDataA(data);
-    ::Shell_NotifyIconA(message, &native);
+void Win32Desktop::ShowTrayIcon(const TrayIcon& icon) {
+    NOTIFYICONDATAA native = ToNotifyIconDataA(icon);
+    ::Shell_NotifyIconA(NIM_ADD, &native);
+}
+
+void Win32Desktop::RemoveTrayIcon(const TrayIcon& icon) {
+    NOTIFYICONDATAA native = ToNotifyIconDataA(icon);
+    ::Shell_NotifyIconA(NIM_DELETE, &native);
 }
 
 // Held down, the chord would trap again and again; once is enough.

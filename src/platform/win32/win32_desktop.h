@@ -9,28 +9,30 @@ namespace kestrune {
 
 class Win32Desktop : public Desktop {
 public:
-    Rect GetWindowRect(WindowHandle window) override;
+    Rect WindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
-    bool IsWindowVisible(WindowHandle window) override;
+    bool IsShown(WindowHandle window) override;
     // Cheap to call on every timer tick: an unchanged clip is applied again
     // only every CursorClip::kRefreshMs. The keyboard guard's thread holds
     // the pointer in the same rectangle while the guard is on, so a change of
     // the foreground, which drops the clip, frees nothing meanwhile.
-    void ClipCursor(const Rect& rect) override;
-    void ReleaseCursorClip() override;
-    void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override;
-    void SetForegroundWindow(WindowHandle window) override;
+    void HoldPointer(const Rect& rect) override;
+    void FreePointer() override;
+    void KeepAbove(WindowHandle window, bool above) override;
+    void BringToFront(WindowHandle window) override;
     bool ForegroundIsOurs() override;
     bool CanHoldInput() override { return true; }
     const Wording& Words() override { return kWindowsWording; }
-    void SystemParametersInfoA(std::uint32_t action, std::uint32_t uiParam, std::uint32_t* pvParam,
-                               std::uint32_t winIni) override;
+    // Tells the system a screen saver runs (SPI_SETSCREENSAVERRUNNING), which
+    // only Windows 95 and 98 take as "no task switching"; on any Windows the
+    // keyboard guard holds the keys back.
+    void AllowTaskSwitching(bool allowed) override;
     // With the guard, other programs are kept from taking the foreground
     // (LockSetForegroundWindow), as far as Windows lets this program do that.
-    bool SetKeyboardGuard(bool on) override;
-    void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    bool GuardKeyboard(bool on) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override { return true; }  // every Windows desktop has one
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "forms/twips.h"
 #include "platform/win32/app_files.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/handles.h"
@@ -232,9 +233,7 @@ void Win32Host::SetFocusTo(Form& form, Control& control) {
 
 IconHandle Win32Host::AppIcon() { return FromHicon(icons_.Standard()); }
 
-float Win32Host::TwipsPerPixelX() {
-    return static_cast<float>(kTwipsPerInch) / static_cast<float>(SystemDpi());
-}
+float Win32Host::TwipsPerPixelX() { return TwipsPerPixel(SystemDpi()); }
 
 void Win32Host::MessageBox(const std::string& text, const std::string& title) {
     RecordsInUse inUse(*this);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/form_host.h"
 #include "forms/runtime.h"
-#include "platform/form_host.h"
 #include "platform/system_events.h"
 #include "platform/win32/app_icons.h"
 #include "platform/win32/dialog_font.h"
+#include "platform/win32/foreground_clock.h"
 #include "platform/win32/form_window.h"
-#include "platform/win32/timer_cadence.h"
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
@@ -146,7 +146,7 @@ private:
     std::deque<std::function<void()>> posted_;
     std::size_t wakesPending_ = 0;  // kRunPostedWork messages posted and not yet taken
     bool sessionEndAsked_ = false;  // WM_QUERYENDSESSION said yes, and no end was called off
-    TimerCadence cadence_;
+    ForegroundClock foreground_;
 };
 
 }  // namespace kestrune

@@ -18,12 +18,7 @@
 #include <QSocketNotifier>
 #include <QThreadPool>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "dialogs/frm_options_design.h"
-#include "dialogs/frm_pass_design.h"
 #include "forms/runtime.h"
-#include "lock/frm_trap_design.h"
-#include "lock/program.h"
 #include "lock/start_request.h"
 #include "platform/wording.h"
 #include "platform/x11/config_home.h"
@@ -37,6 +32,11 @@
 #include "platform/x11/session_kind.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/xdg_autostart.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_options_design.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap_design.h"
+#include "program/program.h"
 
 namespace {
 

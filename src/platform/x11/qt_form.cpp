@@ -23,6 +23,7 @@
 #include "forms/control_order.h"
 #include "forms/grown_layout.h"
 #include "forms/runtime.h"
+#include "forms/twips.h"
 #include "platform/secret_memory.h"
 #include "platform/x11/qt_host.h"
 #include "platform/x11/qt_text.h"
@@ -191,10 +192,6 @@ QSize NeededSize(const QWidget& widget) {
 }
 
 }  // namespace
-
-int TwipsToPixels(int twips, int dpi) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
-}
 
 FormWidget::FormWidget(QtForm& record, Qt::WindowFlags flags)
     : QFrame(nullptr, flags), record_(&record) {

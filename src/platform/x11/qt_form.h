@@ -14,10 +14,10 @@
 
 namespace kestrune {
 
-inline constexpr int kTwipsPerInch = 1440;
-
-// A length of the designs, in twips, as pixels of a screen of that DPI.
-int TwipsToPixels(int twips, int dpi);
+// A Qt rectangle as the program's: right and bottom exclusive.
+inline Rect RectOf(const QRect& rect) {
+    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
 
 class QtHost;
 struct QtForm;

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
 #include <algorithm>
@@ -19,11 +18,14 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "forms/activation.h"
 #include "forms/timer_cadence.h"
+#include "forms/twips.h"
 #include "lock/placement.h"
 #include "platform/x11/qt_form.h"
 #include "platform/x11/qt_text.h"
@@ -49,24 +51,19 @@ constexpr const char* kNoTrayNotice =
 // longer timer (the idle trap's) ticks at least every ten seconds then.
 constexpr Cadence kCadence{1000, 10'000};
 
-Rect RectOf(const QRect& rect) {
-    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
-
 }  // namespace
 
-// The notification-area icon: clicks on it reach the form that added it as
-// the mouse messages the form knows from Windows.
+// The notification-area icon: clicks on it reach the form that added it.
 class QtTray {
 public:
     QtTray(QtHost& host, WindowHandle owner) : owner_(owner) {
         icon_.setIcon(ProgramIcon());
         QObject::connect(&icon_, &QSystemTrayIcon::activated,
                          [&host, this](QSystemTrayIcon::ActivationReason reason) {
-                             const int message = MessageOf(reason);
+                             const std::optional<TrayClick> click = ClickOf(reason);
                              Form* form = host.FormOf(owner_);
-                             if (message == 0 || !form || !host.Rt()) return;
-                             host.Rt()->TrayIconMessage(*form, message);
+                             if (!click || !form || !host.Rt()) return;
+                             host.Rt()->TrayIconClicked(*form, *click);
                          });
     }
     void Show(WindowHandle owner, const std::string& tip) {
@@ -76,16 +73,16 @@ public:
     }
 
 private:
-    static int MessageOf(QSystemTrayIcon::ActivationReason reason) {
+    static std::optional<TrayClick> ClickOf(QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
             case QSystemTrayIcon::Trigger:
-                return static_cast<int>(kWmLButtonUp);
+                return TrayClick::Click;
             case QSystemTrayIcon::DoubleClick:
-                return static_cast<int>(kWmLButtonDblClk);
+                return TrayClick::DoubleClick;
             case QSystemTrayIcon::Context:
-                return static_cast<int>(kWmRButtonUp);
+                return TrayClick::ContextMenu;
             default:
-                return 0;
+                return std::nullopt;
         }
     }
 
@@ -230,21 +227,19 @@ void QtHost::Place(QtForm& window, Form* owner) {
     const FormDesign& design = window.form->Design();
     QWidget& widget = *window.widget;
     QtForm* ownerWindow = owner ? Find(*owner) : nullptr;
-    const bool onOwner = design.startPosition == StartPosition::CenterOwner && ownerWindow;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect work = primary ? primary->availableGeometry() : QRect(0, 0, 640, 480);
-    const QRect area = onOwner ? ownerWindow->widget->frameGeometry() : work;
-    const QSize size = widget.frameSize();
-    const int left = area.left() + (area.width() - size.width()) / 2;
-    const int top = area.top() + (area.height() - size.height()) / 2;
-    Rect placed{left, top, left + size.width(), top + size.height()};
-    if (onOwner) {
-        QScreen* screen = QGuiApplication::screenAt(area.center());
-        if (!screen) screen = primary;
-        if (screen) placed = PlacedWithin(placed, RectOf(screen->availableGeometry()));
-    }
-    widget.move(placed.left, placed.top);
     window.placed = true;
+    // The monitors as the desktop measures them for the trap, the primary
+    // one first: never empty.
+    const MonitorList monitors = runtime_->Api().Monitors();
+    std::optional<OwnerPlace> on;
+    if (design.startPosition == StartPosition::CenterOwner && ownerWindow) {
+        const Rect owned = RectOf(ownerWindow->widget->frameGeometry());
+        on = OwnerPlace{owned, MonitorOf(owned, monitors)->workArea};
+    }
+    const QSize size = widget.frameSize();
+    const Rect placed =
+        FirstShownAt(Rect{0, 0, size.width(), size.height()}, monitors.front().workArea, on);
+    widget.move(placed.left, placed.top);
 }
 
 void QtHost::ShowFormWindow(Form& form, Form* owner) {
@@ -272,18 +267,22 @@ void QtHost::HideFormWindow(Form& form) {
     if (wasActive) ActivateAnotherThan(form);
 }
 
-// Windows passes the activation of a window that goes away on to its owner,
-// else to the top-most window left; X leaves the focus nowhere (without a
-// window manager) or where the window manager likes.
+// As ActivatedAfter says. Qt knows no stacking order of its windows: the
+// forms are taken in the order the host keeps them.
 void QtHost::ActivateAnotherThan(const Form& form) {
-    QtForm* next = form.ModalOwner() ? Find(*form.ModalOwner()) : nullptr;
-    if (!next || !next->widget->isVisible()) {
-        next = nullptr;
-        for (const auto& [other, record] : forms_)
-            if (other != &form && record->widget->isVisible() && !record->widget->isMinimized())
-                next = record.get();
-    }
-    if (next) next->widget->activateWindow();
+    const auto left = [](const QtForm& record) {
+        const QWidget& widget = *record.widget;
+        return WindowLeft{static_cast<WindowHandle>(widget.winId()), widget.isVisible(),
+                          widget.isMinimized()};
+    };
+    std::optional<WindowLeft> owner;
+    if (const QtForm* ownerWindow = form.ModalOwner() ? Find(*form.ModalOwner()) : nullptr)
+        owner = left(*ownerWindow);
+    std::vector<WindowLeft> frontToBack;
+    for (const auto& [other, record] : forms_) frontToBack.push_back(left(*record));
+    const QtForm* going = Find(form);
+    const WindowHandle next = ActivatedAfter(going ? left(*going).window : 0, owner, frontToBack);
+    if (QWidget* widget = WidgetOf(next)) widget->activateWindow();
 }
 
 void QtHost::RefreshFormWindow(Form& form) {
@@ -362,9 +361,7 @@ void QtHost::SetFormWindowState(Form& form, int state) {
     }
 }
 
-float QtHost::TwipsPerPixelX() {
-    return static_cast<float>(kTwipsPerInch) / static_cast<float>(dpi_);
-}
+float QtHost::TwipsPerPixelX() { return TwipsPerPixel(dpi_); }
 
 long long QtHost::NowMs() {
     using std::chrono::steady_clock;

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
+#include "forms/form_host.h"
 #include "forms/runtime.h"
-#include "platform/form_host.h"
 #include "platform/system_events.h"
 #include "platform/x11/hold_report.h"
 

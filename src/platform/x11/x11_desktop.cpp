@@ -47,7 +47,6 @@ namespace {
 // wake-ups a second, not a busy loop.
 constexpr int kRegrabMs = 100;
 
-constexpr std::uint32_t kNimModify = 1;
 constexpr std::uint32_t kNetWmStateRemove = 0;
 constexpr std::uint32_t kNetWmStateAdd = 1;
 // _NET_ACTIVE_WINDOW from a pager or a program acting for the user: the
@@ -60,10 +59,6 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 template <class Reply>
 ReplyPtr<Reply> Owned(Reply* reply) {
     return ReplyPtr<Reply>(reply, &std::free);
-}
-
-Rect RectOf(const QRect& rect) {
-    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 xcb_window_t RootOf(xcb_connection_t* connection) {
@@ -233,7 +228,7 @@ bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
     return false;
 }
 
-Rect X11Desktop::GetWindowRect(WindowHandle window) {
+Rect X11Desktop::WindowRect(WindowHandle window) {
     QWidget* widget = host_->WidgetOf(window);
     return widget ? RectOf(widget->frameGeometry()) : Rect{};
 }
@@ -282,7 +277,7 @@ MonitorList X11Desktop::Monitors() {
     return monitors;
 }
 
-bool X11Desktop::IsWindowVisible(WindowHandle window) {
+bool X11Desktop::IsShown(WindowHandle window) {
     QWidget* widget = host_->WidgetOf(window);
     return widget && widget->isVisible();
 }
@@ -301,7 +296,7 @@ Refusal X11Desktop::GrabPointer() {
     return RefusalOfGrabStatus(reply ? std::optional<std::uint8_t>(reply->status) : std::nullopt);
 }
 
-void X11Desktop::ClipCursor(const Rect& rect) {
+void X11Desktop::HoldPointer(const Rect& rect) {
     const bool starting = !hold_.Clip();
     host_->SetInputHeld(true);
     hold_.WantPointer(rect);
@@ -521,7 +516,7 @@ void X11Desktop::UngrabTouchDevices() {
     touchGrabbed_.clear();
 }
 
-void X11Desktop::ReleaseCursorClip() {
+void X11Desktop::FreePointer() {
     host_->SetInputHeld(false);
     hold_.WantPointer(std::nullopt);
     Drive();
@@ -579,16 +574,13 @@ void X11Desktop::AskWindowManager(xcb_window_t window, xcb_atom_t type,
                    reinterpret_cast<const char*>(&message));
 }
 
-void X11Desktop::KeepAbove(xcb_window_t window) {
+void X11Desktop::Raise(xcb_window_t window) {
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
-void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int, int, int, int,
-                              std::uint32_t) {
+void X11Desktop::KeepAbove(WindowHandle window, bool topmost) {
     const xcb_window_t xWindow = XWindowOf(window);
-    if (insertAfter != kHwndTopmost && insertAfter != kHwndNoTopmost) return;
-    const bool topmost = insertAfter == kHwndTopmost;
     above_[xWindow] = topmost;
     if (topmost) AlsoSelect(connection_, xWindow, XCB_EVENT_MASK_VISIBILITY_CHANGE);
     const xcb_atom_t state = Atom("_NET_WM_STATE_ABOVE");
@@ -596,11 +588,11 @@ void X11Desktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int
         AskWindowManager(
             xWindow, Atom("_NET_WM_STATE"),
             {topmost ? kNetWmStateAdd : kNetWmStateRemove, state, 0, kSourceIndicationPager, 0});
-    if (topmost) KeepAbove(xWindow);
+    if (topmost) Raise(xWindow);
     xcb_flush(connection_);
 }
 
-void X11Desktop::SetForegroundWindow(WindowHandle window) {
+void X11Desktop::BringToFront(WindowHandle window) {
     QWidget* widget = host_->WidgetOf(window);
     if (!widget || !widget->isVisible()) return;
     const xcb_window_t xWindow = XWindowOf(window);
@@ -610,7 +602,7 @@ void X11Desktop::SetForegroundWindow(WindowHandle window) {
     } else {
         // No window manager: the focus is set here, and the window raised.
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, xWindow, XCB_CURRENT_TIME);
-        KeepAbove(xWindow);
+        Raise(xWindow);
     }
     xcb_flush(connection_);
 }
@@ -630,22 +622,16 @@ Refusal X11Desktop::GrabKeyboardOnce() {
     return RefusalOfGrabStatus(reply ? std::optional<std::uint8_t>(reply->status) : std::nullopt);
 }
 
-bool X11Desktop::SetKeyboardGuard(bool on) {
+bool X11Desktop::GuardKeyboard(bool on) {
     hold_.WantKeyboard(on);
     Drive();
     // While a menu or a message box is up, taken when it closes.
     return !on || hold_.KeyboardHeld() || host_->InModalUi();
 }
 
-void X11Desktop::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-    if (message == kNimDelete) {
-        host_->RemoveTrayIcon();
-        return;
-    }
-    if (message != kNimAdd && message != kNimModify) return;
-    const std::string& tip = data.szTip;
-    host_->ShowTrayIcon(data.hWnd, tip.substr(0, tip.find('\0')));
-}
+void X11Desktop::ShowTrayIcon(const TrayIcon& icon) { host_->ShowTrayIcon(icon.owner, icon.tip); }
+
+void X11Desktop::RemoveTrayIcon(const TrayIcon&) { host_->RemoveTrayIcon(); }
 
 bool X11Desktop::HasNotificationArea() { return host_->HasNotificationArea(); }
 
@@ -785,7 +771,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             const auto found = above_.find(visibility.window);
             if (found != above_.end() && found->second &&
                 visibility.state != XCB_VISIBILITY_UNOBSCURED) {
-                KeepAbove(visibility.window);
+                Raise(visibility.window);
                 xcb_flush(connection_);
             }
             break;
@@ -806,7 +792,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
                 const bool wasAbove = above != above_.end() && above->second;
                 if (above != above_.end()) above_.erase(above);
                 const WindowHandle made = host_->RemakeFormWindow(destroy.window);
-                if (made != 0 && wasAbove) SetWindowPos(made, kHwndTopmost, 0, 0, 0, 0, 0);
+                if (made != 0 && wasAbove) KeepAbove(made, true);
                 return true;
             }
             break;
@@ -837,7 +823,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (widget && widget->isVisible() && !widget->isMinimized()) {
                 xcb_map_window(connection_, unmap.window);
                 const auto above = above_.find(unmap.window);
-                if (above != above_.end() && above->second) KeepAbove(unmap.window);
+                if (above != above_.end() && above->second) Raise(unmap.window);
                 xcb_flush(connection_);
             }
             break;

@@ -42,22 +42,21 @@ public:
     // the programs that run through Xwayland.
     bool CanHoldInput() override { return canHoldInput_; }
     const Wording& Words() override { return kLinuxWording; }
-    Rect GetWindowRect(WindowHandle window) override;
+    Rect WindowRect(WindowHandle window) override;
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
-    bool IsWindowVisible(WindowHandle window) override;
-    void ClipCursor(const Rect& rect) override;
-    void ReleaseCursorClip() override;
-    void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
-                      std::uint32_t flags) override;
-    void SetForegroundWindow(WindowHandle window) override;
+    bool IsShown(WindowHandle window) override;
+    void HoldPointer(const Rect& rect) override;
+    void FreePointer() override;
+    void KeepAbove(WindowHandle window, bool above) override;
+    void BringToFront(WindowHandle window) override;
     bool ForegroundIsOurs() override;
     // The task-switching keys belong to the window manager, which sees no key
     // while the keyboard is grabbed: there is no switch of their own to turn.
-    void SystemParametersInfoA(std::uint32_t, std::uint32_t, std::uint32_t*,
-                               std::uint32_t) override {}
-    bool SetKeyboardGuard(bool on) override;
-    void Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+    void AllowTaskSwitching(bool) override {}
+    bool GuardKeyboard(bool on) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override;
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
@@ -114,10 +113,11 @@ private:
     // pointer pushed at the edges then wakes nobody.
     void QuietWindows();
     void UnquietWindows();
-    void KeepAbove(xcb_window_t window);
-    // A client message to the window manager about window, as the EWMH asks.
+    // Restacked above its siblings.
+    void Raise(xcb_window_t window);
     void KeepDesignedSize(const xcb_configure_notify_event_t& configure);
     void KeepWindowState(xcb_window_t window);
+    // A client message to the window manager about window, as the EWMH asks.
     void AskWindowManager(xcb_window_t window, xcb_atom_t type,
                           const std::array<std::uint32_t, 5>& data);
     void OnKeyPress(const xcb_key_press_event_t& event);

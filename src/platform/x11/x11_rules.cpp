@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "forms/twips.h"
+
 namespace kestrune {
 
 namespace {
@@ -73,13 +75,9 @@ int DpiFromResources(const std::string& resources) {
 }
 
 int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor) {
-    constexpr double kTwipsPerInch = 1440.0;
     const auto fits = [&](int at) {
-        const auto pixels = [at](int twips) {
-            return static_cast<int>(std::lround(twips * at / kTwipsPerInch));
-        };
-        return pixels(widthTwips) + 2 * framePixels <= monitor.Width() &&
-               pixels(heightTwips) + 2 * framePixels <= monitor.Height();
+        return TwipsToPixels(widthTwips, at) + 2 * framePixels <= monitor.Width() &&
+               TwipsToPixels(heightTwips, at) + 2 * framePixels <= monitor.Height();
     };
     int fitting = dpi;
     while (fitting > kLowestDpi && !fits(fitting)) --fitting;

@@ -170,6 +170,18 @@ type_into_prompt() {
     xdotool key Return
 }
 
+# The owner frees a copy that came back with the password and exits it:
+# it ends, and no copy comes back after a meant end.
+free_exit_and_nothing_back() {
+    xdotool key alt+f
+    type_into_prompt "$password"
+    check "and the password frees it" wait_until 50 free
+    xdotool key alt+x
+    check "Exit while free ends it" wait_until 50 ended
+    sleep 1.5
+    check "and nothing comes back" prints "" own_pids
+}
+
 # No display at all: one plain line and status 1, not a toolkit's abort.
 one_line_and_status_1() {
     local out status=0
@@ -558,13 +570,7 @@ back_again() {
 check "its X connection cut by xkill while trapped, it comes back trapped" wait_until 50 back_again
 program_pid=$(program_copy)
 check "and tells the owner in its window, in no box" prints 0 boxes
-xdotool key alt+f
-type_into_prompt "$password"
-check "and the password frees it" wait_until 50 free
-xdotool key alt+x
-check "Exit while free ends it" wait_until 50 ended
-sleep 1.5
-check "and nothing comes back" prints "" own_pids
+free_exit_and_nothing_back
 
 echo "== Keys that break grabs$label"
 # XKB's grab:break_actions, which any program can switch on: Ctrl+Alt+Keypad /
@@ -622,13 +628,7 @@ program_pid=$(program_copy)
 check_quietly "and holds the pointer in its window" push_everywhere
 check "and no box opens over the trap" prints 0 boxes
 break_keys_off
-xdotool key alt+f
-type_into_prompt "$password"
-check "and the password frees it" wait_until 50 free
-xdotool key alt+x
-check "Exit while free ends it" wait_until 50 ended
-sleep 1.5
-check "and nothing comes back" prints "" own_pids
+free_exit_and_nothing_back
 
 # The known limit: a program of the owner's that kills the guardian and
 # then Kestrune ends the trap.

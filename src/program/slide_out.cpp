@@ -1,5 +1,5 @@
 // Closing a window by sliding it off the screen, one step per pump of events.
-#include "effects/move_exit.h"
+#include "program/slide_out.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ bool SlideOff(Program& program, Form& window, const Slide& slide) {
     // A window no one sees goes at once: from where a minimized window sits
     // (-32000 pixels) the slide would take minutes.
     if (window.Loaded()) {
-        const Rect rect = program.Api().GetWindowRect(window.hWnd());
+        const Rect rect = program.Api().WindowRect(window.hWnd());
         if (!window.Visible() || window.WindowState() == kWindowStateMinimized ||
             !OnSomeMonitor(rect, program.Monitors()))
             return true;
@@ -64,12 +64,18 @@ float NextSlidePosition(float position, int step) {
     return std::floor(position) + static_cast<float>(step);
 }
 
-void ExitDown(Program& program, Form& window) { SlideOffAndUnload(program, window, kDown); }
+void SlideDownAndUnload(Program& program, Form& window) {
+    SlideOffAndUnload(program, window, kDown);
+}
 
-void ExitLeft(Program& program, Form& window) { SlideOffAndUnload(program, window, kLeft); }
+void SlideLeftAndUnload(Program& program, Form& window) {
+    SlideOffAndUnload(program, window, kLeft);
+}
 
-void ExitRight(Program& program, Form& window) { SlideOffAndUnload(program, window, kRight); }
+void SlideRightAndUnload(Program& program, Form& window) {
+    SlideOffAndUnload(program, window, kRight);
+}
 
-void ExitUp(Program& program, Form& window) { SlideOffAndUnload(program, window, kUp); }
+void SlideUpAndUnload(Program& program, Form& window) { SlideOffAndUnload(program, window, kUp); }
 
 }  // namespace kestrune

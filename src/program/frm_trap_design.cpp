@@ -1,5 +1,5 @@
 // The main window's design table, made from its list of controls.
-#include "lock/frm_trap_design.h"
+#include "program/frm_trap_design.h"
 
 #include "forms/control_designs.h"
 

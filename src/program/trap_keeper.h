@@ -44,11 +44,12 @@ private:
     void KeepMainInView(FrmTrap& main);
     void KeepOnMonitor(ProgramForm& form);
     // While trapped: the foreground back with holder, the keyboard guard in
-    // place (keyboard_keeper.cpp).
+    // place (trap_keeper_input.cpp).
     void KeepInputOurs(ProgramForm& holder);
     // Once free: the guard is set afresh at the next trap.
     void ForgetKeyboardGuard();
-    // The system keys off while trapped, on once free.
+    // The system's task switching off while trapped; once free, on again
+    // and the keyboard guard gone.
     void KeepSystemKeys(bool off);
     // Runs the confinement of holder only (none when null); true when another one was running.
     bool HoldWith(ProgramForm* holder);

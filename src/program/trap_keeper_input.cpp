@@ -8,10 +8,9 @@
 // once answered too slowly, and says nothing.
 #include <string>
 
-#include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
-#include "lock/program.h"
-#include "lock/trap_keeper.h"
+#include "program/frm_trap.h"
+#include "program/program.h"
+#include "program/trap_keeper.h"
 
 namespace kestrune {
 
@@ -37,14 +36,14 @@ void TrapKeeper::KeepInputOurs(ProgramForm& holder) {
     // window takes over from a dialog on its way out, it comes back above
     // them at once, so a click where the pointer is held lands on it.
     FrmTrap* main = program.frmTrap.IfExists();
-    if (holder.hWnd() != lastHolder_ && &holder == main) SetOnTop(api, main->hWnd());
+    if (holder.hWnd() != lastHolder_ && &holder == main) api.KeepAbove(main->hWnd(), true);
     lastHolder_ = holder.hWnd();
-    if (!api.ForegroundIsOurs()) api.SetForegroundWindow(holder.hWnd());
+    if (!api.ForegroundIsOurs()) api.BringToFront(holder.hWnd());
     const long long now = runtime.NowMs();
     if (guardSetAt_ && now - *guardSetAt_ < kGuardRenewMs) return;
     guardSetAt_ = now;
     // Tried once more at once: a refusal may pass.
-    if (api.SetKeyboardGuard(true) || api.SetKeyboardGuard(true) || guardFailureTold_) return;
+    if (api.GuardKeyboard(true) || api.GuardKeyboard(true) || guardFailureTold_) return;
     guardFailureTold_ = true;
     runtime.Post([&runtime, text = GuardFailedText(api.Words())] { runtime.MsgBox(text); });
 }

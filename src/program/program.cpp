@@ -1,12 +1,12 @@
 // The running program: its windows made on first touch, and its answers to
 // what the system and other copies ask.
-#include "lock/program.h"
+#include "program/program.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_options.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
 #include "lock/guardian_rule.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_options.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 
@@ -79,7 +79,7 @@ const MonitorList& Program::Monitors() {
 }
 
 void Program::ShellRestarted() {
-    if (frmTrap.Exists() && TrayIconData.hWnd != 0) Api().Shell_NotifyIconA(kNimAdd, TrayIconData);
+    if (frmTrap.Exists() && trayIcon.owner != 0) Api().ShowTrayIcon(trayIcon);
 }
 
 void Program::AnotherCopyStarted() {

@@ -2,7 +2,7 @@
 // either lock state; during a trap it holds the pointer itself.
 #pragma once
 
-#include "lock/program_form.h"
+#include "program/program_form.h"
 #include "protect/cipher_window.h"
 
 namespace kestrune {

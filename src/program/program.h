@@ -8,9 +8,9 @@
 #include "lock/guess_delay.h"
 #include "lock/lock_state.h"
 #include "lock/placement.h"
-#include "lock/trap_keeper.h"
 #include "platform/system_events.h"
 #include "platform/types.h"
+#include "program/trap_keeper.h"
 
 namespace kestrune {
 
@@ -65,7 +65,7 @@ public:
 
     LockState Lock;
     GuessTally PasswordGuesses;
-    NotifyIconData TrayIconData;
+    TrayIcon trayIcon;
 
     FormSlot<FrmTrap> frmTrap;
     FormSlot<FrmPass> frmPass;

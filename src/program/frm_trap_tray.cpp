@@ -1,10 +1,8 @@
 // The main window's tray icon and hiding: minimizing hides the window
-// completely, and the icon's mouse messages arrive as the form's mouse-move event.
-#include <cmath>
+// completely, and a double click on the icon or its menu brings it back.
 #include <exception>
 
-#include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 
@@ -15,34 +13,21 @@ constexpr const char* kTrayFailedText =
 
 }  // namespace
 
-// However the program ends, the trap ends with it: the pointer and the
-// system keys are given back and the icon goes.
-void FrmTrap::Form_Unload(int&) {
-    Lock().End();
-    Api().ReleaseCursorClip();
-    ReleaseTrapHotKey();
-    SystemKeysOn(Api());
-    Api().Shell_NotifyIconA(kNimDelete, Prog().TrayIconData);
-}
-
-void FrmTrap::Form_MouseMove(int, int, float x, float) {
+void FrmTrap::Form_TrayIconClick(TrayClick click) {
     try {
-        // The runtime raises this event for the icon's messages only, with the message as x
-        // in the form's twips.
-        const long message = std::lround(x / Rt().TwipsPerPixelX());
-        switch (message) {
-            case kWmLButtonDblClk:
+        switch (click) {
+            case TrayClick::DoubleClick:
                 ShowFromTray();
                 break;
-            case kWmRButtonUp:
+            case TrayClick::ContextMenu:
                 if (mnuShow.Visible()) {
-                    Api().SetForegroundWindow(hWnd());
+                    Api().BringToFront(hWnd());
                     PopupMenu("mnuFile", mnuShow.Name());
                 } else {
                     PopupMenu("mnuFile", mnuHide.Name());
                 }
                 break;
-            default:  // a left button release, a move over the icon
+            case TrayClick::Click:
                 break;
         }
     } catch (const std::exception&) {
@@ -52,7 +37,7 @@ void FrmTrap::Form_MouseMove(int, int, float x, float) {
 
 void FrmTrap::ShowFromTray() {
     SetWindowState(kWindowStateNormal);
-    Api().SetForegroundWindow(hWnd());
+    Api().BringToFront(hWnd());
     Show();
 }
 

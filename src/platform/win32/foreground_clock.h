@@ -1,12 +1,13 @@
-// How often the forms' short timers really tick on Windows (the rule is in
-// forms/timer_cadence.h; this keeps what it needs to know).
+// When the foreground last moved and whether this program has it, which is
+// what the rule of the short timers' cadence (forms/timer_cadence.h) asks on
+// Windows.
 #pragma once
 
 #include "platform/win32/windows_api.h"
 
 namespace kestrune {
 
-class TimerCadence {
+class ForegroundClock {
 public:
     // The period of a short timer while nothing can take the pointer
     // without this program hearing of it: another program's ClipCursor

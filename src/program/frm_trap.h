@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "lock/frm_trap_design.h"
 #include "lock/key_chord.h"
-#include "lock/program_form.h"
+#include "program/frm_trap_design.h"
+#include "program/program_form.h"
 #include "protect/cipher_window.h"
 
 namespace kestrune {
@@ -38,7 +38,7 @@ public:
     // Tray icon and hiding.
     void Form_Unload(int& cancel) override;
     void Form_Resize() override;
-    void Form_MouseMove(int button, int shift, float x, float y) override;
+    void Form_TrayIconClick(TrayClick click) override;
     void cmdHide_Click();
     void mnuShow_Click();
     void mnuHide_Click();
@@ -82,7 +82,7 @@ private:
     void ShowWindowMenus(bool minimized);
     void RunShutdown();
     void UnloadDialogs();
-    void FillTrayIconData();
+    void FillTrayIcon();
 
     void LoadTrapOptions();
     // Whether the hotkey or the idle time may trap now (they are armed only

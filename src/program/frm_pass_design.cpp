@@ -1,5 +1,5 @@
 // The password prompt as designed.
-#include "dialogs/frm_pass_design.h"
+#include "program/frm_pass_design.h"
 
 #include "forms/control_designs.h"
 #include "lock/guess_delay.h"

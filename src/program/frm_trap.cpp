@@ -1,11 +1,10 @@
 // The main window: trapping, freeing and exiting, and what it offers in each
 // lock state.
-#include "lock/frm_trap.h"
+#include "program/frm_trap.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
-#include "effects/move_exit.h"
-#include "lock/mod_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/slide_out.h"
 
 namespace kestrune {
 
@@ -38,7 +37,7 @@ void FrmTrap::tmrOnTop_Timer() { ConfineToSelf(); }
 void FrmTrap::cmdFree_Click() {
     if (Prog().frmPass.Exists())
         return;  // already asking, or on its way out: a second loop on it would never end
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmPass().ShowModal(*this);
 }
 
@@ -48,15 +47,15 @@ void FrmTrap::ExitRequest() {
     if (Closing() || Prog().frmPass.Exists()) return;
     if (!Lock().IsTrapped()) {
         StartClosing();
-        ExitRight(Prog(), *this);
+        SlideRightAndUnload(Prog(), *this);
         return;
     }
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmPass().ShowModal(*this);
     // Cancelled, or the session ended meanwhile.
     if (Lock().Mode() != LockMode::Free || Closing()) return;
     StartClosing();
-    ExitLeft(Prog(), *this);
+    SlideLeftAndUnload(Prog(), *this);
 }
 
 void FrmTrap::ShowLockState() {
@@ -70,8 +69,19 @@ void FrmTrap::ShowLockState() {
     ShowWindowMenus(WindowState() == kWindowStateMinimized);
 }
 
+// However the program ends, the trap ends with it: the pointer and the
+// system keys are given back and the icon goes.
+void FrmTrap::Form_Unload(int&) {
+    Lock().End();
+    Api().FreePointer();
+    ReleaseTrapHotKey();
+    Api().AllowTaskSwitching(true);
+    Api().GuardKeyboard(false);
+    Api().RemoveTrayIcon(Prog().trayIcon);
+}
+
 void FrmTrap::cmdChangePassword_Click() {
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
     Prog().frmChangePass().ShowModal(*this);
 }
 

@@ -1,6 +1,6 @@
 // The change-password dialog as designed: its labels, three password boxes,
 // buttons and timers.
-#include "dialogs/frm_change_pass_design.h"
+#include "program/frm_change_pass_design.h"
 
 #include "forms/control_designs.h"
 #include "lock/guess_delay.h"

@@ -1,13 +1,12 @@
 // The change-password dialog: the old password checked as a guess, the new one
 // typed twice, stored at once, and every box emptied after use.
-#include "dialogs/frm_change_pass.h"
+#include "program/frm_change_pass.h"
 
 #include <exception>
 
-#include "dialogs/frm_change_pass_design.h"
-#include "effects/move_exit.h"
-#include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
+#include "program/frm_change_pass_design.h"
+#include "program/frm_trap.h"
+#include "program/slide_out.h"
 #include "protect/stored_password.h"
 
 namespace kestrune {
@@ -47,7 +46,7 @@ void FrmChangePass::Form_Load() {
 
 void FrmChangePass::Form_Activate() {
     if (Lock().IsTrapped()) {
-        SetOnTop(Api(), hWnd());
+        Api().KeepAbove(hWnd(), true);
         ConfineToSelf();
     }
     txtOld.SetEnabled(Lock().HasPassword());
@@ -92,7 +91,7 @@ void FrmChangePass::cmdOkay_Click() {
     }
     txtCipher.WipeText();
     StartClosing();
-    ExitDown(Prog(), *this);
+    SlideDownAndUnload(Prog(), *this);
 }
 
 void FrmChangePass::WipeBoxes() {
@@ -110,12 +109,12 @@ void FrmChangePass::tmrWait_Timer() { EndGuessWait(Prog().PasswordGuesses, cmdOk
 void FrmChangePass::cmdCancel_Click() {
     if (Closing()) return;
     StartClosing();
-    ExitDown(Prog(), *this);
+    SlideDownAndUnload(Prog(), *this);
 }
 
 void FrmChangePass::Form_QueryUnload(int&, int) {
     WipeBoxes();
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
 }
 
 }  // namespace kestrune

@@ -2,7 +2,7 @@
 // topmost and holds the pointer; the right password frees the pointer.
 #pragma once
 
-#include "lock/program_form.h"
+#include "program/program_form.h"
 
 namespace kestrune {
 

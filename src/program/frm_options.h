@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "lock/key_chord.h"
-#include "lock/program_form.h"
+#include "program/program_form.h"
 
 namespace kestrune {
 

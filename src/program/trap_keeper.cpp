@@ -1,11 +1,10 @@
 // The trap keeper: everything that holds the trap, derived from the lock state
 // after every event.
-#include "lock/trap_keeper.h"
+#include "program/trap_keeper.h"
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 
 namespace kestrune {
 
@@ -55,7 +54,7 @@ void TrapKeeper::KeepWhole() {
         holder->ConfineToSelf();
         holding_ = true;
     } else if (!program_->Lock.IsTrapped()) {
-        if (HoldWith(nullptr) || holding_) program_->Api().ReleaseCursorClip();
+        if (HoldWith(nullptr) || holding_) program_->Api().FreePointer();
         holding_ = false;
         KeepSystemKeys(false);
         ForgetKeyboardGuard();
@@ -66,10 +65,10 @@ void TrapKeeper::KeepWhole() {
 void TrapKeeper::KeepSystemKeys(bool off) {
     if (off == systemKeysOff_) return;
     systemKeysOff_ = off;
-    if (off)
-        SystemKeysOff(program_->Api());
-    else
-        SystemKeysOn(program_->Api());
+    Desktop& api = program_->Api();
+    api.AllowTaskSwitching(!off);
+    // Once free, every key reaches the system again.
+    if (!off) api.GuardKeyboard(false);
 }
 
 bool TrapKeeper::Fault(const std::string& text) {
@@ -97,7 +96,7 @@ bool TrapKeeper::HoldWith(ProgramForm* holder) {
 
 void TrapKeeper::KeepMainInView(FrmTrap& main) {
     if (main.WindowState() == kWindowStateMinimized) main.SetWindowState(kWindowStateNormal);
-    if (!main.Visible() || !program_->Api().IsWindowVisible(main.hWnd())) main.Show();
+    if (!main.Visible() || !program_->Api().IsShown(main.hWnd())) main.Show();
     main.ShowLockState();
     KeepOnMonitor(main);
 }
@@ -107,7 +106,7 @@ void TrapKeeper::KeepMainInView(FrmTrap& main) {
 // more at its new size; wholly on that monitor then, it keeps its scale.
 void TrapKeeper::KeepOnMonitor(ProgramForm& form) {
     for (int pass = 0; pass < 2; ++pass) {
-        const Rect rect = program_->Api().GetWindowRect(form.hWnd());
+        const Rect rect = program_->Api().WindowRect(form.hWnd());
         const Rect placed = PlacedOnMonitor(rect, program_->Monitors());
         if (placed == rect) return;
         const float twipsPerPixel = program_->Rt().TwipsPerPixelX();

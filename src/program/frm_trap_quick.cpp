@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_options.h"
-#include "dialogs/frm_pass.h"
-#include "lock/frm_trap.h"
 #include "lock/quick_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_options.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 #include "protect/settings.h"
 
 namespace kestrune {

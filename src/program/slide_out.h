@@ -4,16 +4,17 @@
 #pragma once
 
 #include "forms/form.h"
-#include "lock/program.h"
+#include "program/program.h"
 
 namespace kestrune {
 
-// Each closes the window it is given: frmChangePass goes down, frmTrap left
-// or right, frmPass up.
-void ExitDown(Program& program, Form& window);
-void ExitLeft(Program& program, Form& window);
-void ExitRight(Program& program, Form& window);
-void ExitUp(Program& program, Form& window);
+// Each slides the window it is given off the screen and unloads it (unless
+// it went away meanwhile; one no one sees is unloaded at once): frmChangePass
+// goes down, frmTrap left or right, frmPass up. Events run during the slide.
+void SlideDownAndUnload(Program& program, Form& window);
+void SlideLeftAndUnload(Program& program, Form& window);
+void SlideRightAndUnload(Program& program, Form& window);
+void SlideUpAndUnload(Program& program, Form& window);
 
 // One step's new position: rounded down to whole twips, moved by step, and
 // kept as a single-precision number read back from its decimal text.

@@ -1,5 +1,5 @@
 // The Options dialog as designed, laid out in rows.
-#include "dialogs/frm_options_design.h"
+#include "program/frm_options_design.h"
 
 #include "forms/control_designs.h"
 

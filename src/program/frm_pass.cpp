@@ -1,11 +1,10 @@
 // The password prompt: the one way to free the pointer, with a wait after
 // each wrong guess.
-#include "dialogs/frm_pass.h"
+#include "program/frm_pass.h"
 
-#include "dialogs/frm_pass_design.h"
-#include "effects/move_exit.h"
-#include "lock/frm_trap.h"
-#include "lock/mod_trap.h"
+#include "program/frm_pass_design.h"
+#include "program/frm_trap.h"
+#include "program/slide_out.h"
 
 namespace kestrune {
 
@@ -24,7 +23,7 @@ FrmPass::FrmPass(Program& program)
 }
 
 void FrmPass::Form_Load() {
-    SetOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), true);
     // A wait the last prompt did not see to its end starts again in full.
     if (Prog().PasswordGuesses.waiting) WaitAfterWrongPassword();
 }
@@ -47,7 +46,7 @@ void FrmPass::cmdOkay_Click() {
     Prog().PasswordGuesses.wrongInARow = 0;
     txtPassword.WipeText();
     StartClosing();
-    ExitUp(Prog(), *this);
+    SlideUpAndUnload(Prog(), *this);
 }
 
 void FrmPass::WaitAfterWrongPassword() {
@@ -64,7 +63,7 @@ void FrmPass::cmdCancel_Click() {
     if (Closing()) return;
     txtPassword.WipeText();
     StartClosing();
-    ExitUp(Prog(), *this);
+    SlideUpAndUnload(Prog(), *this);
 }
 
 void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
@@ -79,7 +78,7 @@ void FrmPass::Form_QueryUnload(int& cancel, int unloadMode) {
         return;
     }
     txtPassword.WipeText();
-    SetNotOnTop(Api(), hWnd());
+    Api().KeepAbove(hWnd(), false);
 }
 
 }  // namespace kestrune

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/frm_change_pass.h"
-#include "dialogs/frm_options.h"
-#include "dialogs/frm_pass.h"
 #include "forms/conversions.h"
-#include "lock/frm_trap.h"
+#include "program/frm_change_pass.h"
+#include "program/frm_options.h"
+#include "program/frm_pass.h"
+#include "program/frm_trap.h"
 #include "protect/settings.h"
 #include "protect/stored_password.h"
 
@@ -19,7 +19,6 @@ namespace kestrune {
 
 namespace {
 
-constexpr size_t kTrayTipSize = 64;
 constexpr const char* kCloseFailedText =
     "Kestrune could not finish saving its settings as it closed; some may keep their earlier "
     "values.";
@@ -73,7 +72,7 @@ void FrmTrap::Form_Load() {
     // exit writes a choosable one in its place.
     const auto optionOn = [&rt](const char* name) {
         try {
-            return TextToBoolean(rt.GetSetting(name, kFalse));
+            return TextToBoolean(rt.GetSetting(name, BooleanToText(false)));
         } catch (const std::exception&) {
             return false;
         }
@@ -103,8 +102,8 @@ void FrmTrap::Form_Load() {
             throw std::runtime_error("the autostart entry cannot be read");
     });
     Step("the tray icon could not be added", [&] {
-        FillTrayIconData();
-        Api().Shell_NotifyIconA(kNimAdd, Prog().TrayIconData);
+        FillTrayIcon();
+        Api().ShowTrayIcon(Prog().trayIcon);
     });
     if (restarted && Lock().IsTrapped()) rt.Post([&rt] { rt.MsgBox(kRestartedText); });
     if (storedPasswordUnreadable_) rt.Post([&rt] { rt.MsgBox(kUnreadablePasswordText); });
@@ -114,17 +113,7 @@ void FrmTrap::Form_Load() {
     }
 }
 
-void FrmTrap::FillTrayIconData() {
-    NotifyIconData& data = Prog().TrayIconData;
-    data.cbSize = kNotifyIconDataSize;
-    data.hWnd = hWnd();
-    data.uID = 1;
-    data.uFlags = kNifMessage | kNifIcon | kNifTip;
-    data.uCallbackMessage = kTrayIconCallbackMessage;
-    data.hIcon = Icon();
-    data.szTip = std::string("Kestrune") + '\0';
-    data.szTip.resize(kTrayTipSize, ' ');
-}
+void FrmTrap::FillTrayIcon() { Prog().trayIcon = TrayIcon{hWnd(), Icon(), "Kestrune"}; }
 
 void FrmTrap::Form_QueryUnload(int& cancel, int unloadMode) {
     // While trapped, closing the window from outside (Alt+F4, another

@@ -1,14 +1,14 @@
 // The Options dialog: the hotkey and the idle minutes, checked, put in use and
 // stored when the owner chooses Okay.
-#include "dialogs/frm_options.h"
+#include "program/frm_options.h"
 
 #include <exception>
 #include <string>
 #include <string_view>
 
-#include "dialogs/frm_options_design.h"
-#include "lock/frm_trap.h"
 #include "lock/quick_trap.h"
+#include "program/frm_options_design.h"
+#include "program/frm_trap.h"
 #include "protect/settings.h"
 
 namespace kestrune {
