@@ -308,7 +308,9 @@ private:
                     {TrayClick::ContextMenu, "context menu"}};
                 static const char* const kItems[] = {"", "mnuShow", "mnuHide", "mnuTrap",
                                                      "mnuExit"};
-                const auto& [click, name] = kClicks[Pick(std::size(kClicks))];
+                const auto& chosen = kClicks[Pick(std::size(kClicks))];
+                const TrayClick click = chosen.first;
+                const char* const name = chosen.second;
                 const std::string item = kItems[Pick(std::size(kItems))];
                 Do(desk, std::string("the icon, ") + name + " then '" + item + "'", [&] {
                     desk.m.host.ChooseFromNextPopup(item);
