@@ -286,7 +286,8 @@ void SetClipboard(const std::string& text) {
 
 TEST_F(OnWindows, TextAnotherProgramPutsIntoAPasswordBoxIsTheBoxsTextButItCannotUnmaskOrCopyIt) {
     FormDesign design = PasswordFormDesign();
-    design.controls[2].maxLength = 20;
+    for (ControlDesign& control : design.controls)
+        if (control.name == "txtPassword") control.maxLength = 20;
     TestForm form(runtime, design);
     runtime.Load(form);
     Control& password = form.C("txtPassword");
