@@ -177,46 +177,38 @@ TEST(CipherPass, ACharacterShiftedOutOfRangeIsLeftOutAndTheRestKeepTheirPosition
     }
 }
 
-// The stored form goes through the main window's Crypt and DeCrypt, with
-// its hidden txtCipher as the register.
-class StoredPassword : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::StorePassword("secret");
-        Start();
-    }
-    std::string_view Register() { return Main().CipherOutput().Text(); }
-};
-
-TEST_F(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
+// The stored form: three passes of the cipher and back, and what a start
+// of the program reads back from it.
+TEST(StoredPassword, LowerCasePasswordsComeBackFromTheStoredForm) {
     const std::string passwords[] = {
         "", "a", "secret", "abcdefghijklmnopqrstuvwxyz", "pass word 42", "\xe5\xe4\xf6"};
     for (const std::string& plain : passwords) {
         SCOPED_TRACE(plain);
-        EncipherForStorage(Main(), plain);
-        const std::string stored(Register());
+        const std::string stored(EncipherForStorage(plain).View());
         EXPECT_EQ(stored.size(), plain.size());
         if (!plain.empty()) {
             EXPECT_NE(stored, plain);
         }
         EXPECT_EQ(stored, StoredForm(plain));
-        DecipherFromStorage(Main());
-        EXPECT_EQ(Register(), plain);
+        EXPECT_EQ(DecipherFromStorage(stored).View(), plain);
         EXPECT_TRUE(SurvivesStorage(plain));
     }
 }
 
-TEST_F(StoredPassword, IsWrittenEncipheredAndReadsBack) {
-    kestrune::StorePassword(m.runtime, Main(), "secret");
+class StoredPasswordInSettings : public ProgramTest {};
+
+TEST_F(StoredPasswordInSettings, IsWrittenEncipheredAndReadsBack) {
+    kestrune::StorePassword(m.runtime, "secret");
     const auto written = m.settings.Text(kSettingPassword);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->size(), 6u);
     EXPECT_NE(*written, "secret");
     EXPECT_EQ(*written, StoredForm("secret"));
-
-    Main().CipherOutput().SetText(*written);
-    DecipherFromStorage(Main());
-    EXPECT_EQ(Register(), "secret");
+    EXPECT_EQ(DecipherFromStorage(*written).View(), "secret");
+    // A start reads it back as the password that frees.
+    Start();
+    EXPECT_TRUE(program->Lock.HasPassword());
+    EXPECT_EQ(program->Lock.CurrentPassword(), "secret");
 }
 
 TEST(StoredForm, OfSecretWithTheDefaultKeys) {

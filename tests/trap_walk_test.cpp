@@ -238,8 +238,8 @@ private:
                 Form* form = shown[static_cast<size_t>(Pick(static_cast<int>(shown.size())))];
                 std::vector<std::string> names;
                 for (const auto& control : form->Controls())
-                    if (!control->Design().inProcessOnly && control->Visible() &&
-                        control->Design().width > 0 && control->Kind() != ControlKind::Frame)
+                    if (control->Visible() && control->Design().width > 0 &&
+                        control->Kind() != ControlKind::Frame)
                         names.push_back(control->Name());
                 if (names.empty()) break;
                 const std::string name =
@@ -282,7 +282,7 @@ private:
                     box.clear();
                     for (const auto& control : form->Controls())
                         if (control->Kind() == ControlKind::TextBox && control->Visible() &&
-                            control->Enabled() && !control->Design().inProcessOnly) {
+                            control->Enabled()) {
                             box = control->Name();
                             break;
                         }

@@ -17,7 +17,8 @@ struct TwipsCase {
 class Twips : public ::testing::TestWithParam<TwipsCase> {};
 
 TEST_P(Twips, BecomeTheNearestPixel) {
-    EXPECT_EQ(TwipsToPixels(GetParam().twips, GetParam().dpi), GetParam().pixels);
+    const TwipsCase& c = GetParam();
+    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, Twips,

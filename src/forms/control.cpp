@@ -12,7 +12,7 @@ Control::Control(Form& owner, ControlDesign design)
       design_(std::move(design)),
       enabled_(design_.enabled),
       visible_(design_.visible),
-      holdsSecret_(design_.passwordChar != 0 || design_.inProcessOnly),
+      holdsSecret_(design_.passwordChar != 0),
       value_(design_.value),
       interval_(design_.interval) {
     Store(design_.caption);

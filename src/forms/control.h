@@ -40,9 +40,6 @@ struct ControlDesign {
     int interval = 0;   // timers, milliseconds
     int value = 0;      // check box 0/1/2, option button 0/1
     bool centered = false;
-    // Held only inside the process, never created as a native control, so
-    // no other program can read it.
-    bool inProcessOnly = false;
 };
 
 // Which property changed, so a native layer can update only that.
@@ -77,8 +74,8 @@ public:
     void WipeText();
     // Replaces the text by its lower-case form, in place.
     void LowerCaseText();
-    // A password box, or the hidden box the cipher works in: its text is a
-    // SecretText, never copied into ordinary memory.
+    // A password box: its text is a SecretText, never copied into ordinary
+    // memory.
     bool HoldsSecret() const { return holdsSecret_; }
 
     // Input from the native control: updates the property without echoing it

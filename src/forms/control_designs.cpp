@@ -45,13 +45,6 @@ ControlDesign TextBox(const std::string& name, int left, int top, int width, int
     return design;
 }
 
-ControlDesign InProcessTextBox(const std::string& name, int left, int top, int width, int height) {
-    ControlDesign design{ControlKind::TextBox, name, "", left, top, width, height};
-    design.visible = false;
-    design.inProcessOnly = true;
-    return design;
-}
-
 ControlDesign Timer(const std::string& name, int intervalMs, bool enabled) {
     ControlDesign design{ControlKind::Timer, name, ""};
     design.interval = intervalMs;

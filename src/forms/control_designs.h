@@ -20,8 +20,6 @@ ControlDesign Label(const std::string& name, const std::string& caption, int lef
 // maxLength 0: no limit.
 ControlDesign TextBox(const std::string& name, int left, int top, int width, int height,
                       int maxLength, int tabIndex);
-// A hidden text box held only inside the process, for text no other program may read.
-ControlDesign InProcessTextBox(const std::string& name, int left, int top, int width, int height);
 ControlDesign Timer(const std::string& name, int intervalMs, bool enabled);
 ControlDesign MenuItem(const std::string& name, const std::string& caption);
 

@@ -23,7 +23,6 @@ struct OrderKey {
 }  // namespace
 
 bool HasNativeWindow(const ControlDesign& design) {
-    if (design.inProcessOnly) return false;
     return design.kind != ControlKind::Timer && design.kind != ControlKind::MenuItem;
 }
 

@@ -68,7 +68,7 @@ void Form::ControlChanged(Control& control, ControlProperty property) {
         if (control.Enabled() && control.Interval() > 0) host.StartTimer(*this, control);
         return;
     }
-    if (!control.Design().inProcessOnly) host.ControlChanged(*this, control, property);
+    host.ControlChanged(*this, control, property);
 }
 
 void Form::ClearOtherOptions(Control& selected) {

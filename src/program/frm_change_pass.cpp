@@ -30,7 +30,6 @@ FrmChangePass::FrmChangePass(Program& program)
       txtNewConfirm(C("txtNewConfirm")),
       cmdOkay(C("cmdOkay")),
       cmdCancel(C("cmdCancel")),
-      txtCipher(C("txtCipher")),
       tmrOnTop(C("tmrOnTop")),
       tmrWait(C("tmrWait")) {
     OnClick("cmdOkay", [this] { cmdOkay_Click(); });
@@ -85,11 +84,10 @@ void FrmChangePass::cmdOkay_Click() {
     Lock().SetCurrentPassword(txtNew.Text());
     WipeBoxes();
     try {
-        StorePassword(Rt(), *this, Lock().CurrentPassword());
+        StorePassword(Rt(), Lock().CurrentPassword());
     } catch (const std::exception&) {
         Rt().MsgBox(kNotSavedMessage);
     }
-    txtCipher.WipeText();
     StartClosing();
     SlideDownAndUnload(Prog(), *this);
 }

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "program/program_form.h"
-#include "protect/cipher_window.h"
 
 namespace kestrune {
 
-class FrmChangePass : public ProgramForm, public CipherWindow {
+class FrmChangePass : public ProgramForm {
 public:
     explicit FrmChangePass(Program& program);
 
@@ -16,11 +15,8 @@ public:
     Control& txtNewConfirm;
     Control& cmdOkay;    // Okay
     Control& cmdCancel;  // Cancel
-    Control& txtCipher;
     Control& tmrOnTop;
     Control& tmrWait;
-
-    Control& CipherOutput() override { return txtCipher; }
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -49,8 +49,6 @@ FormDesign FrmChangePassDesign() {
         warning,
         okay,
         cancel,
-        InProcessTextBox("txtCipher", 165, 1605, 1215,
-                         285),  // the cipher's output, emptied once read
         Timer("tmrOnTop", 1, false),
         GuessWaitTimerDesign(),
     };

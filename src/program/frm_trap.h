@@ -1,5 +1,5 @@
-// The main window: the commands, the start-up options, the tray popup menu
-// and the hidden txtCipher that receives the cipher's output.
+// The main window: the commands, the start-up options and the tray popup
+// menu.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,6 @@
 #include "lock/key_chord.h"
 #include "program/frm_trap_design.h"
 #include "program/program_form.h"
-#include "protect/cipher_window.h"
 
 namespace kestrune {
 
@@ -21,7 +20,7 @@ public:
     explicit UnsavedSettings(const std::vector<std::string>& names);
 };
 
-class FrmTrap : public ProgramForm, public CipherWindow {
+class FrmTrap : public ProgramForm {
 public:
     explicit FrmTrap(Program& program);
 
@@ -29,8 +28,6 @@ public:
 #define KESTRUNE_CONTROL_MEMBER(name, ...) Control& name{C(#name)};
     KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_MEMBER)
 #undef KESTRUNE_CONTROL_MEMBER
-
-    Control& CipherOutput() override { return txtCipher; }
 
     // Start-up and shutdown.
     void Form_Load() override;

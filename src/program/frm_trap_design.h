@@ -1,5 +1,5 @@
-// The main window as designed: its frame, buttons, options, hidden text box,
-// timers and the notification-area popup menu.
+// The main window as designed: its frame, buttons, options, timers and the
+// notification-area popup menu.
 #pragma once
 
 #include "forms/form.h"
@@ -22,8 +22,6 @@ namespace kestrune {
     X(optHide, OptionButton, "Hide on startup", 2509, 675, 1380, 195, 6)              \
     X(optTrapOnStart, OptionButton, "Trap Mouse on startup", 3964, 675, 1905, 195, 7) \
     X(cmdHide, Button, "Hide", 5355, 900, 570, 255, 0)                                \
-    /* the cipher's output, emptied once read */                                      \
-    X(txtCipher, InProcessTextBox, 690, 930, 150, 285)                                \
     X(tmrOnTop, Timer, 1, false)                                                      \
     /* looks every few seconds whether the person has been away long enough: */       \
     /* a free program stays as cheap as an idle one */                                \

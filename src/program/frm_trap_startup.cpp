@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/ansi_text.h"
 #include "forms/conversions.h"
 #include "program/frm_change_pass.h"
 #include "program/frm_options.h"
@@ -50,19 +51,19 @@ void FrmTrap::Form_Load() {
     };
     // Read first: setting the password below arms the hotkey and the idle check.
     Step("the hotkey and idle options could not be read", [&] { LoadTrapOptions(); });
+    SecretText stored;
     Step("the stored password could not be read", [&] {
-        const StoredValue stored = rt.Settings().Read(kSettingPassword);
-        storedPasswordUnreadable_ = stored.kind == StoredValue::Kind::OtherType;
-        txtCipher.SetText(stored.text);
+        const StoredValue value = rt.Settings().Read(kSettingPassword);
+        storedPasswordUnreadable_ = value.kind == StoredValue::Kind::OtherType;
+        stored.Assign(value.text);
     });
     Step("the stored password could not be read", [&] {
-        DecipherFromStorage(*this);
+        SecretText plain = DecipherFromStorage(stored.View());
         // What this program stores is lower case; a stored password in any
         // other case is still the one the owner types, as the prompt lower-cases.
-        txtCipher.LowerCaseText();
-        if (!CanBeTyped(txtCipher.Text())) storedPasswordUnreadable_ = true;
-        Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : txtCipher.Text());
-        txtCipher.WipeText();
+        LowerCaseAnsiInPlace(plain.Data(), plain.Size());
+        if (!CanBeTyped(plain.View())) storedPasswordUnreadable_ = true;
+        Lock().SetCurrentPassword(storedPasswordUnreadable_ ? "" : plain.View());
     });
     Step("its window could not be shown", [&] {
         Show();
@@ -168,8 +169,7 @@ std::vector<std::string> FrmTrap::SaveSettings() {
     // A stored password that could not be read stays exactly as it was
     // until the owner sets a new one.
     if (!storedPasswordUnreadable_ || Lock().HasPassword())
-        save(kSettingPassword, [&] { StorePassword(rt, *this, Lock().CurrentPassword()); });
-    txtCipher.WipeText();
+        save(kSettingPassword, [&] { StorePassword(rt, Lock().CurrentPassword()); });
     AutostartEntry& autostart = rt.Autostart();
     const bool entryAsChosen =
         chkLoadWithWin.Value() == 1 ? autostart.Set(rt.ExePath()) : autostart.Remove();

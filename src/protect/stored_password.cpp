@@ -1,6 +1,7 @@
 // The password as stored: three passes of the cipher, and what survives them.
 #include "protect/stored_password.h"
 
+#include <string>
 #include <utility>
 
 #include "protect/cipher.h"
@@ -9,20 +10,31 @@
 
 namespace kestrune {
 
-void EncipherForStorage(CipherWindow& window, std::string_view plain) {
-    Control& text1 = window.CipherOutput();
-    text1.SetText(plain);
-    for (const char* key : kCipherKeys) window.Crypt(text1.Text(), key);
+namespace {
+
+// A pass with each key in turn.
+SecretText Passes(std::string_view text, CipherDirection direction) {
+    SecretText result(text);
+    SecretText passed;
+    for (const char* key : kCipherKeys) {
+        CipherPass(result.View(), FoldKey(key), direction, passed);
+        std::swap(result, passed);
+    }
+    return result;
 }
 
-void DecipherFromStorage(CipherWindow& window) {
-    Control& text1 = window.CipherOutput();
-    for (const char* key : kCipherKeys) window.DeCrypt(text1.Text(), key);
+}  // namespace
+
+SecretText EncipherForStorage(std::string_view plain) {
+    return Passes(plain, CipherDirection::Encipher);
 }
 
-void StorePassword(Runtime& runtime, CipherWindow& window, std::string_view plain) {
-    EncipherForStorage(window, plain);
-    runtime.SaveSetting(kSettingPassword, std::string(window.CipherOutput().Text()));
+SecretText DecipherFromStorage(std::string_view stored) {
+    return Passes(stored, CipherDirection::Decipher);
+}
+
+void StorePassword(Runtime& runtime, std::string_view plain) {
+    runtime.SaveSetting(kSettingPassword, std::string(EncipherForStorage(plain).View()));
 }
 
 bool CanBeTyped(std::string_view password) {
@@ -35,17 +47,10 @@ bool CanBeTyped(std::string_view password) {
 }
 
 bool SurvivesStorage(std::string_view plain) {
-    SecretText text(plain);
-    SecretText passed;
-    const auto pass = [&](const char* key, CipherDirection direction) {
-        CipherPass(text.View(), FoldKey(key), direction, passed);
-        std::swap(text, passed);
-    };
-    for (const char* key : kCipherKeys) pass(key, CipherDirection::Encipher);
+    const SecretText stored = EncipherForStorage(plain);
     // A NUL would end the stored text early.
-    if (text.View().find('\0') != std::string_view::npos) return false;
-    for (const char* key : kCipherKeys) pass(key, CipherDirection::Decipher);
-    return text.View() == plain;
+    if (stored.View().find('\0') != std::string_view::npos) return false;
+    return DecipherFromStorage(stored.View()).View() == plain;
 }
 
 }  // namespace kestrune

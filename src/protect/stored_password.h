@@ -1,23 +1,22 @@
 // The password as it is stored: three passes of the cipher, one per key,
-// done through a window's Crypt and DeCrypt and its hidden txtCipher.
+// each into locked memory that is wiped when it goes.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "forms/runtime.h"
-#include "protect/cipher_window.h"
+#include "forms/secret_text.h"
 
 namespace kestrune {
 
-// Enciphers plain for storage; the result is left in window's txtCipher.
-void EncipherForStorage(CipherWindow& window, std::string_view plain);
+// The stored form of plain.
+SecretText EncipherForStorage(std::string_view plain);
 
-// Deciphers what window's txtCipher holds; the result is left in txtCipher.
-void DecipherFromStorage(CipherWindow& window);
+// The plain password from its stored form.
+SecretText DecipherFromStorage(std::string_view stored);
 
 // Enciphers plain and writes it under "Password"; raises a RuntimeError when refused.
-void StorePassword(Runtime& runtime, CipherWindow& window, std::string_view plain);
+void StorePassword(Runtime& runtime, std::string_view plain);
 
 // Whether someone can type password into the prompt: the prompt takes at
 // most kPasswordMaxLength characters, and no control characters.

@@ -105,7 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- What another thread reads from a form's windows ------------------------------
 
-constexpr const char* kMirrorText = "mirror-secret";
 constexpr const char* kPasswordText = "typed-secret";
 constexpr const char* kPlainText = "plain words";
 
@@ -115,17 +114,13 @@ FormDesign PasswordFormDesign() {
     design.clientWidth = 4000;
     design.clientHeight = 1500;
     ControlDesign label{ControlKind::Label, "lblPassword", "Password:", 60, 60, 1200, 255};
-    ControlDesign mirror{ControlKind::TextBox, "txtMirror", kMirrorText, 60, 400, 1200, 285};
-    mirror.passwordChar = '*';
-    mirror.inProcessOnly = true;
-    mirror.tabIndex = 0;
     ControlDesign password{
         ControlKind::TextBox, "txtPassword", kPasswordText, 1400, 400, 1200, 285};
     password.passwordChar = '*';
-    password.tabIndex = 1;
+    password.tabIndex = 0;
     ControlDesign plain{ControlKind::TextBox, "txtName", kPlainText, 2700, 400, 1200, 285};
-    plain.tabIndex = 2;
-    design.controls = {label, mirror, password, plain};
+    plain.tabIndex = 1;
+    design.controls = {label, password, plain};
     return design;
 }
 
@@ -203,7 +198,7 @@ TEST_F(OnWindows, AQuitPostedToTheThreadIsACloseRequestAndEndsNoLoop) {
     runtime.Unload(form);
 }
 
-TEST_F(OnWindows, AnotherThreadFindsNoInProcessBoxAndNoPasswordText) {
+TEST_F(OnWindows, AnotherThreadFindsNoPasswordText) {
     TestForm form(runtime, PasswordFormDesign());
     runtime.Load(form);
     const HWND hwnd = reinterpret_cast<HWND>(form.hWnd());
@@ -226,8 +221,6 @@ TEST_F(OnWindows, AnotherThreadFindsNoInProcessBoxAndNoPasswordText) {
     int edits = 0, passwordBoxes = 0;
     for (const ChildWindow& child : children) {
         EXPECT_TRUE(child.answered) << child.className;
-        // Read on this thread, the owner's: whatever a native window holds.
-        EXPECT_NE(OwnText(child.hwnd), kMirrorText) << "the in-process box has a window";
         if (child.className != "Edit") continue;
         ++edits;
         if (child.password) {
@@ -240,7 +233,7 @@ TEST_F(OnWindows, AnotherThreadFindsNoInProcessBoxAndNoPasswordText) {
             EXPECT_EQ(child.lengthSeen, static_cast<LRESULT>(std::string(kPlainText).size()));
         }
     }
-    EXPECT_EQ(edits, 2) << "only the password box and the plain box get windows";
+    EXPECT_EQ(edits, 2) << "the password box and the plain box";
     EXPECT_EQ(passwordBoxes, 1);
     EXPECT_TRUE(runtime.Unload(form));
     EXPECT_FALSE(IsWindow(hwnd));
@@ -293,7 +286,8 @@ void SetClipboard(const std::string& text) {
 
 TEST_F(OnWindows, TextAnotherProgramPutsIntoAPasswordBoxIsTheBoxsTextButItCannotUnmaskOrCopyIt) {
     FormDesign design = PasswordFormDesign();
-    design.controls[2].maxLength = 20;
+    for (ControlDesign& control : design.controls)
+        if (control.name == "txtPassword") control.maxLength = 20;
     TestForm form(runtime, design);
     runtime.Load(form);
     Control& password = form.C("txtPassword");

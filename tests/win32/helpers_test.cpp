@@ -210,11 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The order native controls are created in ---------------------------------
 
-ControlDesign Design(ControlKind kind, int tabIndex = -1, bool inProcessOnly = false) {
+ControlDesign Design(ControlKind kind, int tabIndex = -1) {
     ControlDesign design;
     design.kind = kind;
     design.tabIndex = tabIndex;
-    design.inProcessOnly = inProcessOnly;
     return design;
 }
 
@@ -249,18 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
             "two labels before one box keep their design order",
             {Design(K::Button, 1), Design(K::Label), Design(K::Picture), Design(K::TextBox, 0)},
             {1, 2, 3, 0}},
-        OrderCase{"a label leads to the next control that gets a window, past an in-process box",
-                  {Design(K::Label), Design(K::TextBox, 0, true), Design(K::Button, 1),
-                   Design(K::Button, 0)},
+        OrderCase{"a label leads to the next control that gets a window, past a timer",
+                  {Design(K::Label), Design(K::Timer), Design(K::Button, 1), Design(K::Button, 0)},
                   {3, 0, 2}},
         OrderCase{"a trailing label goes after every focusable control but before the frames",
                   {Design(K::Frame), Design(K::Button, 1), Design(K::Frame), Design(K::Button, 0),
                    Design(K::Label)},
                   {3, 1, 4, 0, 2}},
-        OrderCase{"timers, menu items and in-process controls get no window",
-                  {Design(K::MenuItem), Design(K::Timer), Design(K::TextBox, 1, true),
-                   Design(K::CheckBox, 0), Design(K::MenuItem)},
-                  {3}},
+        OrderCase{
+            "timers and menu items get no window",
+            {Design(K::MenuItem), Design(K::Timer), Design(K::CheckBox, 0), Design(K::MenuItem)},
+            {2}},
         OrderCase{"option buttons in tab order",
                   {Design(K::OptionButton, 7), Design(K::OptionButton, 6)},
                   {1, 0}}),

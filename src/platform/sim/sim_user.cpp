@@ -35,7 +35,7 @@ Control* SimUser::ControlAt(Form& form, Point at) const {
     Control* found = nullptr;
     for (const auto& control : form.Controls()) {
         const ControlDesign& design = control->Design();
-        if (design.inProcessOnly || !control->Visible() || control->Kind() == ControlKind::Timer ||
+        if (!control->Visible() || control->Kind() == ControlKind::Timer ||
             control->Kind() == ControlKind::MenuItem || control->Kind() == ControlKind::Frame)
             continue;
         if (ScreenRectOf(*window, design).Contains(at.x, at.y)) found = control.get();
@@ -52,7 +52,7 @@ bool SimUser::Click(const std::string& formName, const std::string& controlName)
     Form* form = UsableForm(formName);
     if (!form) return false;
     Control& control = form->C(controlName);
-    if (control.Design().inProcessOnly || !control.Visible()) return false;
+    if (!control.Visible()) return false;
     const Rect target = ScreenRectOf(formName, controlName);
     const Point centre{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
     MovePointer(centre);
@@ -93,8 +93,7 @@ bool SimUser::TypeInto(const std::string& formName, const std::string& controlNa
     Form* form = UsableForm(formName);
     if (!form || screen_->Foreground() != form->hWnd()) return false;
     Control& control = form->C(controlName);
-    if (control.Kind() != ControlKind::TextBox || control.Design().inProcessOnly ||
-        !control.Enabled() || !control.Visible())
+    if (control.Kind() != ControlKind::TextBox || !control.Enabled() || !control.Visible())
         return false;
     form->SetFocusTo(control);
     // The box takes no more than its limit from the keyboard.
@@ -109,7 +108,7 @@ bool SimUser::SetTextFromOutside(const std::string& formName, const std::string&
     Form* form = host_->FormNamed(formName);
     if (!form || !form->Loaded()) return false;
     Control& control = form->C(controlName);
-    if (control.Kind() != ControlKind::TextBox || control.Design().inProcessOnly) return false;
+    if (control.Kind() != ControlKind::TextBox) return false;
     runtime_->UserTyped(*form, control, text);
     return true;
 }
