@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/conf_format.h"
+#include "platform/posix/conf_format.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 using namespace std::string_literals;
@@ -92,4 +92,4 @@ TEST(ConfFormat, WhichNamesALineCanHold) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/config_home.h"
+#include "platform/posix/config_home.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 TEST(ConfigHome, XdgConfigHomeElseHomeDotConfig) {
@@ -42,4 +42,4 @@ TEST(StateHome, XdgStateHomeElseHomeDotLocalState) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/desktop_exec.h"
+#include "platform/posix/desktop_exec.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 using namespace std::string_literals;
@@ -92,4 +92,4 @@ TEST(DesktopExec, TheProgramOfAnExecValueWrittenByAnother) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

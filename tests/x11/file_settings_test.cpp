@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/file_settings.h"
+#include "platform/posix/file_settings.h"
 #include "temp_folder.h"
 
-namespace kestrune::x11::testing {
+namespace kestrune::posix::testing {
 namespace {
 
 using namespace std::string_literals;
@@ -248,4 +248,4 @@ TEST_F(FileSettingsTest, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11::testing
+}  // namespace kestrune::posix::testing

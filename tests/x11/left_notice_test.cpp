@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/left_notice.h"
+#include "platform/posix/left_notice.h"
 #include "temp_folder.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 using LeftNotices = testing::InTempFolder;
@@ -47,4 +47,4 @@ TEST_F(LeftNotices, WhatCannotBeKeptOrReadIsSaidAndLosesNothing) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -22,10 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/one_copy_lock.h"
+#include "platform/posix/one_copy_lock.h"
 #include "temp_folder.h"
 
-namespace kestrune::x11::testing {
+namespace kestrune::posix::testing {
 namespace {
 
 using namespace std::string_literals;
@@ -825,4 +825,4 @@ TEST_F(LockFolderTest, APrivateFolderThatCannotBeMadeIsRefused) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11::testing
+}  // namespace kestrune::posix::testing

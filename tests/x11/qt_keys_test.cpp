@@ -11,7 +11,7 @@
 #include <string>
 
 #include "forms/runtime.h"
-#include "platform/x11/qt_host.h"
+#include "platform/qt/qt_host.h"
 #include "program/frm_trap_design.h"
 #include "qt_test_app.h"
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "forms/runtime.h"
+#include "platform/qt/qt_host.h"
 #include "platform/x11/hold_report.h"
-#include "platform/x11/qt_host.h"
 #include "program/frm_change_pass_design.h"
 #include "program/frm_options_design.h"
 #include "program/frm_pass_design.h"

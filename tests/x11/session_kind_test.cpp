@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/session_kind.h"
+#include "platform/posix/session_kind.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 TEST(SessionKind, WaylandDisplayOrAWaylandSessionType) {
@@ -52,4 +52,4 @@ TEST(SessionKind, TheMessageSaysWhatIsLeftOutAndWhatToDo) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

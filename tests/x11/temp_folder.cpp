@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-namespace kestrune::x11::testing {
+namespace kestrune::posix::testing {
 namespace {
 
 constexpr uid_t kOtherUser = 65534;
@@ -127,4 +127,4 @@ const std::vector<UnreadablePlace>& UnreadablePlaces() {
     return places;
 }
 
-}  // namespace kestrune::x11::testing
+}  // namespace kestrune::posix::testing

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kestrune::x11::testing {
+namespace kestrune::posix::testing {
 
 // Each test runs in a folder of its own. Run as root, the test runs as an
 // ordinary user (uid and gid 65534) while it lasts, so that modes refuse
@@ -49,4 +49,4 @@ struct UnreadablePlace {
 };
 const std::vector<UnreadablePlace>& UnreadablePlaces();
 
-}  // namespace kestrune::x11::testing
+}  // namespace kestrune::posix::testing

@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "forms/runtime.h"
+#include "platform/qt/qt_host.h"
 #include "platform/x11/grab_breaking.h"
 #include "platform/x11/hold_report.h"
-#include "platform/x11/qt_host.h"
 #include "platform/x11/x11_desktop.h"
 #include "program/frm_trap_design.h"
 #include "qt_test_app.h"

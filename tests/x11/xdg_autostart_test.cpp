@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/x11/desktop_exec.h"
-#include "platform/x11/xdg_autostart.h"
+#include "platform/posix/desktop_exec.h"
+#include "platform/posix/xdg_autostart.h"
 #include "temp_folder.h"
 
-namespace kestrune::x11::testing {
+namespace kestrune::posix::testing {
 namespace {
 
 using State = AutostartEntry::State;
@@ -185,4 +185,4 @@ TEST_F(XdgAutostartTest, AnEntryInAReadOnlyFolderStaysAsItWas) {
 }
 
 }  // namespace
-}  // namespace kestrune::x11::testing
+}  // namespace kestrune::posix::testing

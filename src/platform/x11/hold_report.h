@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/notice_line.h"
+
 namespace kestrune {
 
 // Why a grab is not held.
@@ -41,9 +43,6 @@ struct HoldFacts {
 };
 
 inline bool Whole(const HoldFacts& facts) { return facts.pointerHeld && facts.keyboardHeld; }
-
-// What the notice line shows.
-enum class LineShows { Nothing, Held, Why, Notice };
 
 inline constexpr long long kWhyAfterMs = 1000;
 inline constexpr const char* kHeldText = "Pointer and keyboard held.";

@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "forms/runtime.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_host.h"
 #include "platform/x11/grab_breaking.h"
-#include "platform/x11/qt_form.h"
-#include "platform/x11/qt_host.h"
 #include "platform/x11/x11_rules.h"
 
 namespace kestrune {

@@ -1,11 +1,11 @@
 // Notices left for the next start, in a file of their own.
-#include "platform/x11/left_notice.h"
+#include "platform/posix/left_notice.h"
 
 #include <unistd.h>
 
-#include "platform/x11/posix_file.h"
+#include "platform/posix/posix_file.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::string TakeLeftNotices(const std::string& path) {
     return read.bytes;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

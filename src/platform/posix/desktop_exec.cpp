@@ -1,9 +1,9 @@
 // The Exec value's quoting of the program's path, and its reverse.
-#include "platform/x11/desktop_exec.h"
+#include "platform/posix/desktop_exec.h"
 
 #include <string_view>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -130,4 +130,4 @@ std::optional<std::string> ExecProgram(const std::string& exec) {
     return UndoPercent(program);
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // The file under the state folder (config_home.h).
 std::string LeftNoticesPath(const std::string& stateHome);
@@ -19,4 +19,4 @@ bool LeaveNotice(const std::string& path, const std::string& text);
 // there are none. A file that cannot be read is left as it is.
 std::string TakeLeftNotices(const std::string& path);
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

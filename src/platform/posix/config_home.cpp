@@ -1,9 +1,9 @@
 // The user's config folder, chosen from the environment's values.
-#include "platform/x11/config_home.h"
+#include "platform/posix/config_home.h"
 
-#include "platform/x11/posix_file.h"
+#include "platform/posix/posix_file.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
@@ -22,4 +22,4 @@ std::optional<std::string> StateHome(const char* xdgStateHome, const char* home)
     return std::nullopt;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

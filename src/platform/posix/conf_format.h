@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // Whether name can name a value in the file: not empty, no '=', no byte
 // below 0x20 or 0x7F, and not starting with '#' (which opens a comment).
@@ -45,4 +45,4 @@ private:
     std::vector<std::string> lines_;  // each with its newline, the last maybe without
 };
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -1,7 +1,7 @@
 // The program's icon, from the icon file built into the program.
 #include <QIcon>
 
-#include "platform/x11/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace kestrune {
 

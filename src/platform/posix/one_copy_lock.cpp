@@ -1,6 +1,6 @@
 // The one-copy lock, its folder and its door, through POSIX and Linux calls;
 // each call's failure is checked.
-#include "platform/x11/one_copy_lock.h"
+#include "platform/posix/one_copy_lock.h"
 
 #include <fcntl.h>
 #include <sys/epoll.h>
@@ -18,9 +18,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/x11/posix_file.h"
+#include "platform/posix/posix_file.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 constexpr std::size_t kMaxHostLength = 32;
@@ -456,4 +456,4 @@ Knocks OneCopyLock::TakeKnocks() {
     return knocks;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -1,5 +1,5 @@
 // The guardian on Linux: started with a trap, told a meant end by one byte.
-#include "platform/x11/fork_guardian.h"
+#include "platform/posix/fork_guardian.h"
 
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -15,7 +15,7 @@
 
 #include "lock/guardian_rule.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 namespace {
 
@@ -134,4 +134,4 @@ GuardianDecision WaitAsGuardian(const StartOptions& options) {
     return GuardianDecides(view);
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

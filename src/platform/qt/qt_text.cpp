@@ -1,5 +1,5 @@
 // Qt's text as the program's 8-bit text, for what a box may hold secret.
-#include "platform/x11/qt_text.h"
+#include "platform/qt/qt_text.h"
 
 namespace kestrune {
 

@@ -15,7 +15,7 @@
 #include "lock/start_request.h"
 #include "platform/guardian.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 class ForkGuardian : public Guardian {
 public:
@@ -45,4 +45,4 @@ void NameProcessKestrune();
 // on as the program, trapped.
 GuardianDecision WaitAsGuardian(const StartOptions& options);
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -1,6 +1,6 @@
 // Files read whole, replaced whole through a synced temporary file and a
 // rename, and folders made, each step's failure reported.
-#include "platform/x11/posix_file.h"
+#include "platform/posix/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 // The folder path is in; path itself for "/".
@@ -104,4 +104,4 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
     return false;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -1,6 +1,6 @@
 // The controls of a form under Qt, made from their designs and kept in step
 // with their properties; what the user does to them goes to the runtime.
-#include "platform/x11/qt_form.h"
+#include "platform/qt/qt_form.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,9 +24,9 @@
 #include "forms/grown_layout.h"
 #include "forms/runtime.h"
 #include "forms/twips.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_text.h"
 #include "platform/secret_memory.h"
-#include "platform/x11/qt_host.h"
-#include "platform/x11/qt_text.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
 // Listening for logind's word that the machine shuts down.
-#include "platform/x11/logind_watch.h"
+#include "platform/linux/logind_watch.h"
 
 #include <QDBusConnection>
 #include <utility>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 LogindWatch::LogindWatch(std::function<void()> onAnnounced) : onAnnounced_(std::move(onAnnounced)) {
     QDBusConnection bus = QDBusConnection::systemBus();
@@ -20,4 +20,4 @@ void LogindWatch::PrepareForShutdown(bool start) {
     if (start) onAnnounced_();
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

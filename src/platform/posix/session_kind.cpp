@@ -1,9 +1,9 @@
 // The kind of desktop session, from the environment's values.
-#include "platform/x11/session_kind.h"
+#include "platform/posix/session_kind.h"
 
 #include <cstring>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 // a and b the same bytes, ASCII letters compared without regard to case;
@@ -25,4 +25,4 @@ bool IsWaylandSession(const char* waylandDisplay, const char* xdgSessionType) {
     return xdgSessionType != nullptr && SameIgnoringAsciiCase(xdgSessionType, "wayland");
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

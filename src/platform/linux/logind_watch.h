@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // Calls onAnnounced when logind announces a shutdown or restart
 // (PrepareForShutdown with true). The shutdown may still be called off, so
@@ -26,4 +26,4 @@ private:
     std::function<void()> onAnnounced_;
 };
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

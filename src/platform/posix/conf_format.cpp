@@ -1,7 +1,7 @@
 // The settings file's lines, and the escaping of the bytes in its values.
-#include "platform/x11/conf_format.h"
+#include "platform/posix/conf_format.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -137,4 +137,4 @@ std::string ConfLines::Bytes() const {
     return bytes;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

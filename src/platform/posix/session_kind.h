@@ -3,7 +3,7 @@
 // outside its own windows, so Trap Mouse is left out there.
 #pragma once
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // From the values of $WAYLAND_DISPLAY and $XDG_SESSION_TYPE (nullptr when
 // unset): a Wayland session when WAYLAND_DISPLAY is set and not empty, or
@@ -18,4 +18,4 @@ inline constexpr const char* kWaylandSessionMessage =
     "pointer or the keyboard. Log in to an X11 session to use Trap Mouse; the rest of Kestrune "
     "works as usual.";
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

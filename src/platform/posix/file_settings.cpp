@@ -1,12 +1,12 @@
 // The program's settings read from and written whole to kestrune.conf.
-#include "platform/x11/file_settings.h"
+#include "platform/posix/file_settings.h"
 
 #include <optional>
 
-#include "platform/x11/conf_format.h"
-#include "platform/x11/posix_file.h"
+#include "platform/posix/conf_format.h"
+#include "platform/posix/posix_file.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 FileSettings::FileSettings(const std::string& configDir)
     : folder_(JoinPath(configDir, "kestrune")), file_(JoinPath(folder_, "kestrune.conf")) {}
@@ -35,4 +35,4 @@ bool FileSettings::Write(const std::string& name, const std::string& text) {
     return ReplaceFile(file_, lines.Bytes(), 0600);
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -20,18 +20,18 @@
 
 #include "forms/runtime.h"
 #include "lock/start_request.h"
+#include "platform/linux/logind_watch.h"
+#include "platform/posix/config_home.h"
+#include "platform/posix/file_settings.h"
+#include "platform/posix/fork_guardian.h"
+#include "platform/posix/left_notice.h"
+#include "platform/posix/one_copy_lock.h"
+#include "platform/posix/session_kind.h"
+#include "platform/posix/xdg_autostart.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_text.h"
 #include "platform/wording.h"
-#include "platform/x11/config_home.h"
-#include "platform/x11/file_settings.h"
-#include "platform/x11/fork_guardian.h"
-#include "platform/x11/left_notice.h"
-#include "platform/x11/logind_watch.h"
-#include "platform/x11/one_copy_lock.h"
-#include "platform/x11/qt_host.h"
-#include "platform/x11/qt_text.h"
-#include "platform/x11/session_kind.h"
 #include "platform/x11/x11_desktop.h"
-#include "platform/x11/xdg_autostart.h"
 #include "program/frm_change_pass_design.h"
 #include "program/frm_options_design.h"
 #include "program/frm_pass_design.h"
@@ -99,10 +99,10 @@ std::string ArgumentsAsLine(int argc, char** argv) {
 }
 
 int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir,
-        kestrune::x11::OneCopyLock& oneCopy, const kestrune::StartOptions& options) {
-    kestrune::x11::FileSettings settings(configDir);
-    kestrune::x11::XdgAutostart autostart(configDir);
-    kestrune::x11::ForkGuardian guardian(options.quickRestarts);
+        kestrune::posix::OneCopyLock& oneCopy, const kestrune::StartOptions& options) {
+    kestrune::posix::FileSettings settings(configDir);
+    kestrune::posix::XdgAutostart autostart(configDir);
+    kestrune::posix::ForkGuardian guardian(options.quickRestarts);
     // The twips of the designs become pixels at the desktop's DPI; Qt's own
     // scaling stays off, so a pixel here is a pixel of the screen.
     int widest = 0;
@@ -120,8 +120,8 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     widest = widest * kGrowthRoomFifths / 5;
     tallest = tallest * kGrowthRoomFifths / 5;
     kestrune::QtHost host(kestrune::FormDpi(connection, widest, tallest));
-    const bool wayland = kestrune::x11::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
-                                                         std::getenv("XDG_SESSION_TYPE"));
+    const bool wayland = kestrune::posix::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
+                                                           std::getenv("XDG_SESSION_TYPE"));
     kestrune::X11Desktop desktop(host, connection, !wayland);
     app.installNativeEventFilter(&desktop);
     kestrune::Runtime runtime(host, desktop, settings, autostart, guardian);
@@ -139,7 +139,7 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
                      [&runtime, &host](QSessionManager&) {
                          host.EndSession([&runtime] { runtime.SessionEnded(true); });
                      });
-    kestrune::x11::LogindWatch shutdown(
+    kestrune::posix::LogindWatch shutdown(
         [&runtime, &program] { runtime.Deliver([&program] { program.ShutdownAnnounced(); }); });
 
     // Another copy started and knocked: as on Windows, it is handed over to this one.
@@ -151,14 +151,14 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
 
     // What the last session's end could not tell the owner, told now.
     if (const auto stateDir =
-            kestrune::x11::StateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))) {
-        const std::string leftNotices = kestrune::x11::LeftNoticesPath(*stateDir);
+            kestrune::posix::StateHome(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))) {
+        const std::string leftNotices = kestrune::posix::LeftNoticesPath(*stateDir);
         host.OnNoticeUnshown([leftNotices](const std::string& text) {
-            if (!kestrune::x11::LeaveNotice(leftNotices, text))
+            if (!kestrune::posix::LeaveNotice(leftNotices, text))
                 std::cerr << "kestrune: and it cannot be kept for the next start in " << leftNotices
                           << '\n';
         });
-        const std::string left = kestrune::x11::TakeLeftNotices(leftNotices);
+        const std::string left = kestrune::posix::TakeLeftNotices(leftNotices);
         if (!left.empty())
             runtime.Post([&runtime, left] {
                 runtime.MsgBox(
@@ -172,7 +172,7 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     else
         program.Start();
     if (wayland)
-        runtime.Post([&runtime] { runtime.MsgBox(kestrune::x11::kWaylandSessionMessage); });
+        runtime.Post([&runtime] { runtime.MsgBox(kestrune::posix::kWaylandSessionMessage); });
     runtime.Run();
     app.removeNativeEventFilter(&desktop);
     return 0;
@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
     // display, until it goes on as the program.
     kestrune::StartOptions options = kestrune::ReadCommandLine(ArgumentsAsLine(argc, argv));
     if (options.request == kestrune::StartRequest::Guard) {
-        kestrune::x11::NameProcessKestrune();
-        const kestrune::GuardianDecision decision = kestrune::x11::WaitAsGuardian(options);
+        kestrune::posix::NameProcessKestrune();
+        const kestrune::GuardianDecision decision = kestrune::posix::WaitAsGuardian(options);
         if (!decision.restartTrapped) return 0;
         options = {};
         options.request = kestrune::StartRequest::RunTrapped;
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto configDir =
-        kestrune::x11::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        kestrune::posix::ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!configDir) {
         ShowError("Kestrune cannot find your config folder: set HOME or XDG_CONFIG_HOME.");
         return 1;
@@ -303,13 +303,15 @@ int main(int argc, char** argv) {
     // them: a copy started with another XDG_RUNTIME_DIR, or told its display
     // with -display, finds the same lock.
     const std::string runtimeFolder = "/run/user/" + std::to_string(geteuid());
-    const kestrune::x11::LockFolder folder =
-        kestrune::x11::FindLockFolder(runtimeFolder.c_str(), geteuid());
-    kestrune::x11::OneCopyLock oneCopy(
-        folder, kestrune::x11::DisplayKey(display.empty() ? nullptr : display.c_str()), geteuid());
+    const kestrune::posix::LockFolder folder =
+        kestrune::posix::FindLockFolder(runtimeFolder.c_str(), geteuid());
+    kestrune::posix::OneCopyLock oneCopy(
+        folder, kestrune::posix::DisplayKey(display.empty() ? nullptr : display.c_str()),
+        geteuid());
     switch (oneCopy.Outcome()) {
         case kestrune::OneCopyStart::Refuse:
-            ShowError(std::string(kestrune::x11::kOneCopyRefusedMessage) + " " + oneCopy.Problem());
+            ShowError(std::string(kestrune::posix::kOneCopyRefusedMessage) + " " +
+                      oneCopy.Problem());
             return 1;
         case kestrune::OneCopyStart::HandOver:
             return 0;

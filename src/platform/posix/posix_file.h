@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // dir and name joined by one slash.
 std::string JoinPath(const std::string& dir, const std::string& name);
@@ -35,4 +35,4 @@ bool MakeFolders(const std::string& path, mode_t mode);
 // the new file is gone.
 bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode);
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

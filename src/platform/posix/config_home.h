@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // The config folder from the values of $XDG_CONFIG_HOME and $HOME (nullptr
 // when unset): $XDG_CONFIG_HOME, else $HOME/.config. A value that is empty
@@ -16,4 +16,4 @@ std::optional<std::string> ConfigHome(const char* xdgConfigHome, const char* hom
 // The state folder by the same rule: $XDG_STATE_HOME, else $HOME/.local/state.
 std::optional<std::string> StateHome(const char* xdgStateHome, const char* home);
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // The Exec value that starts the program at path; none for an empty path
 // or one holding a byte a Desktop Entry value cannot carry (a NUL or
@@ -22,4 +22,4 @@ std::optional<std::string> ExecQuote(const std::string& path);
 // a field code in the program) or names no program.
 std::optional<std::string> ExecProgram(const std::string& exec);
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

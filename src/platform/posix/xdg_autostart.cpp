@@ -1,16 +1,16 @@
 // The autostart entry as a Desktop Entry file: read for its Exec line,
 // written whole, and deleted.
-#include "platform/x11/xdg_autostart.h"
+#include "platform/posix/xdg_autostart.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
-#include "platform/x11/desktop_exec.h"
-#include "platform/x11/posix_file.h"
+#include "platform/posix/desktop_exec.h"
+#include "platform/posix/posix_file.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 namespace {
 
 std::string TrimBlanks(const std::string& text) {
@@ -84,4 +84,4 @@ bool XdgAutostart::Remove() {
     return Read().state == State::Missing;
 }
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

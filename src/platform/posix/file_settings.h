@@ -7,7 +7,7 @@
 
 #include "platform/settings_store.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 class FileSettings : public SettingsStore {
 public:
@@ -32,4 +32,4 @@ private:
     std::string file_;    // the file in it, written 0600
 };
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -7,7 +7,7 @@
 
 #include "platform/autostart_entry.h"
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // The entry's whole text for an Exec value.
 std::string DesktopEntryText(const std::string& exec);
@@ -36,4 +36,4 @@ private:
     std::string file_;
 };
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix

@@ -1,6 +1,6 @@
 // The Qt host: the forms' windows made, shown, placed and destroyed, their
 // timers, the popup menu, message boxes, the tray icon and the event loop.
-#include "platform/x11/qt_host.h"
+#include "platform/qt/qt_host.h"
 
 #include <unistd.h>
 
@@ -27,8 +27,8 @@
 #include "forms/timer_cadence.h"
 #include "forms/twips.h"
 #include "lock/placement.h"
-#include "platform/x11/qt_form.h"
-#include "platform/x11/qt_text.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
 
 namespace kestrune {
 

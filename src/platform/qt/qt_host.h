@@ -14,8 +14,8 @@
 
 #include "forms/form_host.h"
 #include "forms/runtime.h"
+#include "platform/qt/notice_line.h"
 #include "platform/system_events.h"
-#include "platform/x11/hold_report.h"
 
 class QWidget;
 
@@ -93,7 +93,7 @@ public:
     // notice line rather than a box.
     void SetInputHeld(bool held);
     // While the input is held: puts text into the main window's notice line,
-    // as what kind of text (hold_report.h), and says whether it is shown.
+    // as what kind of text (notice_line.h), and says whether it is shown.
     bool ShowInNoticeLine(LineShows kind, const std::string& text);
     LineShows NoticeLineShows() const { return lineShows_; }
     // The session ends (SIGTERM, the session manager): end runs now, or,

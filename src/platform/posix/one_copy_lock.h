@@ -31,7 +31,7 @@
 
 #include "lock/start_request.h"  // OneCopyStart, as the Windows face has it
 
-namespace kestrune::x11 {
+namespace kestrune::posix {
 
 // ---- The folder
 
@@ -191,4 +191,4 @@ private:
     std::vector<int> waiting_;  // connections taken, their byte still to come; oldest first
 };
 
-}  // namespace kestrune::x11
+}  // namespace kestrune::posix
