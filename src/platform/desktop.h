@@ -32,13 +32,15 @@ public:
     // after the displays changed.
     virtual MonitorList Monitors() = 0;
     virtual bool IsShown(WindowHandle window) = 0;
-    // Holds the pointer in the rectangle: no move leaves it and no click
-    // outside it reaches another program, also in the moment after a change
-    // of the foreground window, which drops the system's clip until it is
-    // applied again. Cheap to repeat with the same rectangle: the layer
-    // applies an unchanged clip again only when the system no longer holds
-    // it, or now and then.
-    virtual void HoldPointer(const Rect& rect) = 0;
+    // Holds the pointer in the window's client area, which lies at rect on
+    // the screen: no move leaves it and no click outside it reaches another
+    // program, also in the moment after a change of the foreground window,
+    // which drops the system's clip until it is applied again. A face whose
+    // system says where windows lie holds the rectangle; one whose system
+    // keeps that to itself (Wayland) holds the window. Cheap to repeat with
+    // the same window and rectangle: the layer asks the system again only
+    // when it no longer holds them, or now and then.
+    virtual void HoldPointer(WindowHandle window, const Rect& rect) = 0;
     // Lets the pointer go anywhere again.
     virtual void FreePointer() = 0;
     // The window above every window not so kept (above), or back among them.

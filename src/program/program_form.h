@@ -19,7 +19,7 @@ public:
     // whole screen, so the last one stays.
     void ConfineToSelf() {
         const Rect rect = Api().ClientRectOnScreen(hWnd());
-        if (OnSomeMonitor(rect, program_->Monitors())) Api().HoldPointer(rect);
+        if (OnSomeMonitor(rect, program_->Monitors())) Api().HoldPointer(hWnd(), rect);
     }
 
     // Set once the window has started to slide away to close: what it was

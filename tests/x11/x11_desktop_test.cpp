@@ -137,7 +137,8 @@ protected:
     // As the program traps and frees: the pointer and the keyboard together.
     void Trap() {
         const QRect at = window_->frameGeometry();
-        desktop_.HoldPointer(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+        desktop_.HoldPointer(main_.hWnd(),
+                             Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
         ASSERT_TRUE(desktop_.GuardKeyboard(true));
         Settle();
     }
@@ -197,7 +198,7 @@ TEST_F(HoldLine, SaysWhyTheKeyboardIsNotHeldAndThenThatBothAre) {
     ASSERT_TRUE(other_.Connected());
     ASSERT_TRUE(other_.GrabKeyboard()) << "the other program could not take the keyboard";
     const QRect at = window_->frameGeometry();
-    desktop_.HoldPointer(Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
+    desktop_.HoldPointer(main_.hWnd(), Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1});
     EXPECT_FALSE(desktop_.GuardKeyboard(true)) << "held though another program has it";
     EXPECT_TRUE(LineComesToSay(WhyNotHeld({true, false, Refusal::None, Refusal::AnotherProgram})))
         << "says \"" << Line() << "\"";

@@ -32,7 +32,7 @@ bool SimDesktop::IsShown(WindowHandle window) {
 }
 
 // As on Windows, the pointer guard holds the same rectangle as the clip.
-void SimDesktop::HoldPointer(const Rect& rect) {
+void SimDesktop::HoldPointer(WindowHandle, const Rect& rect) {
     ThrowIfAsked(Call::HoldPointer);
     screen_->ClipPointer(rect);
     screen_->GuardPointer(rect);

@@ -20,7 +20,7 @@ public:
     Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
     bool IsShown(WindowHandle window) override;
-    void HoldPointer(const Rect& rect) override;
+    void HoldPointer(WindowHandle window, const Rect& rect) override;
     void FreePointer() override;
     void KeepAbove(WindowHandle window, bool above) override;
     void BringToFront(WindowHandle window) override;

@@ -59,7 +59,7 @@ bool Win32Desktop::IsShown(WindowHandle window) {
     return ::IsWindowVisible(ToHwnd(window)) != FALSE;
 }
 
-void Win32Desktop::HoldPointer(const Rect& rect) {
+void Win32Desktop::HoldPointer(WindowHandle, const Rect& rect) {
     const RECT held = ToRECT(rect);
     keyboardGuard_.HoldPointerIn(&held);
     clip_.Keep(held);

@@ -17,7 +17,7 @@ public:
     // only every CursorClip::kRefreshMs. The keyboard guard's thread holds
     // the pointer in the same rectangle while the guard is on, so a change of
     // the foreground, which drops the clip, frees nothing meanwhile.
-    void HoldPointer(const Rect& rect) override;
+    void HoldPointer(WindowHandle window, const Rect& rect) override;
     void FreePointer() override;
     void KeepAbove(WindowHandle window, bool above) override;
     void BringToFront(WindowHandle window) override;

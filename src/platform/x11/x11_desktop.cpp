@@ -296,7 +296,7 @@ Refusal X11Desktop::GrabPointer() {
     return RefusalOfGrabStatus(reply ? std::optional<std::uint8_t>(reply->status) : std::nullopt);
 }
 
-void X11Desktop::HoldPointer(const Rect& rect) {
+void X11Desktop::HoldPointer(WindowHandle, const Rect& rect) {
     const bool starting = !hold_.Clip();
     host_->SetInputHeld(true);
     hold_.WantPointer(rect);
