@@ -228,19 +228,9 @@ bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
     return false;
 }
 
-Rect X11Desktop::WindowRect(WindowHandle window) {
-    QWidget* widget = host_->WidgetOf(window);
-    return widget ? RectOf(widget->frameGeometry()) : Rect{};
-}
+Rect X11Desktop::WindowRect(WindowHandle window) { return host_->FrameRect(window); }
 
-Rect X11Desktop::ClientRectOnScreen(WindowHandle window) {
-    QWidget* widget = host_->WidgetOf(window);
-    if (!widget) return Rect{};
-    const int frame = FormWidget::kFramePixels;
-    const QRect outer = widget->geometry();
-    return Rect{outer.left() + frame, outer.top() + frame, outer.left() + outer.width() - frame,
-                outer.top() + outer.height() - frame};
-}
+Rect X11Desktop::ClientRectOnScreen(WindowHandle window) { return host_->ClientRect(window); }
 
 MonitorList X11Desktop::Monitors() {
     std::optional<Rect> workArea;
@@ -277,10 +267,7 @@ MonitorList X11Desktop::Monitors() {
     return monitors;
 }
 
-bool X11Desktop::IsShown(WindowHandle window) {
-    QWidget* widget = host_->WidgetOf(window);
-    return widget && widget->isVisible();
-}
+bool X11Desktop::IsShown(WindowHandle window) { return host_->IsShown(window); }
 
 Refusal X11Desktop::GrabPointer() {
     if (clipWindow_ == 0) return Refusal::NotShown;

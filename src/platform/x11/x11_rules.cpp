@@ -18,7 +18,6 @@ constexpr std::uint32_t kVkF12 = 0x7B;
 constexpr std::uint32_t kKeysymF1 = 0xFFBE;
 constexpr std::uint32_t kKeysymLowerA = 0x61;
 constexpr int kDefaultDpi = 96;
-constexpr int kLowestDpi = 48;
 constexpr int kHighestDpi = 480;
 
 }  // namespace
@@ -72,16 +71,6 @@ int DpiFromResources(const std::string& resources) {
         dpi = static_cast<int>(std::lround(read));
     }
     return dpi;
-}
-
-int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor) {
-    const auto fits = [&](int at) {
-        return TwipsToPixels(widthTwips, at) + 2 * framePixels <= monitor.Width() &&
-               TwipsToPixels(heightTwips, at) + 2 * framePixels <= monitor.Height();
-    };
-    int fitting = dpi;
-    while (fitting > kLowestDpi && !fits(fitting)) --fitting;
-    return fitting;
 }
 
 std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts>& devices) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/form_dpi.h"
 #include "platform/types.h"
 
 namespace kestrune {
@@ -63,12 +64,6 @@ std::vector<std::uint16_t> TouchDevicesToGrab(const std::vector<InputDeviceFacts
 // The screen's DPI from the X resources (the RESOURCE_MANAGER text), as
 // desktops set it with Xft.dpi; 96 without it, and for a value no screen has.
 int DpiFromResources(const std::string& resources);
-
-// The DPI the forms are laid out at: the desktop's, or lower where a form
-// of widthTwips x heightTwips (its client area) with its frame on each side
-// would not fit the monitor; never below 48, where the smallest monitor
-// there is fits every form.
-int DpiThatFits(int dpi, int widthTwips, int heightTwips, int framePixels, const Rect& monitor);
 
 // The part of the monitor that windows may use: the desktop's work area (one
 // rectangle over all monitors, from _NET_WORKAREA) within the monitor, or the
