@@ -27,6 +27,9 @@ linux=(
   # draw with, for a machine that has none.
   qt6-base-dev libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
   libxcb-keysyms1-dev libxcb-xinput-dev fonts-dejavu-core
+  # The Wayland face: Qt's Wayland platform, Qt's private headers for its
+  # native interface, and the protocols it binds on Qt's connection.
+  qt6-wayland qt6-base-private-dev libwayland-dev wayland-protocols
 )
 display=(xvfb)
 windows=(

@@ -1,9 +1,10 @@
-// Kestrune on Linux: the program's forms on an X11 desktop.
+// Kestrune on Linux: the program's forms on an X11 or a Wayland desktop.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "platform/posix/xdg_autostart.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_text.h"
+#include "platform/wayland/wayland_desktop.h"
 #include "platform/wording.h"
 #include "platform/x11/x11_desktop.h"
 #include "program/frm_change_pass_design.h"
@@ -98,6 +100,7 @@ std::string ArgumentsAsLine(int argc, char** argv) {
     return line;
 }
 
+// connection: Qt's X connection, null when Qt runs on Wayland.
 int Run(QApplication& app, xcb_connection_t* connection, const std::string& configDir,
         kestrune::posix::OneCopyLock& oneCopy, const kestrune::StartOptions& options) {
     kestrune::posix::FileSettings settings(configDir);
@@ -119,12 +122,23 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
     constexpr int kGrowthRoomFifths = 6;
     widest = widest * kGrowthRoomFifths / 5;
     tallest = tallest * kGrowthRoomFifths / 5;
-    kestrune::QtHost host(kestrune::FormDpi(connection, widest, tallest));
-    const bool wayland = kestrune::posix::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
-                                                           std::getenv("XDG_SESSION_TYPE"));
-    kestrune::X11Desktop desktop(host, connection, !wayland);
-    app.installNativeEventFilter(&desktop);
-    kestrune::Runtime runtime(host, desktop, settings, autostart, guardian);
+    kestrune::QtHost host(connection ? kestrune::FormDpi(connection, widest, tallest)
+                                     : kestrune::WaylandFormDpi(widest, tallest));
+    const bool waylandSession = kestrune::posix::IsWaylandSession(std::getenv("WAYLAND_DISPLAY"),
+                                                                  std::getenv("XDG_SESSION_TYPE"));
+    std::unique_ptr<kestrune::X11Desktop> x11Desktop;
+    std::unique_ptr<kestrune::WaylandDesktop> waylandDesktop;
+    kestrune::Desktop* desktop = nullptr;
+    if (connection) {
+        // Through Xwayland, X grabs hold only the programs that run there too.
+        x11Desktop = std::make_unique<kestrune::X11Desktop>(host, connection, !waylandSession);
+        app.installNativeEventFilter(x11Desktop.get());
+        desktop = x11Desktop.get();
+    } else {
+        waylandDesktop = std::make_unique<kestrune::WaylandDesktop>(host);
+        desktop = waylandDesktop.get();
+    }
+    kestrune::Runtime runtime(host, *desktop, settings, autostart, guardian);
     kestrune::Program program(runtime);
     host.Attach(program);
 
@@ -171,17 +185,25 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
         program.StartAfterCrash();
     else
         program.Start();
-    if (wayland)
+    if (waylandSession && !desktop->CanHoldInput())
         runtime.Post([&runtime] { runtime.MsgBox(kestrune::posix::kWaylandSessionMessage); });
+    else if (waylandDesktop && !waylandDesktop->CanHoldKeys())
+        runtime.Post([&runtime] { runtime.MsgBox(kestrune::kKeysNotHeldMessage); });
     runtime.Run();
-    app.removeNativeEventFilter(&desktop);
+    if (x11Desktop) app.removeNativeEventFilter(x11Desktop.get());
     return 0;
 }
 
-// The display Qt will open: the one -display names, else $DISPLAY.
-std::string DisplayName(int argc, char** argv) {
+// The X display the command line names with -display, if it names one.
+std::optional<std::string> DisplayArgument(int argc, char** argv) {
     for (int index = 1; index + 1 < argc; ++index)
         if (std::string(argv[index]) == "-display") return argv[index + 1];
+    return std::nullopt;
+}
+
+// The X display Qt will open: the one -display names, else $DISPLAY.
+std::string DisplayName(int argc, char** argv) {
+    if (std::optional<std::string> named = DisplayArgument(argc, argv)) return *named;
     const char* display = std::getenv("DISPLAY");
     return display ? display : "";
 }
@@ -253,17 +275,23 @@ int main(int argc, char** argv) {
     if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
         std::cerr << "kestrune: cannot keep other programs out of its memory; a core dump "
                      "could hold the password\n";
-    // Holding the pointer and the keyboard takes X11: Qt is asked for it even
-    // where it would choose Wayland, and Qt's own scaling stays off.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // In a Wayland session the program runs on Wayland, where the compositor
+    // may confine the pointer to its window (Xwayland's grabs would hold
+    // only the programs that run there too), and on X11 where Qt has no
+    // Wayland platform; elsewhere, or told a display with -display, on X11.
+    // Qt's own scaling stays off.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool onWayland =
+        waylandDisplay != nullptr && waylandDisplay[0] != '\0' && !DisplayArgument(argc, argv);
+    setenv("QT_QPA_PLATFORM", onWayland ? "wayland;xcb" : "xcb", 1);
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         std::cerr << "kestrune: cannot set up its signal handling\n";
         return 1;
     }
     // Read before Qt takes -display out of the arguments.
-    const std::string display = DisplayName(argc, argv);
-    if (!DisplayOpens(display)) {
+    const std::string display = onWayland ? waylandDisplay : DisplayName(argc, argv);
+    if (!onWayland && !DisplayOpens(display)) {
         std::cerr << "kestrune: cannot open the X display"
                   << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)
                   << "; Kestrune needs an X11 session\n";
@@ -287,8 +315,9 @@ int main(int argc, char** argv) {
     HandleSignals();
 
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) {
-        std::cerr << "kestrune: needs an X11 display\n";
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection && QGuiApplication::platformName() != QStringLiteral("wayland")) {
+        std::cerr << "kestrune: needs an X11 or a Wayland display\n";
         return 1;
     }
     const auto configDir =
@@ -319,7 +348,7 @@ int main(int argc, char** argv) {
             break;
     }
     try {
-        return Run(app, x11->connection(), *configDir, oneCopy, options);
+        return Run(app, connection, *configDir, oneCopy, options);
     } catch (const std::exception& error) {
         // Only start-up can get here: the runtime reports a handler's errors itself.
         ShowError(error.what());

@@ -1,6 +1,6 @@
-// Whether the desktop session is a Wayland one, where the pointer cannot be
-// trapped: Wayland gives no program a hold on the pointer or the keyboard
-// outside its own windows, so Trap Mouse is left out there.
+// Whether the desktop session is a Wayland one: there the program runs on
+// Wayland itself where it can, and holds what the compositor lets it hold;
+// through Xwayland, X grabs would hold only the programs that run there too.
 #pragma once
 
 namespace kestrune::posix {
@@ -12,10 +12,11 @@ namespace kestrune::posix {
 // DISPLAY has no say here.
 bool IsWaylandSession(const char* waylandDisplay, const char* xdgSessionType);
 
-// Shown once, when the program starts in a Wayland session.
+// Shown once, when the program starts in a Wayland session whose desktop
+// lets no program hold the pointer in its window.
 inline constexpr const char* kWaylandSessionMessage =
-    "Kestrune cannot trap the mouse in a Wayland session: Wayland lets no program hold the "
-    "pointer or the keyboard. Log in to an X11 session to use Trap Mouse; the rest of Kestrune "
-    "works as usual.";
+    "Kestrune cannot trap the mouse in this Wayland session: the desktop lets no program hold "
+    "the pointer in its window. Log in to an X11 session, or to a desktop that does (KDE, GNOME "
+    "or sway), to use Trap Mouse; the rest of Kestrune works as usual.";
 
 }  // namespace kestrune::posix

@@ -1,0 +1,123 @@
+// The desktop operations on a Wayland compositor, on Qt's own connection:
+// the pointer confined to the holding window's surface and the desktop's
+// shortcuts inhibited there (pointer-constraints and
+// keyboard-shortcuts-inhibit), idle time where the compositor tells it
+// (ext-idle-notify), and the rest through Qt. Wayland keeps where windows
+// lie and which has the focus to the compositor: a window is not kept
+// above, nor brought forward by force, and no hotkey reaches a program that
+// does not have the focus.
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/desktop.h"
+#include "platform/wayland/wayland_hold.h"
+
+struct wl_display;
+struct wl_surface;
+struct wl_pointer;
+struct wl_seat;
+struct zwp_pointer_constraints_v1;
+struct zwp_confined_pointer_v1;
+struct zwp_keyboard_shortcuts_inhibit_manager_v1;
+struct zwp_keyboard_shortcuts_inhibitor_v1;
+struct ext_idle_notifier_v1;
+struct ext_idle_notification_v1;
+
+namespace kestrune {
+
+class QtHost;
+
+// The DPI the forms are laid out at on the compositor's screens (Qt's
+// logical DPI of the primary screen), lower where the largest form would
+// not fit the smallest.
+int WaylandFormDpi(int widthTwips, int heightTwips);
+
+class WaylandDesktop : public Desktop, public QObject {
+public:
+    // Binds what the compositor offers on Qt's connection; Qt must run on
+    // its Wayland platform.
+    explicit WaylandDesktop(QtHost& host);
+    ~WaylandDesktop() override;
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    // Where the compositor confines the pointer; without that, no trap.
+    bool CanHoldInput() override { return constraints_ != nullptr; }
+    // Whether it also sends every key to the holding window.
+    bool CanHoldKeys() const { return inhibitManager_ != nullptr; }
+    const Wording& Words() override { return kLinuxWording; }
+    Rect WindowRect(WindowHandle window) override;
+    Rect ClientRectOnScreen(WindowHandle window) override;
+    MonitorList Monitors() override;
+    bool IsShown(WindowHandle window) override;
+    void HoldPointer(WindowHandle window, const Rect& rect) override;
+    void FreePointer() override;
+    // xdg-shell has no band above the others, and no program moves another's
+    // window: nothing to do.
+    void KeepAbove(WindowHandle, bool) override {}
+    // Asks; the compositor decides (it gives the focus only at the person's
+    // word, or to a program that has it).
+    void BringToFront(WindowHandle window) override;
+    bool ForegroundIsOurs() override;
+    // The desktop's shortcuts are inhibited with the hold instead.
+    void AllowTaskSwitching(bool) override {}
+    bool GuardKeyboard(bool on) override;
+    void ShowTrayIcon(const TrayIcon& icon) override;
+    void RemoveTrayIcon(const TrayIcon& icon) override;
+    bool HasNotificationArea() override;
+    // No protocol of the compositors at hand gives a program a key while
+    // another has the focus.
+    bool RegisterHotKey(WindowHandle, int, std::uint32_t, std::uint32_t) override { return false; }
+    void UnregisterHotKey(WindowHandle, int) override {}
+    // From the compositor's idle notifications, where it has them; 0
+    // (nobody is ever idle) where it has none.
+    std::uint32_t MillisecondsSinceInput() override;
+
+    // What the compositor said, and what the line says of it.
+    const WaylandHoldFacts& Facts() const { return facts_; }
+
+    // The compositor's events, from the listeners.
+    void OnConfined(bool confined);
+    void OnKeysInhibited(bool inhibited);
+    void OnIdle(bool idle);
+
+protected:
+    // Expose, focus and visibility changes of the program's windows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Asks the compositor for what the hold lacks on the holding window's
+    // surface now, and lets go of what was asked for another surface (a
+    // hidden and shown window has a new one); then says where it stands.
+    void Drive();
+    void DropConfinement();
+    void DropInhibitor();
+    void Report();
+    wl_surface* SurfaceOf(WindowHandle window) const;
+
+    QtHost* host_;
+    wl_display* display_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    zwp_pointer_constraints_v1* constraints_ = nullptr;
+    zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager_ = nullptr;
+    ext_idle_notifier_v1* idleNotifier_ = nullptr;
+
+    WindowHandle holder_ = 0;  // the window the pointer is held in, 0 while free
+    bool keysWanted_ = false;
+    zwp_confined_pointer_v1* confinement_ = nullptr;
+    wl_surface* confinedSurface_ = nullptr;
+    zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
+    wl_surface* inhibitedSurface_ = nullptr;
+    WaylandHoldFacts facts_;
+    std::optional<WaylandHold> told_;    // what the line says, while held
+    std::optional<WaylandHold> logged_;  // what the standard error said last
+
+    ext_idle_notification_v1* idleNotification_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> idleSince_;
+};
+
+}  // namespace kestrune
