@@ -16,7 +16,8 @@
 //                      click        the left button down and up     "clicked"
 //                    A line it cannot read is answered "error <why>" and the
 //                    pointer stays; end of input ends it.
-//   probe APP_ID     a window of its own, with APP_ID as app id and title,
+//   probe APP_ID [hold]
+//                    a window of its own, with APP_ID as app id and title,
 //                    that says on stdout, a line each, what reaches it:
 //                      seat CAPS                  the seat's devices: "pointer",
 //                                                 "keyboard", both, or "none"
@@ -31,6 +32,12 @@
 //                      key NAME pressed|released  the key's symbol in the
 //                                                 keymap the compositor sent
 //                      closed                     asked to close; exits 0
+//                    With "hold", once drawn it asks, as a locked program
+//                    would, that the pointer be confined to it (persistent)
+//                    and the compositor's shortcuts inhibited, and says:
+//                      confined | unconfined      the confinement's state
+//                      inhibited | not-inhibited  the inhibitor's state
+//                    so the walks can show a hold they can see.
 //
 // Exits 2, with the reason on stderr, when it cannot connect, the compositor
 // lacks what it needs, the command line is wrong or the connection breaks.
@@ -54,6 +61,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "pointer-constraints-unstable-v1-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -263,6 +272,8 @@ struct Probe {
     wl_shm* shm = nullptr;
     xdg_wm_base* shell = nullptr;
     wl_seat* seat = nullptr;
+    zwp_pointer_constraints_v1* constraints = nullptr;
+    zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitors = nullptr;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
     wl_surface* surface = nullptr;
@@ -486,12 +497,46 @@ const wl_registry_listener kProbeRegistry = {
             } else if (which == wl_seat_interface.name && probe->seat == nullptr) {
                 probe->seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 1));
                 wl_seat_add_listener(probe->seat, &kSeatListener, probe);
+            } else if (which == zwp_pointer_constraints_v1_interface.name) {
+                probe->constraints = static_cast<zwp_pointer_constraints_v1*>(
+                    bind(&zwp_pointer_constraints_v1_interface, 1));
+            } else if (which == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
+                probe->inhibitors = static_cast<zwp_keyboard_shortcuts_inhibit_manager_v1*>(
+                    bind(&zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
             }
         },
     .global_remove = [](void*, wl_registry*, uint32_t) {},
 };
 
-int RunProbe(wl_display* display, const std::string& appId) {
+const zwp_confined_pointer_v1_listener kConfinedListener = {
+    .confined = [](void*, zwp_confined_pointer_v1*) { Say("confined"); },
+    .unconfined = [](void*, zwp_confined_pointer_v1*) { Say("unconfined"); },
+};
+
+const zwp_keyboard_shortcuts_inhibitor_v1_listener kInhibitorListener = {
+    .active = [](void*, zwp_keyboard_shortcuts_inhibitor_v1*) { Say("inhibited"); },
+    .inactive = [](void*, zwp_keyboard_shortcuts_inhibitor_v1*) { Say("not-inhibited"); },
+};
+
+// Asks for the hold; the reason, when the compositor or seat cannot give
+// one, else empty.
+std::string Hold(Probe& probe) {
+    if (probe.constraints == nullptr || probe.inhibitors == nullptr)
+        return "the compositor lacks zwp_pointer_constraints_v1 or "
+               "zwp_keyboard_shortcuts_inhibit_manager_v1";
+    if (probe.pointer == nullptr) return "the seat has no pointer to confine";
+    zwp_confined_pointer_v1* confined = zwp_pointer_constraints_v1_confine_pointer(
+        probe.constraints, probe.surface, probe.pointer, nullptr,
+        ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_PERSISTENT);
+    zwp_confined_pointer_v1_add_listener(confined, &kConfinedListener, &probe);
+    zwp_keyboard_shortcuts_inhibitor_v1* inhibitor =
+        zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(probe.inhibitors, probe.surface,
+                                                                    probe.seat);
+    zwp_keyboard_shortcuts_inhibitor_v1_add_listener(inhibitor, &kInhibitorListener, &probe);
+    return {};
+}
+
+int RunProbe(wl_display* display, const std::string& appId, bool hold) {
     Probe probe;
     probe.display = display;
     probe.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -521,6 +566,7 @@ int RunProbe(wl_display* display, const std::string& appId) {
             probe.ready = false;
             Say("ready " + std::to_string(probe.width > 0 ? probe.width : kDefaultWidth) + " " +
                 std::to_string(probe.height > 0 ? probe.height : kDefaultHeight));
+            if (hold) probe.failure = Hold(probe);
         }
     }
     if (!probe.failure.empty()) return Failed(probe.failure);
@@ -530,7 +576,7 @@ int RunProbe(wl_display* display, const std::string& appId) {
 int Usage() {
     std::fputs(
         "usage: kestrune_wlpointer pointer   (commands on stdin: move DX DY, abs X Y, click)\n"
-        "       kestrune_wlpointer probe APP_ID\n",
+        "       kestrune_wlpointer probe APP_ID [hold]\n",
         stderr);
     return kFailed;
 }
@@ -540,13 +586,14 @@ int Usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const bool pointer = words.size() == 1 && words[0] == "pointer";
-    const bool probe = words.size() == 2 && words[0] == "probe" && !words[1].empty();
+    const bool hold = words.size() == 3 && words[2] == "hold";
+    const bool probe = (words.size() == 2 || hold) && words[0] == "probe" && !words[1].empty();
     if (!pointer && !probe) return Usage();
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr)
         return Failed(std::string("cannot connect to the Wayland display: ") +
                       std::strerror(errno));
-    const int status = pointer ? RunPointer(display) : RunProbe(display, words[1]);
+    const int status = pointer ? RunPointer(display) : RunProbe(display, words[1], hold);
     wl_display_disconnect(display);
     return status;
 }
