@@ -132,6 +132,45 @@ check_quietly "the probe was told it is no longer active" \
 check_quietly "the third window ends at SIGTERM" wl_end "$thief"
 check_quietly "its window is gone" fails wl_window "$thief"
 
+echo "--- A window that holds: what a hold looks like from here"
+holder=kestrune-holder
+wl_pointer abs 10 10 >/dev/null
+check_quietly "a holding window maps" wl_probe_start "$wlpointer" "$holder" hold
+read -r hx hy hw hh <<<"$(wl_window "$holder")"
+wl_pointer abs $((hx + hw / 2)) $((hy + hh / 2)) >/dev/null
+check_quietly "with the pointer in it, it is confined" \
+    wait_until 30 grep -qx confined "$(wl_log "$holder")"
+check_quietly "and sway's shortcuts are inhibited" \
+    wait_until 30 grep -qx inhibited "$(wl_log "$holder")"
+nl=$(wl_probe_lines "$left")
+nr=$(wl_probe_lines "$right")
+wl_pointer move -1000 0 >/dev/null
+wl_pointer move 0 -1000 >/dev/null
+wl_pointer click >/dev/null
+check_quietly "pushed 1000 left and up, the pointer stays at the holder's corner" \
+    prints "$hx $hy" wl_where "$holder"
+check_quietly "the probe saw no pointer or button" \
+    fails wl_probe_saw "$left" "$nl" '^(enter|motion|button)'
+check_quietly "nor did the bystander" fails wl_probe_saw "$right" "$nr" '^(enter|motion|button)'
+rm -f "$wl_mark"
+wl_keys -M logo -k Return -m logo
+check_quietly "held: Super+Return reached the holder" \
+    wait_until 30 grep -qx "key Return pressed" "$(wl_log "$holder")"
+check_quietly "held: sway's binding made no mark" fails test -e "$wl_mark"
+nh=$(wl_probe_lines "$holder")
+wl_focus "$left"
+check_quietly "told to focus another window, sway does" prints "$left" wl_focused
+check_quietly "and the holder's pointer is unconfined" \
+    wait_until 30 wl_probe_saw "$holder" "$nh" '^unconfined$'
+wl_keys -M logo -k Return -m logo
+check_quietly "its shortcuts are sway's again: Super+Return made the mark" \
+    wait_until 30 test -e "$wl_mark"
+nh=$(wl_probe_lines "$holder")
+wl_focus "$holder"
+check_quietly "with the focus back, the persistent confinement holds again" \
+    wait_until 30 wl_probe_saw "$holder" "$nh" '^confined$'
+wl_end "$holder"
+
 echo "--- weston beside it"
 if check_quietly "weston starts headless as $wl_user" wl_weston_start; then
     check_quietly "weston runs as $wl_user" prints "$wl_user" ps -o user= -p "${wl_pids[weston]}"

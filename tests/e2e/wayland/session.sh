@@ -59,6 +59,12 @@
 # - sway 1.7 also offers zwlr_input_inhibit_manager_v1 (a client that takes
 #   all input, as screen lockers do) and zwlr_layer_shell_v1 with exclusive
 #   keyboard: two more ways another program of the user can end a hold.
+# - A probe with "hold" shows what a hold looks like here: confined once
+#   the pointer is in it (a relative push past its edge stops at its edge),
+#   inhibited, sway's Super+Return reaching it as keys and making no mark.
+#   `swaymsg focus` of another window: "unconfined", and no inhibitor event
+#   at all; focus back: "confined" again (persistent), and still no
+#   inhibitor event, though the shortcuts are held back again.
 # - weston 10 headless starts as the user in ~0.5 s on a socket of its own,
 #   offers zwp_pointer_constraints_v1 but neither
 #   zwp_keyboard_shortcuts_inhibit_manager_v1 nor a virtual pointer, and
@@ -297,10 +303,12 @@ wl_focused() {
 # the user may ask it to.
 wl_focus() { wl_run swaymsg "[app_id=\"^$1\$\"] focus" >/dev/null; }
 
-# wl_probe_start <kestrune_wlpointer> <app_id>: a window that logs what
-# reaches it (logs/<app_id>.log); waits until it is drawn and sway has it.
+# wl_probe_start <kestrune_wlpointer> <app_id> [hold]: a window that logs
+# what reaches it (logs/<app_id>.log); waits until it is drawn and sway has
+# it. With "hold" it then asks to confine the pointer and inhibit sway's
+# shortcuts, and logs confined/unconfined and inhibited/not-inhibited.
 wl_probe_start() {
-    wl_run_bg "$2" "$1" probe "$2" || return 1
+    wl_run_bg "$2" "$1" probe "${@:2}" || return 1
     wait_until 100 grep -q '^ready ' "$(wl_log "$2")" && wait_until 50 wl_window "$2" && return 0
     echo "the probe $2 did not map:" >&2
     cat "$(wl_log "$2")" >&2
