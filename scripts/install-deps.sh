@@ -72,6 +72,14 @@ tests=(
   # its walk checks the menu entry, lintian and appstreamcli the package and
   # its AppStream metadata, man its manual page.
   dpkg-dev desktop-file-utils lintian appstream man-db
+  # The Wayland walks' desktop: sway, headless, is the compositor they run on;
+  # weston shows a compositor that holds back no keys; wtype types into it;
+  # wayland-info lists what each offers; jq reads sway's window tree.
+  sway weston wtype wayland-utils jq
+  # The Wayland walks' pointer and probe windows (kestrune_wlpointer): the
+  # client library and its scanner, the xdg-shell protocol, xkbcommon to
+  # name the keys that reach a window.
+  libwayland-dev wayland-protocols libxkbcommon-dev
 )
 
 [ "$#" -gt 0 ] || set -- all

@@ -13,7 +13,8 @@
 #      under Wine, the end-to-end walk through the real kestrune.exe, the
 #      walk on desks of two monitors, and the install walk (installed,
 #      upgraded and removed under Wine); then the Linux program's walks in
-#      Xvfb, without and with a window manager and on two monitors; these
+#      Xvfb, without and with a window manager and on two monitors, after
+#      the self-tests of their X observer and of the Wayland desktop; these
 #      check timing (the foreground back within one tick, the clip
 #      refreshed, the pointer held through a refused upgrade), so nothing
 #      runs beside them.
@@ -136,6 +137,8 @@ phase "install walk" scripts/wine-session.sh build/wine/install \
     tests/e2e/install-walk.sh build/packages/ci build/windows/kestrune-driver.exe $(versions)
 # The Linux program, natively: first the observer is shown to see true.
 phase "Linux: the observer's self-test" tests/e2e/x11/probe-selftest.sh build/native/kestrune_xprobe
+phase "Linux: the Wayland desktop's self-test" \
+    tests/e2e/wayland/harness-selftest.sh build/native/kestrune_wlpointer
 phase "Linux walk, no window manager" \
     tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe
 phase "Linux walk under openbox" \
