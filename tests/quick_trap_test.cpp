@@ -312,6 +312,7 @@ TEST_F(QuickTrap, OptionsShowsTheSettingsInUseAndOkaySavesAChange) {
         EXPECT_EQ(Options().chkShift.Value(), 1);
         EXPECT_EQ(Options().txtKey.Text(), "F12");
         EXPECT_EQ(Options().txtIdle.Text(), "0");
+        EXPECT_EQ(Options().lblLacked.Text(), "") << "a desk with both quick traps";
         EXPECT_TRUE(m.user.Click("frmOptions", "chkShift"));
         EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtKey", "k"));
         EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "3"));
@@ -472,6 +473,58 @@ TEST_F(QuickTrap, WhereNoProgramCanHoldThePointerNothingTraps) {
     AnotherProgramHolds(kDefaultChord);  // the chord was left to other programs
     m.host.RunFor(2 * kMinute);
     EXPECT_FALSE(Trapped()) << "the idle trap";
+}
+
+TEST(QuickTrapsLacked, OptionsNamesWhatTheDesktopLacksAndThatItIsKept) {
+    struct Case {
+        bool hotKeys;
+        bool idleTime;
+        const char* says;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {true, true, ""},
+        {false, true, "No hotkey on this desktop"},
+        {true, false, "No idle time on this desktop"},
+        {false, false, "No hotkey or idle time on this desktop"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = QuickTrapsLackedText(c.hotKeys, c.idleTime);
+        SCOPED_TRACE(text);
+        if (c.says[0] == '\0') {
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_NE(text.find(c.says), std::string::npos);
+            EXPECT_NE(text.find("kept for X11"), std::string::npos);
+        }
+    }
+}
+
+// A Wayland desk gives no program a hotkey and may not tell the idle time:
+// the quick traps are not armed, nobody is told a hotkey is taken, and
+// Options says why while keeping both settings for a desk that has them.
+TEST_F(QuickTrap, WhereTheDesktopHasNeitherOptionsSaysSoAndKeepsTheSettings) {
+    m.desktop.OfferNoQuickTraps();
+    StorePassword("secret");
+    StoreSetting("TrapHotkey", "Ctrl+Alt+K");
+    StoreSetting("TrapAfterIdle", "1");
+    Start();
+    EXPECT_TRUE(m.host.MessageBoxes().empty()) << "told of a hotkey the desk never offers";
+    Press("Ctrl+Alt+K");
+    m.host.RunFor(3 * kMinute);
+    EXPECT_FALSE(Trapped());
+    WithOptions([&] {
+        EXPECT_EQ(Options().lblLacked.Text(), QuickTrapsLackedText(false, false));
+        EXPECT_EQ(Options().txtKey.Text(), "K");
+        EXPECT_EQ(Options().txtIdle.Text(), "1");
+        EXPECT_TRUE(m.user.TypeInto("frmOptions", "txtIdle", "2"));
+        EXPECT_TRUE(m.user.PressEnter("frmOptions"));
+    });
+    EXPECT_FALSE(program->frmOptions.Exists());
+    EXPECT_TRUE(m.host.MessageBoxes().empty());
+    EXPECT_EQ(Setting("TrapHotkey"), "Ctrl+Alt+K");
+    EXPECT_EQ(Setting("TrapAfterIdle"), "2");
+    ASSERT_TRUE(m.user.Click("frmTrap", "cmdTrap"));
+    EXPECT_TRUE(Trapped()) << "Trap Mouse itself";
 }
 
 }  // namespace

@@ -33,4 +33,12 @@ int IdleMinutesFromSetting(const StoredValue& stored) {
     return stored.kind == StoredValue::Kind::Text ? ParseIdleMinutes(stored.text).value_or(0) : 0;
 }
 
+std::string QuickTrapsLackedText(bool hotKeys, bool idleTime) {
+    if (hotKeys && idleTime) return "";
+    const char* lacked = !hotKeys && !idleTime ? "hotkey or idle time"
+                         : !hotKeys            ? "hotkey"
+                                               : "idle time";
+    return std::string("No ") + lacked + " on this desktop: kept for X11.";
+}
+
 }  // namespace kestrune

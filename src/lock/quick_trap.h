@@ -35,4 +35,8 @@ std::optional<int> ParseIdleMinutes(const std::string& text);
 // number ParseIdleMinutes takes.
 int IdleMinutesFromSetting(const StoredValue& stored);
 
+// What Options says where the desktop gives programs no hotkey, or no idle
+// time, or neither; empty where it gives both.
+std::string QuickTrapsLackedText(bool hotKeys, bool idleTime);
+
 }  // namespace kestrune

@@ -72,6 +72,12 @@ public:
     // GNOME has no notification area, and a panel that has one may come or go.
     virtual bool HasNotificationArea() = 0;
 
+    // Whether the desktop lets a program have a system-wide hotkey at all,
+    // and tells it how long ago the last input came: a Wayland compositor
+    // may do neither. Where it does not, that quick trap is not armed and
+    // Options says so; its setting is kept for a desktop that has it.
+    virtual bool OffersHotKeys() = 0;
+    virtual bool KnowsIdleTime() = 0;
     // A system-wide hotkey: while registered, the chord goes to the window
     // (as the runtime's HotKeyPressed event) and to no other program. False
     // when the system refuses it, as when another program holds the chord.

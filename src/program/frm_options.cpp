@@ -41,6 +41,7 @@ FrmOptions::FrmOptions(Program& program)
       chkShift(C("chkShift")),
       txtKey(C("txtKey")),
       txtIdle(C("txtIdle")),
+      lblLacked(C("lblLacked")),
       cmdOkay(C("cmdOkay")),
       cmdCancel(C("cmdCancel")) {
     OnClick("chkHotKey", [this] { chkHotKey_Click(); });
@@ -58,6 +59,7 @@ void FrmOptions::Form_Load() {
     chkShift.SetValue((shown.modifiers & kModShift) != 0 ? 1 : 0);
     txtKey.SetText(KeyNameOf(shown.key));
     txtIdle.SetText(std::to_string(main.TrapAfterIdle()));
+    lblLacked.SetText(QuickTrapsLackedText(Api().OffersHotKeys(), Api().KnowsIdleTime()));
     chkHotKey_Click();
 }
 

@@ -20,6 +20,7 @@ public:
     Control& chkShift;
     Control& txtKey;
     Control& txtIdle;
+    Control& lblLacked;
     Control& cmdOkay;    // Okay
     Control& cmdCancel;  // Cancel
 

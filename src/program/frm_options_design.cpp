@@ -64,6 +64,8 @@ FormDesign FrmOptionsDesign() {
         RowLabel("lblIdle", "Trap Mouse &after", 180, kIdleRow, 1440),
         Box("txtIdle", 1680, kIdleRow, 540, 3, 5),
         RowLabel("lblMinutes", "minutes without input (0: never)", 2310, kIdleRow, 2640),
+        // Filled in where the desktop lacks a quick trap.
+        Label("lblLacked", "", 180, kButtonRow, 2520, 375),
         okay,
         cancel,
     };

@@ -27,8 +27,9 @@ void FrmTrap::LoadTrapOptions() {
 
 bool FrmTrap::KeepQuickTraps() {
     const bool armed = Lock().HasPassword() && Api().CanHoldInput();
-    tmrIdle.SetEnabled(armed && trapAfterIdle_ > 0);
-    const std::optional<KeyChord> wanted = armed ? trapHotKey_ : std::nullopt;
+    tmrIdle.SetEnabled(armed && trapAfterIdle_ > 0 && Api().KnowsIdleTime());
+    const std::optional<KeyChord> wanted =
+        armed && Api().OffersHotKeys() ? trapHotKey_ : std::nullopt;
     if (wanted == registeredHotKey_) return true;
     ReleaseTrapHotKey();
     if (!wanted) return true;

@@ -64,7 +64,7 @@ void SimDesktop::RemoveTrayIcon(const TrayIcon& icon) { screen_->DeleteTrayIcon(
 
 bool SimDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {
-    return screen_->Find(window) &&
+    return offersHotKeys_ && screen_->Find(window) &&
            screen_->input.RegisterHotKey(window, id, KeyChord{modifiers, key});
 }
 
@@ -73,6 +73,8 @@ void SimDesktop::UnregisterHotKey(WindowHandle window, int id) {
 }
 
 std::uint32_t SimDesktop::MillisecondsSinceInput() {
+    // As where nobody tells the idle time: never idle.
+    if (!knowsIdleTime_) return 0;
     return static_cast<std::uint32_t>(screen_->input.MillisecondsSinceInput());
 }
 

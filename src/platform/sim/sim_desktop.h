@@ -33,6 +33,11 @@ public:
     bool HasNotificationArea() override { return hasNotificationArea_; }
     // A desk like stock GNOME's, with no notification area for the icon.
     void RemoveNotificationArea() { hasNotificationArea_ = false; }
+    bool OffersHotKeys() override { return offersHotKeys_; }
+    bool KnowsIdleTime() override { return knowsIdleTime_; }
+    // A desk like a Wayland compositor's, with neither: a hotkey is refused
+    // and nobody is ever idle.
+    void OfferNoQuickTraps() { offersHotKeys_ = knowsIdleTime_ = false; }
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
@@ -50,6 +55,8 @@ private:
     bool canHoldInput_ = true;
     Call throwFrom_ = Call::None;
     bool hasNotificationArea_ = true;
+    bool offersHotKeys_ = true;
+    bool knowsIdleTime_ = true;
     const Wording* words_ = &kWindowsWording;
 };
 

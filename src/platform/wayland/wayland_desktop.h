@@ -71,6 +71,8 @@ public:
     bool HasNotificationArea() override;
     // No protocol of the compositors at hand gives a program a key while
     // another has the focus.
+    bool OffersHotKeys() override { return false; }
+    bool KnowsIdleTime() override { return idleNotification_ != nullptr; }
     bool RegisterHotKey(WindowHandle, int, std::uint32_t, std::uint32_t) override { return false; }
     void UnregisterHotKey(WindowHandle, int) override {}
     // From the compositor's idle notifications, where it has them; 0

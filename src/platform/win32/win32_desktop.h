@@ -34,6 +34,8 @@ public:
     void ShowTrayIcon(const TrayIcon& icon) override;
     void RemoveTrayIcon(const TrayIcon& icon) override;
     bool HasNotificationArea() override { return true; }  // every Windows desktop has one
+    bool OffersHotKeys() override { return true; }
+    bool KnowsIdleTime() override { return true; }
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                         std::uint32_t key) override;
     void UnregisterHotKey(WindowHandle window, int id) override;
