@@ -185,10 +185,17 @@ int Run(QApplication& app, xcb_connection_t* connection, const std::string& conf
         program.StartAfterCrash();
     else
         program.Start();
+    // What this desktop does not let Kestrune hold, said once: in a box, and
+    // on the standard error for the session's journal.
+    const char* cannotHold = nullptr;
     if (waylandSession && !desktop->CanHoldInput())
-        runtime.Post([&runtime] { runtime.MsgBox(kestrune::posix::kWaylandSessionMessage); });
+        cannotHold = kestrune::posix::kWaylandSessionMessage;
     else if (waylandDesktop && !waylandDesktop->CanHoldKeys())
-        runtime.Post([&runtime] { runtime.MsgBox(kestrune::kKeysNotHeldMessage); });
+        cannotHold = kestrune::kKeysNotHeldMessage;
+    if (cannotHold) {
+        std::cerr << "kestrune: " << cannotHold << '\n';
+        runtime.Post([&runtime, cannotHold] { runtime.MsgBox(cannotHold); });
+    }
     runtime.Run();
     if (x11Desktop) app.removeNativeEventFilter(x11Desktop.get());
     return 0;
@@ -301,6 +308,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("kestrune");
     QApplication::setApplicationDisplayName(kestrune::kAppTitle);
+    // The menu entry's name (kestrune.desktop): on Wayland the compositor
+    // knows the program by it, and GNOME remembers by it that the owner let
+    // Kestrune inhibit the desktop's shortcuts.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrune"));
     // Qt paints a large area (the frame round the main window's controls,
     // drawn at every change of a button on it) in parts on threads of its
     // global pool, whose idle threads end 30 s after their last task, each

@@ -36,6 +36,7 @@ struct Bound {
     zwp_pointer_constraints_v1* constraints = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager = nullptr;
     ext_idle_notifier_v1* idleNotifier = nullptr;
+    bool seat = false;  // the compositor has a seat (not bound here: Qt has it)
 };
 
 void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -54,6 +55,8 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     else if (is(ext_idle_notifier_v1_interface) && !bound.idleNotifier)
         bound.idleNotifier = static_cast<ext_idle_notifier_v1*>(
             wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    else if (is(wl_seat_interface))
+        bound.seat = true;
 }
 
 void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -106,7 +109,6 @@ int WaylandFormDpi(int widthTwips, int heightTwips) {
 
 WaylandDesktop::WaylandDesktop(QtHost& host) : host_(&host) {
     display_ = static_cast<wl_display*>(IntegrationResource("wl_display"));
-    seat_ = static_cast<wl_seat*>(IntegrationResource("wl_seat"));
     if (display_) {
         // Bound on a queue of its own, so that Qt's dispatch sees none of the
         // registry's events; the objects then go over to Qt's queue, where
@@ -125,6 +127,9 @@ WaylandDesktop::WaylandDesktop(QtHost& host) : host_(&host) {
         constraints_ = bound.constraints;
         inhibitManager_ = bound.inhibitManager;
         idleNotifier_ = bound.idleNotifier;
+        // Qt's seat, asked for only where there is one: Qt 6.4 answers a
+        // compositor without a seat (weston, headless) by crashing.
+        if (bound.seat) seat_ = static_cast<wl_seat*>(IntegrationResource("wl_seat"));
         wl_registry_destroy(registry);
         wl_proxy_wrapper_destroy(wrapper);
         wl_event_queue_destroy(queue);
@@ -197,7 +202,7 @@ void WaylandDesktop::Drive() {
     // for another surface, or for the same one again.
     wl_surface* surface = SurfaceOf(holder_);
     if (confinement_ && confinedSurface_ != surface) DropConfinement();
-    auto* pointer = static_cast<wl_pointer*>(IntegrationResource("wl_pointer"));
+    auto* pointer = seat_ ? static_cast<wl_pointer*>(IntegrationResource("wl_pointer")) : nullptr;
     if (!confinement_ && surface && pointer && constraints_) {
         confinement_ = zwp_pointer_constraints_v1_confine_pointer(
             constraints_, surface, pointer, nullptr,
