@@ -14,7 +14,8 @@
 #      walk on desks of two monitors, and the install walk (installed,
 #      upgraded and removed under Wine); then the Linux program's walks in
 #      Xvfb, without and with a window manager and on two monitors, after
-#      the self-tests of their X observer and of the Wayland desktop; these
+#      the self-tests of their X observer and of the Wayland desktop, and
+#      its walk on a headless sway and weston; these
 #      check timing (the foreground back within one tick, the clip
 #      refreshed, the pointer held through a refused upgrade), so nothing
 #      runs beside them.
@@ -145,3 +146,5 @@ phase "Linux walk under openbox" \
     tests/e2e/x11/walk.sh build/native/kestrune build/native/kestrune_xprobe "openbox --sm-disable"
 phase "Linux walk on two monitors" \
     tests/e2e/x11/monitors.sh build/native/kestrune build/native/kestrune_xprobe
+phase "Linux walk on Wayland (sway and weston)" \
+    tests/e2e/wayland/walk.sh build/native/kestrune build/native/kestrune_wlpointer

@@ -189,6 +189,9 @@ default_floating_border none
 focus_follows_mouse no
 no_focus [app_id="^kestrune-bystander"]
 bindsym Mod4+Return exec touch $wl_mark
+# Alt+Tab, as desktops bind it: the focus from a floating window to the
+# tiled ones (and back).
+bindsym Mod1+Tab focus mode_toggle
 EOF
 }
 

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Walks Kestrune on a Wayland desktop, headless, as a person and other
+# programs would: on sway 1.7, which confines the pointer and inhibits its
+# own shortcuts for the focused window, the trap holds the pointer in the
+# window and sway's keys (Super+Return, Alt+Tab) do nothing; another program
+# that takes the focus ends the hold, which Kestrune says, and the password
+# is still what frees it; the focus back, it holds again. On weston 10,
+# which confines but keeps its keys, Kestrune says so and does not crash.
+#
+#   tests/e2e/wayland/walk.sh <kestrune> <kestrune_wlpointer>
+#
+# What Kestrune says of the hold is read where the session's journal would
+# read it, its standard error; what the pointer and the keys do, from probe
+# windows of another program (session.sh). Prints a PASS or FAIL line per
+# check and ends with "N passed, M failed".
+set -uo pipefail
+
+kestrune_built=$(realpath "$1")
+wlpointer_built=$(realpath "$2")
+
+# shellcheck source=SCRIPTDIR/session.sh
+. "$(dirname "$0")/session.sh"
+
+# What Kestrune said, shown when a check failed; then the desk goes.
+finish() {
+    if grep -q '^FAIL' "$log" 2>/dev/null; then
+        echo "--- Kestrune's standard error:"
+        sed 's/^/  /' "$wl_dir/logs/kestrune.log" 2>/dev/null | tail -n 30
+    fi
+    wl_stop
+}
+trap finish EXIT
+
+password=Kestrel9
+bystander=kestrune-bystander
+thief=kestrune-thief
+
+if ! check "sway runs headless, as a user of its own" wl_start; then
+    tally
+    exit 1
+fi
+wlpointer=$(wl_copy "$wlpointer_built")
+kestrune=$(wl_copy "$kestrune_built")
+conf=$wl_dir/home/.config/kestrune/kestrune.conf
+said() { wl_log kestrune; }
+
+# How many of Kestrune's windows sway has mapped.
+windows() { wl_run swaymsg -r -t get_tree | jq '[.. | objects | select(.app_id? == "kestrune")] | length'; }
+focused_is() { [ "$(wl_focused)" = "$1" ]; }
+# The main window and one dialog or prompt.
+two_windows() { [ "$(windows)" = 2 ]; }
+alt_tab_moves_focus() {
+    wl_keys -M alt -k Tab -m alt
+    wait_until 10 eval '! focused_is kestrune'
+}
+# The hold line Kestrune said last (standard error), from line n on.
+said_since() { tail -n +"$(($1 + 1))" "$(said)" | grep -q "^kestrune: $2"; }
+lines_said() { wc -l <"$(said)"; }
+# The pointer pushed far in every direction, and clicked after each push:
+# none of it reaches the window beneath Kestrune's.
+push_everywhere() {
+    local n
+    n=$(wl_probe_lines "$bystander")
+    for step in "-3000 0" "3000 0" "0 -3000" "0 3000" "-2000 -2000" "2000 2000" "2000 -2000" \
+        "-2000 2000"; do
+        read -r dx dy <<<"$step"
+        wl_pointer move "$dx" "$dy" >/dev/null || return 1
+        wl_pointer click >/dev/null || return 1
+    done
+    ! wl_probe_saw "$bystander" "$n" '^(enter|motion|button)'
+}
+# The pointer over the window beneath, and seen there: it is free.
+reaches_bystander() {
+    local n
+    n=$(wl_probe_lines "$bystander")
+    wl_pointer abs 40 40 >/dev/null && wl_pointer move 5 5 >/dev/null &&
+        wait_until 20 wl_probe_saw "$bystander" "$n" '^(enter|motion)'
+}
+
+echo "== Kestrune on sway"
+check_quietly "the virtual pointer and keyboard exist" wl_pointer_start "$wlpointer"
+check_quietly "another program's window fills the desk beneath" \
+    wl_probe_start "$wlpointer" "$bystander"
+wl_run_bg kestrune "$kestrune"
+check "Kestrune's main window maps, on Wayland itself, with the focus" \
+    wait_until 100 focused_is kestrune
+check_quietly "control: Alt+Tab moves the focus while free" alt_tab_moves_focus
+wl_focus kestrune
+check_quietly "and the focus is Kestrune's again" wait_until 30 focused_is kestrune
+
+wl_keys -M alt -k p -m alt
+check "Change Password opens" wait_until 50 two_windows
+wl_keys "$password"
+wl_keys -k Tab
+wl_keys "$password"
+wl_keys -k Return
+check "the password is set, and stored enciphered" \
+    wait_until 50 bash -c "grep -q '^Password=.' '$conf' && ! grep -q '$password' '$conf'"
+check "while free, the pointer reaches other programs" reaches_bystander
+
+echo "== The trap holds what sway grants"
+rm -f "$wl_mark"
+n=$(lines_said)
+wl_keys -M alt -k t -m alt
+check "Trap Mouse: Kestrune says the hold is in place" wait_until 50 said_since "$n" "Held: "
+check "the pointer pushed far in every direction and clicked stays in the window" push_everywhere
+wl_keys -M logo -k Return -m logo
+sleep 0.5
+check "Super+Return (bound in sway) does not fire" fails test -e "$wl_mark"
+wl_keys -M alt -k Tab -m alt
+sleep 0.3
+check "Alt+Tab does not move the focus" focused_is kestrune
+n_by=$(wl_probe_lines "$bystander")
+wl_keys hello
+check "typed keys reach no other program" fails wl_probe_saw "$bystander" "$n_by" '^key'
+
+echo "== Another program takes the focus"
+n=$(lines_said)
+check_quietly "another program maps a window, which takes the focus" \
+    wl_probe_start "$wlpointer" "$thief"
+check "Kestrune says the desktop ended the hold" wait_until 50 said_since "$n" "Ended by the desktop: "
+check "and never that it holds, while the other window has the focus" \
+    fails said_since "$n" "Held: "
+n=$(lines_said)
+wl_focus kestrune
+check "the focus back: held again, no password asked" wait_until 50 said_since "$n" "Held: "
+check "and the pointer stays in the window again" push_everywhere
+wl_end "$thief"
+
+echo "== Only the password frees it"
+wl_keys -M alt -k f -m alt
+check "Free Mouse asks for the password" wait_until 50 two_windows
+wl_keys wrong
+wl_keys -k Return
+sleep 0.5
+check "a wrong password keeps the pointer held" push_everywhere
+sleep 2.5
+wl_keys -M ctrl -k a -m ctrl
+wl_keys "$password"
+wl_keys -k Return
+check "the right password frees the pointer" wait_until 50 reaches_bystander
+wl_keys -M alt -k x -m alt
+ended() { ! kill -0 "${wl_pids[kestrune]}" 2>/dev/null; }
+check "Exit while free ends Kestrune" wait_until 50 ended
+
+echo "== weston: the pointer held, its keys not"
+check_quietly "weston runs headless beside" wl_weston_start
+sed -i '/^TrapOnStart=/d' "$conf" && echo "TrapOnStart=True" >>"$conf"
+wl_display=$wl_weston_display wl_run_bg kestrune "$kestrune"
+check "Kestrune says this desktop keeps its own keys" \
+    wait_until 100 grep -q "^kestrune: On this desktop Kestrune can hold the pointer" "$(said)"
+check "trapped at start, its line says the task-switching keys still work" \
+    wait_until 100 grep -q "^kestrune: [A-Z][a-z ]*:.*task-switching keys still work" "$(said)"
+sleep 1
+check "and it runs on, not crashed" kill -0 "${wl_pids[kestrune]}"
+wl_end kestrune
+wl_weston_stop
+
+grep -q '^FAIL' "$log" && finish
+tally
