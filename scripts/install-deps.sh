@@ -28,8 +28,10 @@ linux=(
   qt6-base-dev libxcb1-dev libxcb-randr0-dev libxcb-screensaver0-dev
   libxcb-keysyms1-dev libxcb-xinput-dev fonts-dejavu-core
   # The Wayland face: Qt's Wayland platform, Qt's private headers for its
-  # native interface, and the protocols it binds on Qt's connection.
+  # native interface, and the protocols it binds on Qt's connection (KDE's
+  # idle protocol among them, which sway 1.7 and KWin offer).
   qt6-wayland qt6-base-private-dev libwayland-dev wayland-protocols
+  plasma-wayland-protocols
 )
 display=(xvfb)
 windows=(

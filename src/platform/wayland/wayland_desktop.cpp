@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "ext-idle-notify-v1-client-protocol.h"
+#include "idle-client-protocol.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "platform/qt/form_dpi.h"
 #include "platform/qt/qt_form.h"
@@ -36,6 +37,7 @@ struct Bound {
     zwp_pointer_constraints_v1* constraints = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager = nullptr;
     ext_idle_notifier_v1* idleNotifier = nullptr;
+    org_kde_kwin_idle* kdeIdle = nullptr;
     bool seat = false;  // the compositor has a seat (not bound here: Qt has it)
 };
 
@@ -55,6 +57,9 @@ void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     else if (is(ext_idle_notifier_v1_interface) && !bound.idleNotifier)
         bound.idleNotifier = static_cast<ext_idle_notifier_v1*>(
             wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    else if (is(org_kde_kwin_idle_interface) && !bound.kdeIdle)
+        bound.kdeIdle = static_cast<org_kde_kwin_idle*>(
+            wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
     else if (is(wl_seat_interface))
         bound.seat = true;
 }
@@ -78,6 +83,15 @@ constexpr zwp_keyboard_shortcuts_inhibitor_v1_listener kInhibitorListener = {
     },
     [](void* data, zwp_keyboard_shortcuts_inhibitor_v1*) {
         static_cast<WaylandDesktop*>(data)->OnKeysInhibited(false);
+    },
+};
+
+constexpr org_kde_kwin_idle_timeout_listener kKdeIdleListener = {
+    [](void* data, org_kde_kwin_idle_timeout*) {
+        static_cast<WaylandDesktop*>(data)->OnIdle(true);
+    },
+    [](void* data, org_kde_kwin_idle_timeout*) {
+        static_cast<WaylandDesktop*>(data)->OnIdle(false);
     },
 };
 
@@ -124,9 +138,11 @@ WaylandDesktop::WaylandDesktop(QtHost& host) : host_(&host) {
         OnQtsQueue(bound.constraints);
         OnQtsQueue(bound.inhibitManager);
         OnQtsQueue(bound.idleNotifier);
+        OnQtsQueue(bound.kdeIdle);
         constraints_ = bound.constraints;
         inhibitManager_ = bound.inhibitManager;
         idleNotifier_ = bound.idleNotifier;
+        kdeIdle_ = bound.kdeIdle;
         // Qt's seat, asked for only where there is one: Qt 6.4 answers a
         // compositor without a seat (weston, headless) by crashing.
         if (bound.seat) seat_ = static_cast<wl_seat*>(IntegrationResource("wl_seat"));
@@ -139,6 +155,9 @@ WaylandDesktop::WaylandDesktop(QtHost& host) : host_(&host) {
         idleNotification_ =
             ext_idle_notifier_v1_get_idle_notification(idleNotifier_, kIdleAfterMs, seat_);
         ext_idle_notification_v1_add_listener(idleNotification_, &kIdleListener, this);
+    } else if (kdeIdle_ && seat_) {
+        kdeIdleTimeout_ = org_kde_kwin_idle_get_idle_timeout(kdeIdle_, seat_, kIdleAfterMs);
+        org_kde_kwin_idle_timeout_add_listener(kdeIdleTimeout_, &kKdeIdleListener, this);
     }
     if (display_) wl_display_flush(display_);
     qApp->installEventFilter(this);
@@ -150,6 +169,8 @@ WaylandDesktop::~WaylandDesktop() {
     DropInhibitor();
     if (idleNotification_) ext_idle_notification_v1_destroy(idleNotification_);
     if (idleNotifier_) ext_idle_notifier_v1_destroy(idleNotifier_);
+    if (kdeIdleTimeout_) org_kde_kwin_idle_timeout_release(kdeIdleTimeout_);
+    if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
     if (inhibitManager_) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(inhibitManager_);
     if (constraints_) zwp_pointer_constraints_v1_destroy(constraints_);
     if (display_) wl_display_flush(display_);

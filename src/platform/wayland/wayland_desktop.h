@@ -26,6 +26,8 @@ struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
 struct ext_idle_notifier_v1;
 struct ext_idle_notification_v1;
+struct org_kde_kwin_idle;
+struct org_kde_kwin_idle_timeout;
 
 namespace kestrune {
 
@@ -72,10 +74,11 @@ public:
     // No protocol of the compositors at hand gives a program a key while
     // another has the focus.
     bool OffersHotKeys() override { return false; }
-    bool KnowsIdleTime() override { return idleNotification_ != nullptr; }
+    bool KnowsIdleTime() override { return idleNotification_ || kdeIdleTimeout_; }
     bool RegisterHotKey(WindowHandle, int, std::uint32_t, std::uint32_t) override { return false; }
     void UnregisterHotKey(WindowHandle, int) override {}
-    // From the compositor's idle notifications, where it has them; 0
+    // From the compositor's idle notifications (ext-idle-notify, else KDE's
+    // idle protocol), where it has them; 0
     // (nobody is ever idle) where it has none.
     std::uint32_t MillisecondsSinceInput() override;
 
@@ -107,6 +110,7 @@ private:
     zwp_pointer_constraints_v1* constraints_ = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* inhibitManager_ = nullptr;
     ext_idle_notifier_v1* idleNotifier_ = nullptr;
+    org_kde_kwin_idle* kdeIdle_ = nullptr;
 
     WindowHandle holder_ = 0;  // the window the pointer is held in, 0 while free
     bool keysWanted_ = false;
@@ -118,7 +122,10 @@ private:
     std::optional<WaylandHold> told_;    // what the line says, while held
     std::optional<WaylandHold> logged_;  // what the standard error said last
 
+    // One of the two: the standard idle notification where the compositor
+    // has it, else KDE's.
     ext_idle_notification_v1* idleNotification_ = nullptr;
+    org_kde_kwin_idle_timeout* kdeIdleTimeout_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> idleSince_;
 };
 

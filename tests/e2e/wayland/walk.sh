@@ -143,6 +143,22 @@ wl_keys -M alt -k x -m alt
 ended() { ! kill -0 "${wl_pids[kestrune]}" 2>/dev/null; }
 check "Exit while free ends Kestrune" wait_until 50 ended
 
+echo "== The idle trap, from the compositor's idle time"
+sed -i '/^TrapAfterIdle=/d' "$conf" && echo "TrapAfterIdle=1" >>"$conf"
+wl_run_bg kestrune "$kestrune"
+check_quietly "Kestrune starts again" wait_until 100 focused_is kestrune
+sleep 1
+check "no word of a hotkey, which this desktop never offers" prints 1 windows
+check "left alone a minute, it traps by itself" wait_until 900 said_since 0 "Held: "
+check "and the pointer stays in the window" push_everywhere
+wl_keys -M alt -k f -m alt
+wait_until 50 two_windows
+wl_keys "$password"
+wl_keys -k Return
+check "the password frees it" wait_until 50 reaches_bystander
+wl_keys -M alt -k x -m alt
+check_quietly "and Exit ends it" wait_until 50 ended
+
 echo "== weston: the pointer held, its keys not"
 check_quietly "weston runs headless beside" wl_weston_start
 sed -i '/^TrapOnStart=/d' "$conf" && echo "TrapOnStart=True" >>"$conf"
