@@ -34,7 +34,8 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 FrmOptions::FrmOptions(Program& program)
-    : ProgramForm(program, FrmOptionsDesign()),
+    : ProgramForm(program, FrmOptionsDesign(QuickTrapsLackedText(program.Api().OffersHotKeys(),
+                                                                 program.Api().KnowsIdleTime()))),
       chkHotKey(C("chkHotKey")),
       chkCtrl(C("chkCtrl")),
       chkAlt(C("chkAlt")),
@@ -59,7 +60,6 @@ void FrmOptions::Form_Load() {
     chkShift.SetValue((shown.modifiers & kModShift) != 0 ? 1 : 0);
     txtKey.SetText(KeyNameOf(shown.key));
     txtIdle.SetText(std::to_string(main.TrapAfterIdle()));
-    lblLacked.SetText(QuickTrapsLackedText(Api().OffersHotKeys(), Api().KnowsIdleTime()));
     chkHotKey_Click();
 }
 

@@ -40,7 +40,7 @@ ControlDesign RowButton(const std::string& name, const std::string& caption, int
 
 }  // namespace
 
-FormDesign FrmOptionsDesign() {
+FormDesign FrmOptionsDesign(const std::string& lacked) {
     FormDesign form;
     form.name = "frmOptions";
     form.clientWidth = 5100;
@@ -64,8 +64,8 @@ FormDesign FrmOptionsDesign() {
         RowLabel("lblIdle", "Trap Mouse &after", 180, kIdleRow, 1440),
         Box("txtIdle", 1680, kIdleRow, 540, 3, 5),
         RowLabel("lblMinutes", "minutes without input (0: never)", 2310, kIdleRow, 2640),
-        // Filled in where the desktop lacks a quick trap.
-        Label("lblLacked", "", 180, kButtonRow, 2520, 375),
+        // Wraps, and grows down where the desktop lacks a quick trap.
+        Label("lblLacked", lacked, 180, kButtonRow, 2520, 375),
         okay,
         cancel,
     };

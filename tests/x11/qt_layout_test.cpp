@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "forms/runtime.h"
+#include "lock/quick_trap.h"
 #include "platform/qt/qt_host.h"
 #include "platform/x11/hold_report.h"
 #include "program/frm_change_pass_design.h"
@@ -79,8 +80,15 @@ std::string TextProblem(const QWidget& widget) {
     };
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
         return lacks(button->text(), ButtonTextRect(*button));
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text().isEmpty() ? "" : lacks(label->text(), label->contentsRect());
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty()) return "";
+        if (!label->wordWrap()) return lacks(label->text(), label->contentsRect());
+        const QRect room = label->contentsRect();
+        const int height = label->heightForWidth(room.width());
+        if (height <= room.height()) return "";
+        return "\"" + label->text().toStdString() + "\" needs " + std::to_string(height) +
+               " high, wrapped, and has " + std::to_string(room.height());
+    }
     if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) {
         QStyleOptionFrame option;
         option.initFrom(box);
@@ -119,7 +127,8 @@ TEST_P(LaidOut, EveryControlShowsItsTextWholeWithinItsWindowCoveringNoOther) {
     ASSERT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("DejaVu Sans"))
         << "Debian's default font is not installed (fonts-dejavu-core)";
     const std::vector<FormDesign> designs = {FrmTrapDesign(kLinuxWording), FrmPassDesign(),
-                                             FrmChangePassDesign(), FrmOptionsDesign()};
+                                             FrmChangePassDesign(), FrmOptionsDesign(),
+                                             FrmOptionsDesign(QuickTrapsLackedText(false, false))};
     for (const FormDesign& design : designs) {
         Form form(runtime, design);
         const WindowHandle handle = host.CreateFormWindow(form);
