@@ -109,5 +109,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links to (Qt, the C++ runtime) as dpkg-shlibdeps
 # finds them, with the versions the build machine's packages require.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform, loaded at run time: without it Kestrune runs through
+# Xwayland in a Wayland session, where it cannot hold the pointer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -99,6 +99,7 @@ check_quietly "it has a synopsis and a longer description" synopsis_and_text "$(
 # Found by dpkg-shlibdeps: no hand-written list names the C library.
 check_quietly "it depends on the C library the program links to" contains "$(field Depends)" '(^|, )libc6( |,|$)'
 check_quietly "and on Qt's widgets" contains "$(field Depends)" '(^|, )libqt6widgets6( |,|$)'
+check_quietly "it recommends Qt's Wayland platform" contains "$(field Recommends)" '(^|, )qt6-wayland( |,|$)'
 
 # --- Installing.
 snapshot >"$work/before"
