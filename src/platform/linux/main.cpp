@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     if (!onWayland && !DisplayOpens(display)) {
         std::cerr << "kestrune: cannot open the X display"
                   << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)
-                  << "; Kestrune needs an X11 session\n";
+                  << "; Kestrune needs an X11 or a Wayland session\n";
         return 1;
     }
     QApplication app(argc, argv);
