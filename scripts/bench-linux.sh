@@ -10,6 +10,12 @@
 #   Kestrune   trapped: a password set with Change Password (alt+p), then
 #              Trap Mouse (alt+t), keyed with xdotool
 #
+# and then Kestrune once more on Wayland, in a headless sway 1.7 run by a
+# user of its own (tests/e2e/wayland/session.sh), trapped the same way with
+# wtype, the pointer pushed with the walks' virtual pointer: the same
+# periods, with sway's ticks in place of the X server's, beside the X11
+# figures of the same run.
+#
 # For each: CPU ticks (utime + stime from /proc/PID/stat, all threads) and
 # the times its threads were put on a CPU (/proc/PID/task/*/schedstat, a
 # count of wakeups) over 60 s locked and still; the same while the pointer
@@ -50,10 +56,12 @@ if ! command -v xtrlock >/dev/null; then
 fi
 
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kestrune kestrune_xprobe kestrune_bench_qt_tray >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kestrune kestrune_xprobe kestrune_bench_qt_tray \
+    kestrune_wlpointer >/dev/null
 
-# shellcheck source=SCRIPTDIR/../tests/e2e/x11/lib.sh
-. tests/e2e/x11/lib.sh
+# The walks' helpers (tests/e2e/x11/lib.sh) and their Wayland desk.
+# shellcheck source=SCRIPTDIR/../tests/e2e/wayland/session.sh
+. tests/e2e/wayland/session.sh
 
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
@@ -67,6 +75,7 @@ end_program() {
 }
 end_run() {
     end_program
+    wl_stop
     stop_xvfb
     rm -rf "$work"
     # shellcheck disable=SC2154 # log is lib.sh's, unused here
@@ -107,14 +116,16 @@ rss_kib() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status"; }
 alive() { kill -0 "$program_pid" 2>/dev/null || { echo "bench-linux: $1 ended" >&2; exit 1; }; }
 
 # span <command...>: runs the command and prints the program's CPU ticks and
-# wakeups, the X server's ticks, and the seconds it took.
+# wakeups, the display server's ticks (Xvfb's, or sway's once server_pid
+# says so), and the seconds it took.
+server_pid=""
 span() {
-    local t0 w0 x0 n0 t1 w1 x1 n1
+    local t0 w0 x0 n0 t1 w1 x1 n1 server=${server_pid:-$xvfb_pid}
     t0=$(ticks "$program_pid"); w0=$(thread_wakeups "$program_pid")
-    x0=$(ticks "$xvfb_pid"); n0=$(now_ns)
+    x0=$(ticks "$server"); n0=$(now_ns)
     "$@" >/dev/null
     t1=$(ticks "$program_pid"); w1=$(thread_wakeups "$program_pid")
-    x1=$(ticks "$xvfb_pid"); n1=$(now_ns)
+    x1=$(ticks "$server"); n1=$(now_ns)
     echo "$((t1 - t0)) $(wakeups_between "$w0" "$w1") $((x1 - x0)) $(awk -v ns=$((n1 - n0)) 'BEGIN { printf "%.1f", ns / 1e9 }')"
 }
 
@@ -216,6 +227,45 @@ result[kestrune,launch]=$(held_since "$(now_ns)")
 window=$("$xprobe" window Kestrune || true)
 measure kestrune kestrune
 
+echo "bench-linux: Kestrune on Wayland (headless sway) ..." >&2
+wl_start >/dev/null || { echo "bench-linux: sway did not start" >&2; exit 1; }
+wl_pointer_start "$(wl_copy "$build/kestrune_wlpointer")" ||
+    { echo "bench-linux: no virtual pointer" >&2; exit 1; }
+wl_run_bg kestrune "$(wl_copy "$build/kestrune")"
+program_pid=${wl_pids[kestrune]}
+server_pid=$wl_sway_pid
+sleep 2
+wl_keys -M alt -k p -m alt
+sleep 0.5
+wl_keys "$password"
+wl_keys -k Tab
+wl_keys "$password"
+wl_keys -k Return
+sleep 1
+wl_keys -M alt -k t -m alt
+wait_until 50 grep -q '^kestrune: Held: ' "$(wl_log kestrune)" ||
+    { echo "bench-linux: Kestrune did not hold on sway: $(cat "$(wl_log kestrune)")" >&2; exit 1; }
+# The same pushing as on X, through the virtual pointer: far past each edge
+# and corner in turn, 20 moves a second.
+wl_push() {
+    local i dx=(-3000 3000 0 0 -2000 2000 2000 -2000) dy=(0 0 -3000 3000 -2000 2000 -2000 2000)
+    for ((i = 0; i < seconds * moves_per_second; i++)); do
+        wl_pointer move "${dx[i % 8]}" "${dy[i % 8]}" >/dev/null || return 1
+        sleep "$pause"
+    done
+}
+sleep 5
+alive "Kestrune on Wayland"
+read -r "result[wayland,still]" "result[wayland,wake]" "result[wayland,xstill]" _ < <(span sleep "$seconds")
+alive "Kestrune on Wayland"
+result[wayland,rss]=$(rss_kib "$program_pid")
+read -r "result[wayland,push]" "result[wayland,pushwake]" "result[wayland,xpush]" "result[wayland,pushs]" \
+    < <(span wl_push)
+alive "Kestrune on Wayland"
+result[wayland,after]=$(grep '^kestrune: [A-Z]' "$(wl_log kestrune)" | tail -n 1 | cut -d: -f2)
+wl_end kestrune
+program_pid=""
+
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN {
         if (a !~ /^[0-9.]+$/ || b !~ /^[0-9.]+$/) print "n/a"
@@ -256,3 +306,29 @@ row "seconds the pushing took" pushs -
 row "VmRSS after the still period (KiB)" rss
 row "to both grabs held (ms; Kestrune: from Trap Mouse)" launch
 row "pointer/keyboard after the pushing" after -
+
+# wrow <label> <key> [-]: a line of the Wayland table, against the X11 run.
+wrow() {
+    local k=${result[kestrune,$2]} w=${result[wayland,$2]}
+    if [ "${3:-}" = - ]; then
+        echo "| $1 | $k | $w | |"
+    else
+        echo "| $1 | $k | $w | $(ratio "$w" "$k") |"
+    fi
+}
+
+echo
+echo "Kestrune on Wayland: sway $(dpkg-query -W -f '${Version}' sway 2>/dev/null || echo '?')," \
+    "headless (pixman), 1280x800, in the same run."
+echo
+echo "| what | Kestrune on X11 (Xvfb) | Kestrune on Wayland (sway) | Wayland / X11 |"
+echo "|---|---|---|---|"
+wrow "CPU ticks, $seconds s still" still
+wrow "wakeups (times on a CPU, all threads), $seconds s still" wake
+wrow "display server's CPU ticks, $seconds s still (Xvfb / sway)" xstill
+wrow "CPU ticks, pointer pushed ($((seconds * moves_per_second)) moves)" push
+wrow "wakeups, pointer pushed" pushwake
+wrow "display server's CPU ticks, pointer pushed" xpush
+wrow "seconds the pushing took" pushs -
+wrow "VmRSS after the still period (KiB)" rss
+wrow "held after the pushing (X11: pointer/keyboard grabs; Wayland: its line)" after -

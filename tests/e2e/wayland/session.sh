@@ -158,7 +158,7 @@ wl_end() {
         kill -KILL "$pid" 2>/dev/null
         status=1
     fi
-    wait "${wl_jobs[$name]}" 2>/dev/null
+    wait "${wl_jobs[$name]}" 2>/dev/null || true  # its status is the signal's
     unset "wl_pids[$name]" "wl_jobs[$name]"
     return "$status"
 }
