@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "lock/quick_trap.h"
-#include "program/frm_options_design.h"
 #include "program/frm_trap.h"
 #include "protect/settings.h"
 
@@ -33,19 +32,10 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-FrmOptions::FrmOptions(Program& program)
-    : ProgramForm(program, FrmOptionsDesign()),
-      chkHotKey(C("chkHotKey")),
-      chkCtrl(C("chkCtrl")),
-      chkAlt(C("chkAlt")),
-      chkShift(C("chkShift")),
-      txtKey(C("txtKey")),
-      txtIdle(C("txtIdle")),
-      cmdOkay(C("cmdOkay")),
-      cmdCancel(C("cmdCancel")) {
-    OnClick("chkHotKey", [this] { chkHotKey_Click(); });
-    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
-    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
+FrmOptions::FrmOptions(Program& program) : ProgramForm(program, FrmOptionsDesign()) {
+    OnClick(chkHotKey.Name(), [this] { chkHotKey_Click(); });
+    OnClick(cmdOkay.Name(), [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel.Name(), [this] { cmdCancel_Click(); });
 }
 
 void FrmOptions::Form_Load() {
