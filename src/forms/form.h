@@ -114,8 +114,9 @@ public:
     void ClearOtherOptions(Control& selected);
 
 protected:
-    void OnClick(const std::string& control, std::function<void()> handler);
-    void OnTimer(const std::string& timer, std::function<void()> handler);
+    // The handler for one of this form's own controls (its members).
+    void OnClick(const Control& control, std::function<void()> handler);
+    void OnTimer(const Control& timer, std::function<void()> handler);
 
 private:
     Runtime* runtime_;

@@ -23,10 +23,10 @@ constexpr const char* kNotSavedMessage =
 }  // namespace
 
 FrmChangePass::FrmChangePass(Program& program) : ProgramForm(program, FrmChangePassDesign()) {
-    OnClick(cmdOkay.Name(), [this] { cmdOkay_Click(); });
-    OnClick(cmdCancel.Name(), [this] { cmdCancel_Click(); });
-    OnTimer(tmrOnTop.Name(), [this] { tmrOnTop_Timer(); });
-    OnTimer(tmrWait.Name(), [this] { tmrWait_Timer(); });
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
+    OnTimer(tmrOnTop, [this] { tmrOnTop_Timer(); });
+    OnTimer(tmrWait, [this] { tmrWait_Timer(); });
 }
 
 void FrmChangePass::Form_Load() {

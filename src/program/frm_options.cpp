@@ -33,9 +33,9 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 FrmOptions::FrmOptions(Program& program) : ProgramForm(program, FrmOptionsDesign()) {
-    OnClick(chkHotKey.Name(), [this] { chkHotKey_Click(); });
-    OnClick(cmdOkay.Name(), [this] { cmdOkay_Click(); });
-    OnClick(cmdCancel.Name(), [this] { cmdCancel_Click(); });
+    OnClick(chkHotKey, [this] { chkHotKey_Click(); });
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
 }
 
 void FrmOptions::Form_Load() {

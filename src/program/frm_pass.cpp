@@ -8,10 +8,10 @@
 namespace kestrune {
 
 FrmPass::FrmPass(Program& program) : ProgramForm(program, FrmPassDesign()) {
-    OnClick(cmdOkay.Name(), [this] { cmdOkay_Click(); });
-    OnClick(cmdCancel.Name(), [this] { cmdCancel_Click(); });
-    OnTimer(tmrOnTop.Name(), [this] { tmrOnTop_Timer(); });
-    OnTimer(tmrWait.Name(), [this] { tmrWait_Timer(); });
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
+    OnTimer(tmrOnTop, [this] { tmrOnTop_Timer(); });
+    OnTimer(tmrWait, [this] { tmrWait_Timer(); });
 }
 
 void FrmPass::Form_Load() {
