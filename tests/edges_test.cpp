@@ -1,6 +1,7 @@
 // The program at its edges: the session ending or not, every way the
 // program can end, bad stored settings, and a second copy being started.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -125,6 +126,51 @@ TEST_F(Edges, AFailedHandlerWhileFreeIsReportedAndEndsTheProgram) {
     m.runtime.Deliver([] { throw std::runtime_error("broken"); });
     EXPECT_EQ(m.host.MessageBoxes(), std::vector<std::string>{"Kestrune: broken"});
     ExpectEverythingGivenBack();
+}
+
+// Every window opens where a person opens it, and Esc on a dialog is its
+// Cancel: the prompt leaves the trap as it was, the others close. A form
+// bound to a control its design lacks could not be made, and the program
+// would end with a message instead.
+TEST_F(Edges, EveryWindowOpensWhereAPersonOpensItAndEscCancelsADialog) {
+    struct Case {
+        const char* form;
+        std::function<bool(SimMachine&)> open;  // false when the person could not do it
+    };
+    const Case cases[] = {
+        {"frmPass",
+         [](SimMachine& machine) {
+             return machine.user.Click("frmTrap", "cmdTrap") &&
+                    machine.user.Click("frmTrap", "cmdFree");
+         }},
+        {"frmChangePass",
+         [](SimMachine& machine) { return machine.user.Click("frmTrap", "cmdChangePassword"); }},
+        {"frmOptions",
+         [](SimMachine& machine) {
+             machine.host.ChooseFromNextPopup("mnuOptions");
+             return machine.user.UseTrayIcon(TrayClick::ContextMenu);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        Fresh();
+        StorePassword("secret");
+        Start();
+        ASSERT_TRUE(IsShown("frmTrap"));
+        bool shown = false;
+        m.host.WhenShown(c.form, [this, &c, &shown] {
+            shown = IsShown(c.form);
+            m.user.PressEsc(c.form);
+        });
+        ASSERT_TRUE(c.open(m));
+        m.host.RunFor(2000);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(IsShown(c.form));
+        EXPECT_TRUE(IsShown("frmTrap"));
+        EXPECT_EQ(Trapped(), c.form == std::string("frmPass"));
+        EXPECT_TRUE(m.host.MessageBoxes().empty())
+            << ::testing::PrintToString(m.host.MessageBoxes());
+    }
 }
 
 // A fault inside the program, or a quit any program can post to its thread,

@@ -22,6 +22,20 @@ ControlDesign Button(const std::string& name, const std::string& caption, int le
     return design;
 }
 
+ControlDesign DefaultButton(const std::string& name, const std::string& caption, int left, int top,
+                            int width, int height, int tabIndex) {
+    ControlDesign design = Button(name, caption, left, top, width, height, tabIndex);
+    design.isDefault = true;
+    return design;
+}
+
+ControlDesign CancelButton(const std::string& name, const std::string& caption, int left, int top,
+                           int width, int height, int tabIndex) {
+    ControlDesign design = Button(name, caption, left, top, width, height, tabIndex);
+    design.isCancel = true;
+    return design;
+}
+
 ControlDesign CheckBox(const std::string& name, const std::string& caption, int left, int top,
                        int width, int height, int tabIndex) {
     return Focusable(ControlKind::CheckBox, name, caption, left, top, width, height, tabIndex);
@@ -43,6 +57,21 @@ ControlDesign TextBox(const std::string& name, int left, int top, int width, int
         Focusable(ControlKind::TextBox, name, "", left, top, width, height, tabIndex);
     design.maxLength = maxLength;
     return design;
+}
+
+ControlDesign PasswordBox(const std::string& name, int left, int top, int width, int height,
+                          int maxLength, int tabIndex) {
+    ControlDesign design = TextBox(name, left, top, width, height, maxLength, tabIndex);
+    design.passwordChar = '*';
+    return design;
+}
+
+ControlDesign Frame(const std::string& name, int left, int top, int width, int height) {
+    return ControlDesign{ControlKind::Frame, name, "", left, top, width, height};
+}
+
+ControlDesign Picture(const std::string& name, int left, int top, int width, int height) {
+    return ControlDesign{ControlKind::Picture, name, "", left, top, width, height};
 }
 
 ControlDesign Timer(const std::string& name, int intervalMs, bool enabled) {

@@ -50,14 +50,12 @@ void Form::RaiseTimer(Control& timer) {
     if (handler != timerHandlers_.end()) handler->second();
 }
 
-void Form::OnClick(const std::string& control, std::function<void()> handler) {
-    C(control);  // a handler for a control the form does not have is a design fault
-    clickHandlers_[control] = std::move(handler);
+void Form::OnClick(const Control& control, std::function<void()> handler) {
+    clickHandlers_[control.Name()] = std::move(handler);
 }
 
-void Form::OnTimer(const std::string& timer, std::function<void()> handler) {
-    C(timer);
-    timerHandlers_[timer] = std::move(handler);
+void Form::OnTimer(const Control& timer, std::function<void()> handler) {
+    timerHandlers_[timer.Name()] = std::move(handler);
 }
 
 void Form::ControlChanged(Control& control, ControlProperty property) {

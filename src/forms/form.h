@@ -29,6 +29,10 @@ enum UnloadMode : int {
 inline constexpr int kWindowStateNormal = 0;
 inline constexpr int kWindowStateMinimized = 1;
 
+// One entry of a form's design list (forms/control_designs.h) made into the
+// form's member for that control, bound by the name it is listed under.
+#define KESTRUNE_CONTROL_MEMBER(name, ...) Control& name{C(#name)};
+
 struct FormDesign {
     std::string name;
     int clientWidth = 0;   // twips
@@ -110,8 +114,9 @@ public:
     void ClearOtherOptions(Control& selected);
 
 protected:
-    void OnClick(const std::string& control, std::function<void()> handler);
-    void OnTimer(const std::string& timer, std::function<void()> handler);
+    // The handler for one of this form's own controls (its members).
+    void OnClick(const Control& control, std::function<void()> handler);
+    void OnTimer(const Control& timer, std::function<void()> handler);
 
 private:
     Runtime* runtime_;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "forms/control_designs.h"
-
 namespace kestrune {
 
 int GuessWaitMs(int wrongInARow) {
@@ -29,7 +27,5 @@ void EndGuessWait(GuessTally& tally, Control& okay, Control& waitTimer) {
     tally.waiting = false;
     okay.SetEnabled(true);
 }
-
-ControlDesign GuessWaitTimerDesign() { return Timer("tmrWait", 0, false); }
 
 }  // namespace kestrune

@@ -24,7 +24,4 @@ struct GuessTally {
 void StartGuessWait(GuessTally& tally, Control& okay, Control& waitTimer);
 void EndGuessWait(GuessTally& tally, Control& okay, Control& waitTimer);
 
-// The dialogs' timer that ends a wait; its interval is set for each wait.
-ControlDesign GuessWaitTimerDesign();
-
 }  // namespace kestrune

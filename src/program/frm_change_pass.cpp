@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "program/frm_change_pass_design.h"
 #include "program/frm_trap.h"
 #include "program/slide_out.h"
 #include "protect/stored_password.h"
@@ -23,19 +22,11 @@ constexpr const char* kNotSavedMessage =
 
 }  // namespace
 
-FrmChangePass::FrmChangePass(Program& program)
-    : ProgramForm(program, FrmChangePassDesign()),
-      txtOld(C("txtOld")),
-      txtNew(C("txtNew")),
-      txtNewConfirm(C("txtNewConfirm")),
-      cmdOkay(C("cmdOkay")),
-      cmdCancel(C("cmdCancel")),
-      tmrOnTop(C("tmrOnTop")),
-      tmrWait(C("tmrWait")) {
-    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
-    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
-    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
-    OnTimer("tmrWait", [this] { tmrWait_Timer(); });
+FrmChangePass::FrmChangePass(Program& program) : ProgramForm(program, FrmChangePassDesign()) {
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
+    OnTimer(tmrOnTop, [this] { tmrOnTop_Timer(); });
+    OnTimer(tmrWait, [this] { tmrWait_Timer(); });
 }
 
 void FrmChangePass::Form_Load() {

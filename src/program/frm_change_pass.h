@@ -2,6 +2,7 @@
 // either lock state; during a trap it holds the pointer itself.
 #pragma once
 
+#include "program/frm_change_pass_design.h"
 #include "program/program_form.h"
 
 namespace kestrune {
@@ -10,13 +11,7 @@ class FrmChangePass : public ProgramForm {
 public:
     explicit FrmChangePass(Program& program);
 
-    Control& txtOld;
-    Control& txtNew;
-    Control& txtNewConfirm;
-    Control& cmdOkay;    // Okay
-    Control& cmdCancel;  // Cancel
-    Control& tmrOnTop;
-    Control& tmrWait;
+    KESTRUNE_FRM_CHANGE_PASS_CONTROLS(KESTRUNE_CONTROL_MEMBER)
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "lock/quick_trap.h"
-#include "program/frm_options_design.h"
 #include "program/frm_trap.h"
 #include "protect/settings.h"
 
@@ -35,19 +34,10 @@ std::string Trimmed(std::string_view text) {
 
 FrmOptions::FrmOptions(Program& program)
     : ProgramForm(program, FrmOptionsDesign(QuickTrapsLackedText(program.Api().OffersHotKeys(),
-                                                                 program.Api().KnowsIdleTime()))),
-      chkHotKey(C("chkHotKey")),
-      chkCtrl(C("chkCtrl")),
-      chkAlt(C("chkAlt")),
-      chkShift(C("chkShift")),
-      txtKey(C("txtKey")),
-      txtIdle(C("txtIdle")),
-      lblLacked(C("lblLacked")),
-      cmdOkay(C("cmdOkay")),
-      cmdCancel(C("cmdCancel")) {
-    OnClick("chkHotKey", [this] { chkHotKey_Click(); });
-    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
-    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
+                                                                 program.Api().KnowsIdleTime()))) {
+    OnClick(chkHotKey, [this] { chkHotKey_Click(); });
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
 }
 
 void FrmOptions::Form_Load() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lock/key_chord.h"
+#include "program/frm_options_design.h"
 #include "program/program_form.h"
 
 namespace kestrune {
@@ -14,15 +15,7 @@ class FrmOptions : public ProgramForm {
 public:
     explicit FrmOptions(Program& program);
 
-    Control& chkHotKey;
-    Control& chkCtrl;
-    Control& chkAlt;
-    Control& chkShift;
-    Control& txtKey;
-    Control& txtIdle;
-    Control& lblLacked;
-    Control& cmdOkay;    // Okay
-    Control& cmdCancel;  // Cancel
+    KESTRUNE_FRM_OPTIONS_CONTROLS(KESTRUNE_CONTROL_MEMBER)
 
     void Form_Load() override;
     void Form_Activate() override;

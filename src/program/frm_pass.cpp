@@ -2,24 +2,16 @@
 // each wrong guess.
 #include "program/frm_pass.h"
 
-#include "program/frm_pass_design.h"
 #include "program/frm_trap.h"
 #include "program/slide_out.h"
 
 namespace kestrune {
 
-FrmPass::FrmPass(Program& program)
-    : ProgramForm(program, FrmPassDesign()),
-      lblPrompt(C("lblPrompt")),
-      txtPassword(C("txtPassword")),
-      cmdOkay(C("cmdOkay")),
-      cmdCancel(C("cmdCancel")),
-      tmrOnTop(C("tmrOnTop")),
-      tmrWait(C("tmrWait")) {
-    OnClick("cmdOkay", [this] { cmdOkay_Click(); });
-    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
-    OnTimer("tmrOnTop", [this] { tmrOnTop_Timer(); });
-    OnTimer("tmrWait", [this] { tmrWait_Timer(); });
+FrmPass::FrmPass(Program& program) : ProgramForm(program, FrmPassDesign()) {
+    OnClick(cmdOkay, [this] { cmdOkay_Click(); });
+    OnClick(cmdCancel, [this] { cmdCancel_Click(); });
+    OnTimer(tmrOnTop, [this] { tmrOnTop_Timer(); });
+    OnTimer(tmrWait, [this] { tmrWait_Timer(); });
 }
 
 void FrmPass::Form_Load() {

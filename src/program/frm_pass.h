@@ -2,6 +2,7 @@
 // topmost and holds the pointer; the right password frees the pointer.
 #pragma once
 
+#include "program/frm_pass_design.h"
 #include "program/program_form.h"
 
 namespace kestrune {
@@ -10,12 +11,7 @@ class FrmPass : public ProgramForm {
 public:
     explicit FrmPass(Program& program);
 
-    Control& lblPrompt;
-    Control& txtPassword;
-    Control& cmdOkay;
-    Control& cmdCancel;  // Cancel
-    Control& tmrOnTop;
-    Control& tmrWait;
+    KESTRUNE_FRM_PASS_CONTROLS(KESTRUNE_CONTROL_MEMBER)
 
     void Form_Load() override;
     void Form_Activate() override;

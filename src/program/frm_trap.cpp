@@ -9,18 +9,18 @@
 namespace kestrune {
 
 FrmTrap::FrmTrap(Program& program) : ProgramForm(program, FrmTrapDesign(program.Api().Words())) {
-    OnClick(cmdExit.Name(), [this] { cmdExit_Click(); });
-    OnClick(cmdTrap.Name(), [this] { cmdTrap_Click(); });
-    OnClick(cmdFree.Name(), [this] { cmdFree_Click(); });
-    OnClick(cmdChangePassword.Name(), [this] { cmdChangePassword_Click(); });
-    OnClick(cmdHide.Name(), [this] { cmdHide_Click(); });
-    OnClick(mnuShow.Name(), [this] { mnuShow_Click(); });
-    OnClick(mnuHide.Name(), [this] { mnuHide_Click(); });
-    OnClick(mnuTrap.Name(), [this] { mnuTrap_Click(); });
-    OnClick(mnuExit.Name(), [this] { mnuExit_Click(); });
-    OnClick(mnuOptions.Name(), [this] { mnuOptions_Click(); });
-    OnTimer(tmrIdle.Name(), [this] { tmrIdle_Timer(); });
-    OnTimer(tmrOnTop.Name(), [this] { tmrOnTop_Timer(); });
+    OnClick(cmdExit, [this] { cmdExit_Click(); });
+    OnClick(cmdTrap, [this] { cmdTrap_Click(); });
+    OnClick(cmdFree, [this] { cmdFree_Click(); });
+    OnClick(cmdChangePassword, [this] { cmdChangePassword_Click(); });
+    OnClick(cmdHide, [this] { cmdHide_Click(); });
+    OnClick(mnuShow, [this] { mnuShow_Click(); });
+    OnClick(mnuHide, [this] { mnuHide_Click(); });
+    OnClick(mnuTrap, [this] { mnuTrap_Click(); });
+    OnClick(mnuExit, [this] { mnuExit_Click(); });
+    OnClick(mnuOptions, [this] { mnuOptions_Click(); });
+    OnTimer(tmrIdle, [this] { tmrIdle_Timer(); });
+    OnTimer(tmrOnTop, [this] { tmrOnTop_Timer(); });
 }
 
 // The lock traps; the window comes into the topmost band, the pointer is

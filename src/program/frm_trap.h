@@ -24,10 +24,7 @@ class FrmTrap : public ProgramForm {
 public:
     explicit FrmTrap(Program& program);
 
-    // One member a control, bound by the name it is listed under.
-#define KESTRUNE_CONTROL_MEMBER(name, ...) Control& name{C(#name)};
     KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_MEMBER)
-#undef KESTRUNE_CONTROL_MEMBER
 
     // Start-up and shutdown.
     void Form_Load() override;

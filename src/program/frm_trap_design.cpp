@@ -5,14 +5,6 @@
 
 namespace kestrune {
 
-namespace {
-
-ControlDesign Frame(const std::string& name, int left, int top, int width, int height) {
-    return ControlDesign{ControlKind::Frame, name, "", left, top, width, height};
-}
-
-}  // namespace
-
 FormDesign FrmTrapDesign(const Wording& words) {
     FormDesign form;
     form.name = "frmTrap";
@@ -25,9 +17,7 @@ FormDesign FrmTrapDesign(const Wording& words) {
     // The bottom row, left of Hide, under the check boxes.
     form.noticeLine = {176, 900, 5055, 255};
 
-#define KESTRUNE_CONTROL_DESIGN(name, builder, ...) builder(#name, __VA_ARGS__),
     form.controls = {KESTRUNE_FRM_TRAP_CONTROLS(KESTRUNE_CONTROL_DESIGN)};
-#undef KESTRUNE_CONTROL_DESIGN
     return form;
 }
 

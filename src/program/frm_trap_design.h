@@ -8,10 +8,8 @@
 namespace kestrune {
 
 // Every control of the main window, in design order (the menu items in menu
-// order), and the one place each name is written: X(name, builder, ...) stands
-// for builder("name", ...) of forms/control_designs.h. The form's members
-// and its design table are both made from this list, so no member can name a
-// control the design lacks. Positions and sizes are in twips.
+// order), and the one place each name is written (forms/control_designs.h
+// tells how the list is read). Positions and sizes are in twips.
 #define KESTRUNE_FRM_TRAP_CONTROLS(X)                                                 \
     X(fraBorder, Frame, 30, -60, 5970, 1140)                                          \
     X(cmdExit, Button, "E&xit", 412, 195, 960, 345, 4)                                \
