@@ -220,22 +220,20 @@ TEST_P(FormLayout, InALargerFontEveryTextFitsAndNoControlCoversAnother) {
     on.runtime.Unload(form);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormLayout,
-                         ::testing::Values(FormCase{"frmTrap", MainWindow, {}},
-                                           FormCase{"frmPass", FrmPassDesign, {}},
-                                           // The one caption the design cuts: a
-                                           // 13-pixel line in an 11-pixel label.
-                                           FormCase{"frmChangePass",
-                                                    FrmChangePassDesign,
-                                                    {{"lblConfirm", 0, 2},
-                                                     {"lblEnglishOnly", 2, 0},
-                                                     {"cmdOkay", 2, 0},
-                                                     {"cmdCancel", 2, 0}},
-                                                    2},
-                                           FormCase{"frmOptions", FrmOptionsDesign, {}}),
-                         [](const ::testing::TestParamInfo<FormCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormLayout,
+    ::testing::Values(FormCase{"frmTrap", MainWindow, {}}, FormCase{"frmPass", FrmPassDesign, {}},
+                      // The one caption the design cuts: a
+                      // 13-pixel line in an 11-pixel label.
+                      FormCase{"frmChangePass",
+                               FrmChangePassDesign,
+                               {{"lblConfirm", 0, 2},
+                                {"lblEnglishOnly", 2, 0},
+                                {"cmdOkay", 2, 0},
+                                {"cmdCancel", 2, 0}},
+                               2},
+                      FormCase{"frmOptions", [] { return FrmOptionsDesign(); }, {}}),
+    [](const ::testing::TestParamInfo<FormCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrune
