@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/one_copy_lock.h"
 #include "platform/posix/session_kind.h"
 
 namespace kestrune::posix {
@@ -49,6 +50,26 @@ TEST(SessionKind, TheMessageSaysWhatIsLeftOutAndWhatToDo) {
     EXPECT_NE(message.find("Wayland session"), std::string::npos);
     EXPECT_NE(message.find("X11 session"), std::string::npos);
     EXPECT_NE(message.find("Trap Mouse"), std::string::npos);
+}
+
+TEST(SessionKind, TheWaylandSocketIsFoundAsLibwaylandFindsIt) {
+    struct Case {
+        const char* runtimeDir;
+        const char* display;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/run/user/1000", "wayland-0", "/run/user/1000/wayland-0"},
+        {"/tmp/other", "wayland-1", "/tmp/other/wayland-1"},
+        {"/run/user/1000", "/tmp/nested/wayland-9", "/tmp/nested/wayland-9"},
+        {nullptr, "wayland-0", "/wayland-0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WaylandSocketPath(c.runtimeDir, c.display), c.path) << c.display;
+    // Two compositors both called wayland-1, in two runtime folders, are
+    // two displays, and each has a copy of its own.
+    EXPECT_NE(DisplayKey(WaylandSocketPath("/tmp/a", "wayland-1").c_str()),
+              DisplayKey(WaylandSocketPath("/tmp/b", "wayland-1").c_str()));
 }
 
 }  // namespace

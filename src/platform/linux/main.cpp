@@ -297,7 +297,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Read before Qt takes -display out of the arguments.
-    const std::string display = onWayland ? waylandDisplay : DisplayName(argc, argv);
+    // On Wayland the compositor's socket, followed through links to the one
+    // place it is, names the display: two compositors of the user may both
+    // call theirs wayland-1, in different runtime folders.
+    std::string display = DisplayName(argc, argv);
+    if (onWayland) {
+        display =
+            kestrune::posix::WaylandSocketPath(std::getenv("XDG_RUNTIME_DIR"), waylandDisplay);
+        if (char* real = realpath(display.c_str(), nullptr)) {
+            display = real;
+            std::free(real);
+        }
+    }
     if (!onWayland && !DisplayOpens(display)) {
         std::cerr << "kestrune: cannot open the X display"
                   << (display.empty() ? std::string(" (DISPLAY is not set)") : " " + display)

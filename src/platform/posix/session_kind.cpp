@@ -25,4 +25,9 @@ bool IsWaylandSession(const char* waylandDisplay, const char* xdgSessionType) {
     return xdgSessionType != nullptr && SameIgnoringAsciiCase(xdgSessionType, "wayland");
 }
 
+std::string WaylandSocketPath(const char* runtimeDir, const std::string& waylandDisplay) {
+    if (waylandDisplay.starts_with('/')) return waylandDisplay;
+    return std::string(runtimeDir ? runtimeDir : "") + '/' + waylandDisplay;
+}
+
 }  // namespace kestrune::posix

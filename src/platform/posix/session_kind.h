@@ -3,6 +3,8 @@
 // through Xwayland, X grabs would hold only the programs that run there too.
 #pragma once
 
+#include <string>
+
 namespace kestrune::posix {
 
 // From the values of $WAYLAND_DISPLAY and $XDG_SESSION_TYPE (nullptr when
@@ -11,6 +13,12 @@ namespace kestrune::posix {
 // run through Xwayland has DISPLAY too, and still cannot trap the pointer:
 // DISPLAY has no say here.
 bool IsWaylandSession(const char* waylandDisplay, const char* xdgSessionType);
+
+// The compositor's socket, which tells one Wayland display from another as
+// a display name tells X displays apart: $WAYLAND_DISPLAY itself when it is
+// an absolute path, else that name in $XDG_RUNTIME_DIR (nullptr when
+// unset), as libwayland finds it.
+std::string WaylandSocketPath(const char* runtimeDir, const std::string& waylandDisplay);
 
 // Shown once, when the program starts in a Wayland session whose desktop
 // lets no program hold the pointer in its window.
