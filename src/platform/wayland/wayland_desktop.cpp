@@ -282,17 +282,6 @@ void WaylandDesktop::OnIdle(bool idle) {
 
 bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        // While the pointer is held the compositor still tells the holding
-        // window of every move; as on X11, where the held windows hear no
-        // motion, the moves and the hover they drive go no further, so a
-        // pointer pushed about repaints nothing. Clicks still come.
-        case QEvent::MouseMove:
-        case QEvent::HoverEnter:
-        case QEvent::HoverLeave:
-        case QEvent::HoverMove:
-        case QEvent::Enter:
-        case QEvent::Leave:
-            return holder_ != 0 && watched->isWidgetType();
         case QEvent::Expose:
         case QEvent::Show:
         case QEvent::Hide:
