@@ -35,9 +35,7 @@ int IdleMinutesFromSetting(const StoredValue& stored) {
 
 std::string QuickTrapsLackedText(bool hotKeys, bool idleTime) {
     if (hotKeys && idleTime) return "";
-    const char* lacked = !hotKeys && !idleTime ? "hotkey or idle time"
-                         : !hotKeys            ? "hotkey"
-                                               : "idle time";
+    const char* lacked = hotKeys ? "idle time" : idleTime ? "hotkey" : "hotkey or idle time";
     return std::string("No ") + lacked + " on this desktop: kept for X11.";
 }
 
