@@ -154,25 +154,6 @@ QWidget* QtHost::WidgetOf(WindowHandle handle) const {
     return record ? record->widget.get() : nullptr;
 }
 
-Rect QtHost::FrameRect(WindowHandle handle) const {
-    const QWidget* widget = WidgetOf(handle);
-    return widget ? RectOf(widget->frameGeometry()) : Rect{};
-}
-
-Rect QtHost::ClientRect(WindowHandle handle) const {
-    const QWidget* widget = WidgetOf(handle);
-    if (!widget) return Rect{};
-    const int frame = FormWidget::kFramePixels;
-    const QRect outer = widget->geometry();
-    return Rect{outer.left() + frame, outer.top() + frame, outer.left() + outer.width() - frame,
-                outer.top() + outer.height() - frame};
-}
-
-bool QtHost::IsShown(WindowHandle handle) const {
-    const QWidget* widget = WidgetOf(handle);
-    return widget && widget->isVisible();
-}
-
 bool QtHost::IsOurs(WindowHandle xWindow) const {
     if (xWindow == 0) return false;
     for (QWindow* window : QGuiApplication::allWindows())

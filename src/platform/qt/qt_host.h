@@ -73,11 +73,6 @@ public:
     // id), and that form's widget; null when none.
     Form* FormOf(WindowHandle handle) const;
     QWidget* WidgetOf(WindowHandle handle) const;
-    // Where the form's window lies, with its frame and inside it, as Qt
-    // knows it (an empty rectangle for no form's), and whether it is shown.
-    Rect FrameRect(WindowHandle handle) const;
-    Rect ClientRect(WindowHandle handle) const;
-    bool IsShown(WindowHandle handle) const;
     // Whether this X window is one of the forms' windows or inside one.
     bool IsOurs(WindowHandle xWindow) const;
     // Another client destroyed this form's X window: a new one is made and

@@ -121,7 +121,7 @@ int WaylandFormDpi(int widthTwips, int heightTwips) {
                        FormWidget::kFramePixels, RectOf(smallest));
 }
 
-WaylandDesktop::WaylandDesktop(QtHost& host) : host_(&host) {
+WaylandDesktop::WaylandDesktop(QtHost& host) : QtDesktop(host) {
     display_ = static_cast<wl_display*>(IntegrationResource("wl_display"));
     if (display_) {
         // Bound on a queue of its own, so that Qt's dispatch sees none of the
@@ -296,10 +296,6 @@ bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-Rect WaylandDesktop::WindowRect(WindowHandle window) { return host_->FrameRect(window); }
-
-Rect WaylandDesktop::ClientRectOnScreen(WindowHandle window) { return host_->ClientRect(window); }
-
 MonitorList WaylandDesktop::Monitors() {
     MonitorList monitors;
     const QScreen* primary = QGuiApplication::primaryScreen();
@@ -312,8 +308,6 @@ MonitorList WaylandDesktop::Monitors() {
     }
     return monitors;
 }
-
-bool WaylandDesktop::IsShown(WindowHandle window) { return host_->IsShown(window); }
 
 void WaylandDesktop::HoldPointer(WindowHandle window, const Rect&) {
     host_->SetInputHeld(true);
@@ -347,14 +341,6 @@ bool WaylandDesktop::GuardKeyboard(bool on) {
     // has no inhibition, the line and the start say so instead.
     return !on || inhibitor_ != nullptr || holder_ == 0 || inhibitManager_ == nullptr;
 }
-
-void WaylandDesktop::ShowTrayIcon(const TrayIcon& icon) {
-    host_->ShowTrayIcon(icon.owner, icon.tip);
-}
-
-void WaylandDesktop::RemoveTrayIcon(const TrayIcon&) { host_->RemoveTrayIcon(); }
-
-bool WaylandDesktop::HasNotificationArea() { return host_->HasNotificationArea(); }
 
 std::uint32_t WaylandDesktop::MillisecondsSinceInput() {
     if (!idleSince_) return 0;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/desktop.h"
+#include "platform/qt/qt_desktop.h"
 #include "platform/wayland/wayland_hold.h"
 
 struct wl_display;
@@ -38,7 +38,7 @@ class QtHost;
 // not fit the smallest.
 int WaylandFormDpi(int widthTwips, int heightTwips);
 
-class WaylandDesktop : public Desktop, public QObject {
+class WaylandDesktop : public QtDesktop, public QObject {
 public:
     // Binds what the compositor offers on Qt's connection; Qt must run on
     // its Wayland platform.
@@ -51,11 +51,7 @@ public:
     bool CanHoldInput() override { return constraints_ != nullptr; }
     // Whether it also sends every key to the holding window.
     bool CanHoldKeys() const { return inhibitManager_ != nullptr; }
-    const Wording& Words() override { return kLinuxWording; }
-    Rect WindowRect(WindowHandle window) override;
-    Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
-    bool IsShown(WindowHandle window) override;
     void HoldPointer(WindowHandle window, const Rect& rect) override;
     void FreePointer() override;
     // xdg-shell has no band above the others, and no program moves another's
@@ -68,9 +64,6 @@ public:
     // The desktop's shortcuts are inhibited with the hold instead.
     void AllowTaskSwitching(bool) override {}
     bool GuardKeyboard(bool on) override;
-    void ShowTrayIcon(const TrayIcon& icon) override;
-    void RemoveTrayIcon(const TrayIcon& icon) override;
-    bool HasNotificationArea() override;
     // No protocol of the compositors at hand gives a program a key while
     // another has the focus.
     bool OffersHotKeys() override { return false; }
@@ -104,7 +97,6 @@ private:
     void Report();
     wl_surface* SurfaceOf(WindowHandle window) const;
 
-    QtHost* host_;
     wl_display* display_ = nullptr;
     wl_seat* seat_ = nullptr;
     zwp_pointer_constraints_v1* constraints_ = nullptr;

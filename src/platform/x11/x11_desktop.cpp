@@ -86,7 +86,7 @@ void AlsoSelect(xcb_connection_t* connection, xcb_window_t window, std::uint32_t
 }  // namespace
 
 X11Desktop::X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldInput)
-    : host_(&host),
+    : QtDesktop(host),
       connection_(connection),
       canHoldInput_(canHoldInput),
       root_(RootOf(connection)) {
@@ -228,10 +228,6 @@ bool X11Desktop::WindowManagerSupports(xcb_atom_t atom) {
     return false;
 }
 
-Rect X11Desktop::WindowRect(WindowHandle window) { return host_->FrameRect(window); }
-
-Rect X11Desktop::ClientRectOnScreen(WindowHandle window) { return host_->ClientRect(window); }
-
 MonitorList X11Desktop::Monitors() {
     std::optional<Rect> workArea;
     auto area = Owned(xcb_get_property_reply(
@@ -266,8 +262,6 @@ MonitorList X11Desktop::Monitors() {
     }
     return monitors;
 }
-
-bool X11Desktop::IsShown(WindowHandle window) { return host_->IsShown(window); }
 
 Refusal X11Desktop::GrabPointer() {
     if (clipWindow_ == 0) return Refusal::NotShown;
@@ -615,12 +609,6 @@ bool X11Desktop::GuardKeyboard(bool on) {
     // While a menu or a message box is up, taken when it closes.
     return !on || hold_.KeyboardHeld() || host_->InModalUi();
 }
-
-void X11Desktop::ShowTrayIcon(const TrayIcon& icon) { host_->ShowTrayIcon(icon.owner, icon.tip); }
-
-void X11Desktop::RemoveTrayIcon(const TrayIcon&) { host_->RemoveTrayIcon(); }
-
-bool X11Desktop::HasNotificationArea() { return host_->HasNotificationArea(); }
 
 bool X11Desktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
                                 std::uint32_t key) {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/qt/qt_desktop.h"
 #include "platform/x11/hold_report.h"
 #include "platform/x11/x11_hold.h"
 #include "platform/x11/x11_rules.h"
@@ -31,7 +31,7 @@ int ScreenDpi(xcb_connection_t* connection);
 // monitor, wherever the keeper puts it.
 int FormDpi(xcb_connection_t* connection, int widthTwips, int heightTwips);
 
-class X11Desktop : public Desktop, public QAbstractNativeEventFilter {
+class X11Desktop : public QtDesktop, public QAbstractNativeEventFilter {
 public:
     X11Desktop(QtHost& host, xcb_connection_t* connection, bool canHoldInput);
     ~X11Desktop() override;
@@ -41,11 +41,7 @@ public:
     // canHoldInput: false in a Wayland session, where X grabs reach only
     // the programs that run through Xwayland.
     bool CanHoldInput() override { return canHoldInput_; }
-    const Wording& Words() override { return kLinuxWording; }
-    Rect WindowRect(WindowHandle window) override;
-    Rect ClientRectOnScreen(WindowHandle window) override;
     MonitorList Monitors() override;
-    bool IsShown(WindowHandle window) override;
     void HoldPointer(WindowHandle window, const Rect& rect) override;
     void FreePointer() override;
     void KeepAbove(WindowHandle window, bool above) override;
@@ -55,9 +51,6 @@ public:
     // while the keyboard is grabbed: there is no switch of their own to turn.
     void AllowTaskSwitching(bool) override {}
     bool GuardKeyboard(bool on) override;
-    void ShowTrayIcon(const TrayIcon& icon) override;
-    void RemoveTrayIcon(const TrayIcon& icon) override;
-    bool HasNotificationArea() override;
     bool OffersHotKeys() override { return true; }
     bool KnowsIdleTime() override { return true; }
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
@@ -129,7 +122,6 @@ private:
     // says nothing either way.
     void LookForGrabBreakingKeys();
 
-    QtHost* host_;
     xcb_connection_t* connection_;
     bool canHoldInput_;
     xcb_window_t root_ = 0;
