@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "ext-idle-notify-v1-client-protocol.h"
+#include "forms/runtime.h"
 #include "idle-client-protocol.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "platform/qt/form_dpi.h"
@@ -161,6 +162,7 @@ WaylandDesktop::WaylandDesktop(QtHost& host) : QtDesktop(host) {
     }
     if (display_) wl_display_flush(display_);
     qApp->installEventFilter(this);
+    shortcuts_ = std::make_unique<PortalShortcuts>([this] { OnHotKey(); });
 }
 
 WaylandDesktop::~WaylandDesktop() {
@@ -278,6 +280,32 @@ void WaylandDesktop::OnIdle(bool idle) {
         idleSince_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(kIdleAfterMs);
     else
         idleSince_.reset();
+}
+
+bool WaylandDesktop::RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                                    std::uint32_t key) {
+    // The program's one hotkey traps; the desktop's dialog says so.
+    if (!shortcuts_->Bind(QStringLiteral("Trap Mouse"), modifiers, key)) return false;
+    hotKeyWindow_ = window;
+    hotKeyId_ = id;
+    return true;
+}
+
+void WaylandDesktop::UnregisterHotKey(WindowHandle window, int id) {
+    if (window != hotKeyWindow_ || id != hotKeyId_) return;
+    shortcuts_->Close();
+    hotKeyWindow_ = 0;
+}
+
+void WaylandDesktop::OnHotKey() {
+    const WindowHandle window = hotKeyWindow_;
+    const int id = hotKeyId_;
+    // As the other faces deliver it: seen when the program next takes its
+    // events.
+    host_->Post([this, window, id] {
+        Form* form = host_->FormOf(window);
+        if (form && host_->Rt()) host_->Rt()->HotKeyPressed(*form, id);
+    });
 }
 
 bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {

@@ -4,16 +4,19 @@
 // keyboard-shortcuts-inhibit), idle time where the compositor tells it
 // (ext-idle-notify), and the rest through Qt. Wayland keeps where windows
 // lie and which has the focus to the compositor: a window is not kept
-// above, nor brought forward by force, and no hotkey reaches a program that
-// does not have the focus.
+// above, nor brought forward by force, and a hotkey reaches a program that
+// does not have the focus only through the desktop portal's global
+// shortcuts, where the desktop has them.
 #pragma once
 
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/qt/qt_desktop.h"
+#include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_hold.h"
 
 struct wl_display;
@@ -64,12 +67,16 @@ public:
     // The desktop's shortcuts are inhibited with the hold instead.
     void AllowTaskSwitching(bool) override {}
     bool GuardKeyboard(bool on) override;
-    // No protocol of the compositors at hand gives a program a key while
-    // another has the focus.
-    bool OffersHotKeys() override { return false; }
+    // No protocol of the compositors gives a program a key while another has
+    // the focus; the desktop portal's global shortcuts do, where the portal
+    // has them (KDE). The desktop decides the key: the chord is only wished
+    // for, and the person confirms it, or another, in the desktop's dialog.
+    bool OffersHotKeys() override { return shortcuts_->Offered(); }
     bool KnowsIdleTime() override { return idleNotification_ || kdeIdleTimeout_; }
-    bool RegisterHotKey(WindowHandle, int, std::uint32_t, std::uint32_t) override { return false; }
-    void UnregisterHotKey(WindowHandle, int) override {}
+    // True once asked: the portal's refusal, later, leaves no hotkey.
+    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t modifiers,
+                        std::uint32_t key) override;
+    void UnregisterHotKey(WindowHandle window, int id) override;
     // From the compositor's idle notifications (ext-idle-notify, else KDE's
     // idle protocol), where it has them; 0
     // (nobody is ever idle) where it has none.
@@ -82,6 +89,8 @@ public:
     void OnConfined(bool confined);
     void OnKeysInhibited(bool inhibited);
     void OnIdle(bool idle);
+    // The portal's word that the hotkey was pressed.
+    void OnHotKey();
 
 protected:
     // Expose, focus and visibility changes of the program's windows.
@@ -119,6 +128,11 @@ private:
     ext_idle_notification_v1* idleNotification_ = nullptr;
     org_kde_kwin_idle_timeout* kdeIdleTimeout_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> idleSince_;
+
+    // The one hotkey, through the desktop portal, and the window it goes to.
+    std::unique_ptr<PortalShortcuts> shortcuts_;
+    WindowHandle hotKeyWindow_ = 0;
+    int hotKeyId_ = 0;
 };
 
 }  // namespace kestrune

@@ -79,6 +79,7 @@ wl_dir=""           # the session's folder; logs in $wl_dir/logs
 wl_mark=""          # made by sway's Super+Return binding
 wl_display=""       # the Wayland socket's name in $wl_dir/run
 wl_swaysock=""
+wl_bus_address=""  # the session bus of wl_bus_start
 wl_sway_pid=""
 wl_weston_display=wayland-weston
 wl_width=1280
@@ -348,6 +349,31 @@ wl_where() {
 # the pause the focused client needs to take its keymap.
 # wl_keys hello; wl_keys -M logo -k Return -m logo
 wl_keys() { wl_run wtype -s 150 "$@"; }
+
+# ---- a session bus ---------------------------------------------------------
+
+# wl_bus_start <name>: a session bus of the desktop's user, private to the
+# session (its socket in XDG_RUNTIME_DIR, no service started on demand), as
+# ${wl_pids[<name>]}; its address in $wl_bus_address. Programs hear it
+# through wl_extra_env=("DBUS_SESSION_BUS_ADDRESS=$wl_bus_address").
+wl_bus_start() {
+    local conf=$wl_dir/$1.conf
+    cat >"$conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$wl_dir/run</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    wl_run_bg "$1" dbus-daemon --config-file="$conf" --print-address --nofork || return 1
+    wait_until 50 grep -q '^unix:' "$(wl_log "$1")" || return 1
+    # shellcheck disable=SC2034 # read by the walks
+    wl_bus_address=$(grep -m 1 '^unix:' "$(wl_log "$1")")
+}
 
 # ---- weston --------------------------------------------------------------
 

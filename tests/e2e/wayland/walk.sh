@@ -6,6 +6,10 @@
 # that takes the focus ends the hold, which Kestrune says, and the password
 # is still what frees it; the focus back, it holds again. On weston 10,
 # which confines but keeps its keys, Kestrune says so and does not crash.
+# With a desktop portal that has global shortcuts on the session bus (a
+# stand-in, as KDE's), the portal's activation of the trap hotkey traps;
+# where the person refused it, or the portal has none (as GNOME 43's and
+# sway's), it does not.
 #
 #   tests/e2e/wayland/walk.sh <kestrune> <kestrune_wlpointer>
 #
@@ -41,6 +45,7 @@ if ! check "sway runs headless, as a user of its own" wl_start; then
 fi
 wlpointer=$(wl_copy "$wlpointer_built")
 kestrune=$(wl_copy "$kestrune_built")
+fake_portal=$(wl_copy "$(dirname "$wlpointer_built")/kestrune_fake_portal")
 conf=$wl_dir/home/.config/kestrune/kestrune.conf
 said() { wl_log kestrune; }
 
@@ -158,6 +163,66 @@ wl_keys -k Return
 check "the password frees it" wait_until 50 reaches_bystander
 wl_keys -M alt -k x -m alt
 check_quietly "and Exit ends it" wait_until 50 ended
+
+echo "== The trap hotkey through the desktop portal"
+sed -i '/^TrapAfterIdle=/d' "$conf"
+portal_said() { grep -q "$1" "$(wl_log portal)"; }
+trap_said() { grep -c "no trap hotkey from this desktop: $1" "$(said)"; }
+# portal_start [--refuse | --without-shortcuts]: a session bus of its own
+# with the stand-in portal on it, then Kestrune on that bus, with the focus.
+portal_start() {
+    wl_bus_start bus || return 1
+    wl_extra_env=("DBUS_SESSION_BUS_ADDRESS=$wl_bus_address")
+    : >"$(wl_log portal)"
+    rm -f "$wl_dir/portal.in"
+    mkfifo "$wl_dir/portal.in" && exec {portal_to}<>"$wl_dir/portal.in" || return 1
+    wl_spawn portal "$wl_dir/portal.in" "$(wl_log portal)" "$fake_portal" "$@" &&
+        wait_until 50 portal_said '^ready$' || return 1
+    wl_run_bg kestrune "$kestrune" && wait_until 100 focused_is kestrune
+}
+portal_stop() {
+    wl_keys -M alt -k x -m alt
+    wait_until 50 ended || wl_end kestrune
+    exec {portal_to}>&-
+    wl_end portal
+    wl_end bus
+    wl_extra_env=()
+}
+activate() { echo activate >&"$portal_to" && wait_until 20 portal_said '^activated trap in '; }
+check_quietly "a portal with global shortcuts, as KDE's, and Kestrune on its bus" portal_start
+check "Kestrune asks the portal for the trap hotkey, wishing Ctrl+Alt+Shift+F12" \
+    wait_until 50 portal_said '^bind trap CTRL+ALT+SHIFT+F12 Trap Mouse$'
+n=$(lines_said)
+check_quietly "the portal says the hotkey was pressed" activate
+check "the portal's word traps: Kestrune says the hold is in place" \
+    wait_until 50 said_since "$n" "Held: "
+check "and the pointer stays in the window" push_everywhere
+wl_keys -M alt -k f -m alt
+wait_until 50 two_windows
+wl_keys "$password"
+wl_keys -k Return
+check "the password frees it" wait_until 50 reaches_bystander
+portal_stop
+
+check_quietly "a portal whose person refuses the hotkey, and Kestrune on its bus" \
+    portal_start --refuse
+check "Kestrune says once that the desktop refused the hotkey" \
+    wait_until 50 prints 1 trap_said "the shortcut was refused"
+n=$(lines_said)
+check_quietly "the portal says the refused hotkey was pressed" activate
+sleep 1
+check "a refused hotkey does not trap" fails said_since "$n" "Held: "
+portal_stop
+
+check_quietly "control: a portal without global shortcuts, as sway's, and Kestrune on its bus" \
+    portal_start --without-shortcuts
+check "Kestrune asks that portal for no hotkey" fails portal_said '^bind'
+n=$(lines_said)
+check_quietly "a stray Activated from the portal's name" activate
+sleep 1
+check "the stray signal does not trap" fails said_since "$n" "Held: "
+check "and nothing is said of a hotkey" prints 0 trap_said ""
+portal_stop
 
 echo "== weston: the pointer held, its keys not"
 check_quietly "weston runs headless beside" wl_weston_start
