@@ -40,7 +40,8 @@ for step in "${steps[@]}"; do
         echo "== Scenario tests built with Clang, under AddressSanitizer and UndefinedBehaviorSanitizer"
         configure_clang
         cmake --build build/clang -j"$jobs" --target kestrune_tests kestrune_x11_tests \
-            kestrune_qt_layout_tests kestrune_qt_keys_tests kestrune_x11_desktop_tests kestrune
+            kestrune_qt_layout_tests kestrune_qt_keys_tests kestrune_x11_desktop_tests \
+            kestrune_wayland_tests kestrune
         ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
             UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --test-dir build/clang --output-on-failure -j"$jobs"
