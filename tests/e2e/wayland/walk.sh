@@ -36,8 +36,8 @@ finish() {
 trap finish EXIT
 
 password=Kestrel9
-bystander=kestrune-bystander
-thief=kestrune-thief
+bystander="kestrune-bystander"
+thief="kestrune-thief"
 
 if ! check "sway runs headless, as a user of its own" wl_start; then
     tally
@@ -146,6 +146,15 @@ wl_keys -k Return
 check "the right password frees the pointer" wait_until 50 reaches_bystander
 wl_keys -M alt -k x -m alt
 ended() { ! kill -0 "${wl_pids[kestrune]}" 2>/dev/null; }
+# Free Mouse, the password typed into the prompt: the pointer reaches other
+# programs again.
+free_with_password() {
+    wl_keys -M alt -k f -m alt
+    wait_until 50 two_windows || return 1
+    wl_keys "$password"
+    wl_keys -k Return
+    wait_until 50 reaches_bystander
+}
 check "Exit while free ends Kestrune" wait_until 50 ended
 
 echo "== The idle trap, from the compositor's idle time"
@@ -156,11 +165,7 @@ sleep 1
 check "no word of a hotkey, which this desktop never offers" prints 1 windows
 check "left alone a minute, it traps by itself" wait_until 900 said_since 0 "Held: "
 check "and the pointer stays in the window" push_everywhere
-wl_keys -M alt -k f -m alt
-wait_until 50 two_windows
-wl_keys "$password"
-wl_keys -k Return
-check "the password frees it" wait_until 50 reaches_bystander
+check "the password frees it" free_with_password
 wl_keys -M alt -k x -m alt
 check_quietly "and Exit ends it" wait_until 50 ended
 
@@ -197,11 +202,7 @@ check_quietly "the portal says the hotkey was pressed" activate
 check "the portal's word traps: Kestrune says the hold is in place" \
     wait_until 50 said_since "$n" "Held: "
 check "and the pointer stays in the window" push_everywhere
-wl_keys -M alt -k f -m alt
-wait_until 50 two_windows
-wl_keys "$password"
-wl_keys -k Return
-check "the password frees it" wait_until 50 reaches_bystander
+check "the password frees it" free_with_password
 portal_stop
 
 check_quietly "a portal whose person refuses the hotkey, and Kestrune on its bus" \
