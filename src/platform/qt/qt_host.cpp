@@ -378,7 +378,8 @@ QTimer* QtHost::TimerOf(const Form& form, const Control& timer) const {
 }
 
 int QtHost::PeriodMs(int intervalMs, bool firstTick) {
-    const bool ours = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool ours =
+        !canTakeForeground_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
     return CadencePeriodMs(intervalMs, firstTick, ours, NowMs() - stirredAt_, kCadence);
 }
 

@@ -107,6 +107,12 @@ public:
         keepUnshown_ = std::move(keep);
     }
 
+    // Whether the program can take the foreground back by itself: on X11 it
+    // can, and its short timers tick at the floor while another program has
+    // it. A Wayland compositor gives the focus only at the person's word, so
+    // there the timers keep their calm pace meanwhile: the focus coming back
+    // is an event, answered when it comes.
+    void CanTakeForeground(bool can) { canTakeForeground_ = can; }
     // Something changed: the short timers tick at the floor for a while
     // (those that dozed too), so the program's next look comes at once.
     void Stir();
@@ -140,6 +146,7 @@ private:
     std::unique_ptr<QtTray> tray_;
     int modalUi_ = 0;
     bool toldOfTheTaskbar_ = false;
+    bool canTakeForeground_ = true;
     long long stirredAt_ = 0;         // when a window last moved, showed, hid or was activated
     std::set<const QTimer*> dozing_;  // confinement timers that wait for the next Stir
     std::function<void()> modalUiEnded_;

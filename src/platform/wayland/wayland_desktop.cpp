@@ -123,6 +123,7 @@ int WaylandFormDpi(int widthTwips, int heightTwips) {
 }
 
 WaylandDesktop::WaylandDesktop(QtHost& host) : QtDesktop(host) {
+    host.CanTakeForeground(false);
     display_ = static_cast<wl_display*>(IntegrationResource("wl_display"));
     if (display_) {
         // Bound on a queue of its own, so that Qt's dispatch sees none of the
