@@ -132,6 +132,12 @@ check "the focus back: held again, no password asked" wait_until 50 said_since "
 check "and the pointer stays in the window again" push_everywhere
 wl_end "$thief"
 
+echo "== Killed while trapped, it comes back trapped"
+n=$(lines_said)
+kill -KILL "${wl_pids[kestrune]}"
+check "a copy comes back and says the hold is in place" wait_until 100 said_since "$n" "Held: "
+check "the pointer stays in the window" push_everywhere
+
 echo "== Only the password frees it"
 wl_keys -M alt -k f -m alt
 check "Free Mouse asks for the password" wait_until 50 two_windows
@@ -145,7 +151,9 @@ wl_keys "$password"
 wl_keys -k Return
 check "the right password frees the pointer" wait_until 50 reaches_bystander
 wl_keys -M alt -k x -m alt
-ended() { ! kill -0 "${wl_pids[kestrune]}" 2>/dev/null; }
+# No Kestrune of the desk's user runs, a copy brought back and its
+# guardian included.
+ended() { ! pgrep -u "$wl_user" -x kestrune >/dev/null; }
 # Free Mouse, the password typed into the prompt: the pointer reaches other
 # programs again.
 free_with_password() {
